@@ -1,0 +1,31 @@
+// Start-up: finding and loading the game data file, then starting the game.
+#pragma once
+
+#include <string>
+
+namespace kl {
+
+struct Game;
+class FileSystem;
+class Window;
+
+namespace App {
+
+// The path of kestrelite.dat for a GAME argument: the file itself, a folder
+// holding one, or a .app bundle (its Contents/Resources). With no argument:
+// the folder Resources two levels above the executable. Empty when none found.
+std::string FindDataFile(const FileSystem& fs, const std::string& gameArg);
+
+// The loader: movie framework check, data file, game model, then
+// Tools::RunGame. On a fatal condition it shows the alert and quits.
+void Open(Game& game, const std::string& gameArg);
+
+}  // namespace App
+
+namespace Tools {
+void RunGame(Game& game);
+// Centres w on the main screen.
+void center(Game& game, Window& w);
+}  // namespace Tools
+
+}  // namespace kl

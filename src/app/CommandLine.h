@@ -1,0 +1,24 @@
+// The player's command line.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kl {
+
+struct CommandLine {
+    std::string game;        // GAME: a kestrelite.dat, a folder holding one, or a .app bundle
+    bool headless = false;
+    std::string eventsFile;  // --events FILE ("-" for standard input)
+    std::string transcriptFile;  // --transcript FILE ("-" for standard output)
+    bool dumpState = false;
+    std::string screenshotFile;  // --screenshot FILE: the picture area (headless) or the window (Qt)
+    bool help = false, version = false;
+};
+
+// Parses argv[1..]; on a usage error returns nothing and sets error.
+std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error);
+std::string UsageText();
+
+}  // namespace kl

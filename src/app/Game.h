@@ -1,0 +1,73 @@
+// The game context: the game-wide variables of the player (its settings and
+// collections, the run flag) shared by the application and the game window.
+// There are no mutable globals: a test can make as many games as it likes.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kl {
+
+class Platform;
+class GameWindow;
+struct KLMethod;
+struct KLGameMenuItem;
+
+// Global script slots.
+enum GlobalSlot {
+    kGlobalOpenGame = 0, kGlobalCloseGame = 1, kGlobalKeyDown = 2, kGlobalMouseMove = 3,
+    kGlobalMouseEnter = 4, kGlobalMouseExit = 5, kGlobalMouseDown = 6, kGlobalMouseUp = 7,
+    kGlobalMoved = 8, kGlobalSocketConnected = 11, kGlobalSocketCmd = 12,
+    kGlobalSocketError = 13, kGlobalNewGame = 14, kGlobalOpenGameMenu = 15, kGlobalSaveGame = 16,
+    kGlobalHelpAndInput = 18, kGlobalMouseDrag = 19,
+};
+
+struct Settings {
+    int numcards = 0;           // Tools.numcards
+    std::string thegamename;
+    bool HideDesk = false;      // Tools.HideDesk
+    bool Centered = false;
+    bool Fullscreen = false;
+    std::string AboutTXT;
+    int WindowSize = 1;
+    int begincard = 1;
+    bool HasNewMenu = false, HasOpenSaveMenus = false, HasGameMenu = false;
+    std::string GameMenuName;
+    bool hidetitlebar = false;
+};
+
+// Things a user notices that the core itself decides (the platform reports
+// the rest). The headless platform writes them into its transcript.
+class GameObserver {
+public:
+    virtual ~GameObserver() = default;
+    virtual void scriptError(const std::string& location, const std::string& statement,
+                             const std::string& message) {}
+    virtual void cardChanged(int card) {}
+};
+
+struct Game {
+    explicit Game(Platform& p);
+    ~Game();
+
+    Platform& platform;
+    Settings settings;
+    bool Running = false;  // Tools.Running
+    std::vector<std::string> GlobalScripts = std::vector<std::string>(20);
+    std::vector<std::shared_ptr<KLMethod>> Methods = std::vector<std::shared_ptr<KLMethod>>(1);
+    std::vector<std::shared_ptr<KLGameMenuItem>> GameMenuItems;
+    std::string dataFolder;  // the folder that holds kestrelite.dat
+    std::unique_ptr<GameWindow> window;
+    GameObserver* observer = nullptr;
+    int exitStatus = 0;  // 1 after a script error or fatal alert
+
+    void reportError(const std::string& location, const std::string& statement, const std::string& message) {
+        if (observer) observer->scriptError(location, statement, message);
+    }
+
+    // The script of a global slot; a slot the file does not hold is empty.
+    const std::string& GlobalScript(int slot) const;
+};
+
+}  // namespace kl

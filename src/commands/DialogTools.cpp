@@ -1,0 +1,83 @@
+#include "commands/DialogTools.h"
+
+#include <new>
+#include <stdexcept>
+#include <typeinfo>
+
+#include "app/Game.h"
+#include "platform/Platform.h"
+#include "script/Faults.h"
+
+namespace kl::DialogTools {
+
+namespace {
+void simpleAlert(Game& g, AlertIcon icon, const std::string& message, const std::string& explanation,
+                 bool beep) {
+    if (beep) g.platform.beep();
+    MessageBoxRequest req;
+    req.icon = icon;
+    // The explanation stands below the message after one empty line.
+    req.message = explanation.empty() ? message : message + "\n\n" + explanation;
+    g.platform.dialogs().messageBox(req);
+}
+}  // namespace
+
+void Note(Game& g, const std::string& message, bool beep) { NoteVerbose(g, message, "", beep); }
+void NoteVerbose(Game& g, const std::string& m, const std::string& e, bool beep) {
+    simpleAlert(g, AlertIcon::Note, m, e, beep);
+}
+void Caution(Game& g, const std::string& message, bool beep) { CautionVerbose(g, message, "", beep); }
+void CautionVerbose(Game& g, const std::string& m, const std::string& e, bool beep) {
+    simpleAlert(g, AlertIcon::Caution, m, e, beep);
+}
+void Fatal(Game& g, const std::string& message, bool beep) { FatalVerbose(g, message, "", beep); }
+void FatalVerbose(Game& g, const std::string& m, const std::string& e, bool beep) { CautionVerbose(g, m, e, beep); }
+
+std::string ErrorToString(const std::exception_ptr& fault) {
+    try {
+        if (fault) std::rethrow_exception(fault);
+    } catch (const NilObjectError&) {
+        return "NilObjectException";
+    } catch (const std::bad_cast&) {
+        return "IllegalCastException";
+    } catch (const StackOverflowError&) {
+        return "StackOverflowException";
+    } catch (const std::out_of_range&) {
+        return "OutOfBoundsException";
+    } catch (const TypeMismatchError&) {
+        return "TypeMismatchException";
+    } catch (const std::bad_alloc&) {
+        return "OutOfMemoryException";
+    } catch (const std::length_error&) {
+        return "OutOfMemoryException";
+    } catch (const UnsupportedFormatError&) {
+        return "UnsupportedFormatException";
+    } catch (const KeyNotFoundError&) {
+        return "KeyNotFoundException";
+    } catch (...) {
+        return "UnknownException";
+    }
+    return "UnknownException";
+}
+
+void ExceptionDialog(Game& g, const std::exception_ptr& fault, const std::string& where) {
+    FatalVerbose(g, "Sorry, an unexpected \"" + ErrorToString(fault) + "\" has occurred in " + where + ".",
+                 "Please contact Quorbix support.");
+}
+
+std::string QuickMessageDialog(Game& g, int kind, const std::string& message, const std::string& explanation,
+                               const std::string& action, const std::string& cancel,
+                               const std::string& alternate, bool beep) {
+    MessageBoxRequest req;
+    // Kind 2 shows the caution icon; otherwise the icon numbered kind.
+    req.icon = kind == 0 ? AlertIcon::Note : kind == 3 ? AlertIcon::Question : AlertIcon::Caution;
+    req.message = message;
+    req.explanation = explanation;
+    req.action = action;
+    req.cancel = cancel;
+    req.alternate = alternate;
+    if (beep) g.platform.beep();
+    return g.platform.dialogs().messageBox(req);
+}
+
+}  // namespace kl::DialogTools

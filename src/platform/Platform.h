@@ -1,0 +1,89 @@
+// The one system interface of the player. The core reaches windows, timers,
+// the clock, dialogs, files, sound, speech, the browser and the screen only
+// through the services a Platform gives out. Two implementations exist:
+// platform/qt (the desktop application) and platform/headless (tests and
+// --headless: virtual time, scripted dialog answers, a transcript).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Types.h"
+#include "platform/Window.h"
+
+namespace kl {
+
+class FileSystem;
+
+// A timer: mode 0 off, 1 fire once, 2 fire repeatedly; period in ms.
+class Timer {
+public:
+    virtual ~Timer() = default;
+    virtual int mode() const = 0;
+    virtual void setMode(int mode) = 0;
+    virtual int period() const = 0;
+    virtual void setPeriod(int ms) = 0;
+    virtual void setAction(std::function<void()> action) = 0;
+};
+
+enum class AlertIcon { Note, Caution, Stop, Question };
+
+struct MessageBoxRequest {
+    AlertIcon icon = AlertIcon::Note;
+    std::string message;       // main text
+    std::string explanation;   // detail text, may be empty
+    std::string action = "OK"; // default button
+    std::string cancel;        // shown when not empty
+    std::string alternate;     // shown when not empty
+};
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    // Modal: returns the caption of the button pressed.
+    virtual std::string messageBox(const MessageBoxRequest& req) = 0;
+};
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // --- the event loop ---
+    // Runs the event loop until quit() has been requested and honoured.
+    // Returns the exit status.
+    virtual int run() = 0;
+    // Runs fn once the event loop is running (the application's open event).
+    virtual void post(std::function<void()> fn) = 0;
+    // Ask the application to quit; takes effect when control is back in the loop.
+    virtual void quit(int status = 0) = 0;
+    // The cooperative yield made after every script line and in waits.
+    virtual void backgroundTask() = 0;
+    // Waits until the tick counter reaches target, keeping the window painted
+    // and menus answering. Delivers no game events.
+    virtual void waitUntil(int64_t targetTicks) = 0;
+
+    // --- time ---
+    virtual int64_t ticks() const = 0;  // sixtieths of a second since start
+    virtual int64_t microseconds() const = 0;
+    virtual std::unique_ptr<Timer> createTimer() = 0;
+
+    // --- screen, window, dialogs ---
+    virtual Rect mainScreen() const = 0;  // size of the main screen (left, top 0)
+    virtual int screenDepth() const = 0;
+    virtual Window& gameWindow() = 0;  // created on first use
+    virtual Dialogs& dialogs() = 0;
+    virtual FileSystem& files() = 0;
+
+    // --- services ---
+    virtual void beep() = 0;
+    virtual std::vector<std::string> fontNames() const = 0;
+    // True when movies and QuickTime sounds can be played.
+    virtual bool hasMovieSupport() const = 0;
+    virtual void setBusyCursorEnabled(bool) {}
+};
+
+}  // namespace kl

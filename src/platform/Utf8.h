@@ -1,0 +1,26 @@
+// UTF-8 text as the player counts it: positions and lengths are code points,
+// and an invalid byte counts as one character of its own.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kl::utf8 {
+
+// Length in bytes of the character starting at s[i] (1 for an invalid byte).
+size_t CharLen(std::string_view s, size_t i);
+// Number of characters.
+size_t Length(std::string_view s);
+// Byte offset of character index n (0-based); s.size() when n >= Length(s).
+size_t Offset(std::string_view s, size_t n);
+// Code point of the character at byte i; an invalid byte gives 0xDC00 + byte.
+char32_t Decode(std::string_view s, size_t i);
+void Append(std::string& out, char32_t cp);
+// Mac OS Roman bytes to UTF-8 (the whole table, both halves).
+std::string FromMacRoman(std::string_view bytes);
+// UTF-8 to Mac OS Roman; characters without a Mac Roman form become '?'.
+std::string ToMacRoman(std::string_view text);
+
+}  // namespace kl::utf8

@@ -1,0 +1,146 @@
+#include "platform/headless/HeadlessPlatform.h"
+
+#include <algorithm>
+
+namespace kl {
+
+class HeadlessTimer : public Timer {
+public:
+    explicit HeadlessTimer(HeadlessPlatform& p) : p_(p) { p_.timers_.push_back(this); }
+    ~HeadlessTimer() override { std::erase(p_.timers_, this); }
+    int mode() const override { return mode_; }
+    void setMode(int m) override {
+        mode_ = m;
+        if (m != 0) schedule();
+    }
+    int period() const override { return period_; }
+    void setPeriod(int ms) override {
+        period_ = ms;
+        if (mode_ != 0) schedule();
+    }
+    void setAction(std::function<void()> a) override { action_ = std::move(a); }
+
+    void schedule() { dueUs_ = p_.nowUs_ + int64_t(std::max(period_, 1)) * 1000; }
+    int64_t dueUs_ = 0;
+    bool running_ = false;  // a tick does not start while its previous one runs
+
+    void fire() {
+        if (mode_ == 1) mode_ = 0;
+        else schedule();
+        if (running_ || !action_) return;
+        running_ = true;
+        auto a = action_;
+        a();
+        running_ = false;
+    }
+
+private:
+    HeadlessPlatform& p_;
+    int mode_ = 0;
+    int period_ = 0;
+    std::function<void()> action_;
+};
+
+std::string HeadlessDialogs::messageBox(const MessageBoxRequest& req) {
+    std::string answer = req.action;
+    bool defaulted = true;
+    DialogAnswer a;
+    if (takeAnswer(a)) {
+        defaulted = false;
+        if (a.kind == DialogAnswer::Cancel && !req.cancel.empty()) answer = req.cancel;
+        else if (a.kind == DialogAnswer::Text && (a.value == req.cancel || a.value == req.alternate) && !a.value.empty())
+            answer = a.value;
+    }
+    const char* icon = req.icon == AlertIcon::Note      ? "note"
+                       : req.icon == AlertIcon::Caution ? "caution"
+                       : req.icon == AlertIcon::Stop    ? "stop"
+                                                        : "question";
+    std::vector<std::string> buttons{JsonQuote(req.action)};
+    if (!req.cancel.empty()) buttons.push_back(JsonQuote(req.cancel));
+    if (!req.alternate.empty()) buttons.push_back(JsonQuote(req.alternate));
+    p_.record("alert", JsonObject()
+                           .add("icon", icon)
+                           .add("message", req.message)
+                           .add("explanation", req.explanation)
+                           .addRaw("buttons", JsonArray(buttons))
+                           .add("answer", answer)
+                           .add("default", defaulted));
+    return answer;
+}
+
+bool HeadlessDialogs::takeAnswer(DialogAnswer& out) {
+    if (answers_.empty()) return false;
+    out = std::move(answers_.front());
+    answers_.pop_front();
+    return true;
+}
+
+HeadlessPlatform::HeadlessPlatform() : dialogs_(*this) {}
+HeadlessPlatform::~HeadlessPlatform() = default;
+
+std::unique_ptr<Timer> HeadlessPlatform::createTimer() { return std::make_unique<HeadlessTimer>(*this); }
+
+void HeadlessPlatform::drainPosted() {
+    while (!posted_.empty() && !quitRequested_) {
+        auto fn = std::move(posted_.front());
+        posted_.pop_front();
+        fn();
+    }
+}
+
+void HeadlessPlatform::fireDue(int64_t untilUs) {
+    // Fire timers in due order; a timer re-armed while firing waits its period.
+    for (int guard = 0; guard < 1000000 && !quitRequested_; ++guard) {
+        HeadlessTimer* next = nullptr;
+        for (auto* t : timers_)
+            if (t->mode() != 0 && t->dueUs_ <= untilUs && (!next || t->dueUs_ < next->dueUs_)) next = t;
+        if (!next) break;
+        nowUs_ = std::max(nowUs_, next->dueUs_);
+        next->fire();
+        drainPosted();
+    }
+    nowUs_ = std::max(nowUs_, untilUs);
+}
+
+void HeadlessPlatform::advanceMicroseconds(int64_t us) { fireDue(nowUs_ + std::max<int64_t>(us, 0)); }
+void HeadlessPlatform::advanceTicks(int64_t n) { advanceMicroseconds(n * 1000000 / 60); }
+
+void HeadlessPlatform::waitUntil(int64_t targetTicks) {
+    // Jump the clock; waits deliver no game events.
+    int64_t us = (targetTicks * 1000000 + 59) / 60;
+    nowUs_ = std::max(nowUs_, us);
+}
+
+void HeadlessPlatform::quit(int status) {
+    if (!quitRequested_) exitStatus_ = status;
+    else exitStatus_ = std::max(exitStatus_, status);
+    quitRequested_ = true;
+}
+
+int HeadlessPlatform::run() {
+    bool exhausted = false;
+    while (!quitRequested_) {
+        drainPosted();
+        if (quitRequested_) break;
+        // Every step of the loop takes one tick: timers due by then fire first.
+        advanceTicks(1);
+        if (quitRequested_) break;
+        if (!exhausted && eventSource_ && eventSource_()) continue;
+        if (!exhausted) {
+            exhausted = true;
+            if (onExhausted_) onExhausted_();
+            continue;
+        }
+        break;  // nothing more can happen
+    }
+    return exitStatus_;
+}
+
+void HeadlessPlatform::beep() { record("beep"); }
+
+std::vector<std::string> HeadlessPlatform::fontNames() const {
+    return {"Charcoal", "Chicago", "Courier", "Geneva", "Helvetica", "Monaco", "New York", "Palatino",
+            "Symbol", "Times"};
+}
+
+}  // namespace kl

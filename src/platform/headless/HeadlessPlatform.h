@@ -1,0 +1,105 @@
+// The headless platform: no window system, deterministic virtual time,
+// scripted answers to dialogs, and a transcript of what a user would notice.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Platform.h"
+#include "platform/StdFileSystem.h"
+#include "platform/headless/HeadlessWindow.h"
+#include "platform/headless/Transcript.h"
+
+namespace kl {
+
+class HeadlessPlatform;
+
+// A queued answer for the next dialog: "ok", "cancel", "quit", or a text
+// (answer text ...) or a path (answer file ...).
+struct DialogAnswer {
+    enum Kind { Ok, Cancel, Quit, Text, File } kind = Ok;
+    std::string value;
+};
+
+class HeadlessDialogs : public Dialogs {
+public:
+    explicit HeadlessDialogs(HeadlessPlatform& p) : p_(p) {}
+    std::string messageBox(const MessageBoxRequest& req) override;
+    void queue(DialogAnswer a) { answers_.push_back(std::move(a)); }
+    // The next queued answer, if any.
+    bool takeAnswer(DialogAnswer& out);
+
+private:
+    HeadlessPlatform& p_;
+    std::deque<DialogAnswer> answers_;
+};
+
+class HeadlessPlatform : public Platform {
+public:
+    HeadlessPlatform();
+    ~HeadlessPlatform() override;
+
+    int run() override;
+    void post(std::function<void()> fn) override { posted_.push_back(std::move(fn)); }
+    void quit(int status) override;
+    void backgroundTask() override {}
+    void waitUntil(int64_t targetTicks) override;
+    int64_t ticks() const override { return nowUs_ * 60 / 1000000; }
+    int64_t microseconds() const override { return nowUs_; }
+    std::unique_ptr<Timer> createTimer() override;
+    Rect mainScreen() const override { return screen_; }
+    int screenDepth() const override { return 32; }
+    Window& gameWindow() override { return window_; }
+    Dialogs& dialogs() override { return dialogs_; }
+    FileSystem& files() override { return files_; }
+    void beep() override;
+    std::vector<std::string> fontNames() const override;
+    bool hasMovieSupport() const override { return movieSupport_; }
+
+    // --- headless controls ---
+    HeadlessWindow& window() { return window_; }
+    HeadlessDialogs& headlessDialogs() { return dialogs_; }
+    Transcript& transcript() { return transcript_; }
+    void record(const std::string& type, const JsonObject& fields = {}) {
+        transcript_.record(ticks(), type, fields);
+    }
+    void setMainScreen(Rect r) { screen_ = r; }
+    void setMovieSupport(bool b) { movieSupport_ = b; }
+    // Runs posted tasks until none is left.
+    void drainPosted();
+    // Lets virtual time pass, firing due timers in order.
+    void advanceTicks(int64_t n);
+    void advanceMicroseconds(int64_t us);
+    // The event source: called by run() whenever the loop is idle; returns
+    // false when there are no more events.
+    void setEventSource(std::function<bool()> src) { eventSource_ = std::move(src); }
+    // Called once when the event source runs dry (the player quits as by the
+    // Quit menu).
+    void setOnEventsExhausted(std::function<void()> fn) { onExhausted_ = std::move(fn); }
+    bool quitRequested() const { return quitRequested_; }
+    int exitStatus() const { return exitStatus_; }
+
+private:
+    friend class HeadlessTimer;
+    void fireDue(int64_t untilUs);
+
+    int64_t nowUs_ = 0;
+    Rect screen_{0, 0, 1440, 900};
+    bool movieSupport_ = true;
+    HeadlessWindow window_;
+    HeadlessDialogs dialogs_;
+    StdFileSystem files_;
+    Transcript transcript_;
+    std::deque<std::function<void()>> posted_;
+    std::vector<class HeadlessTimer*> timers_;
+    std::function<bool()> eventSource_;
+    std::function<void()> onExhausted_;
+    bool quitRequested_ = false;
+    int exitStatus_ = 0;
+    uint64_t fireSeq_ = 0;
+};
+
+}  // namespace kl

@@ -1,0 +1,105 @@
+// The game window of the headless platform: plain state that behaves like
+// the Qt window wherever a script can observe it.
+#pragma once
+
+#include <array>
+
+#include "platform/Window.h"
+
+namespace kl {
+
+class HeadlessPushButton : public PushButton {
+public:
+    Rect geometry() const override { return geom_; }
+    void setGeometry(const Rect& r) override { geom_ = r; }
+    bool visible() const override { return visible_; }
+    void setVisible(bool v) override { visible_ = v; }
+    bool enabled() const override { return enabled_; }
+    void setEnabled(bool e) override { enabled_ = e; }
+    std::string caption() const override { return caption_; }
+    void setCaption(const std::string& c) override { caption_ = c; }
+    bool bold() const override { return bold_; }
+    void setBold(bool b) override { bold_ = b; }
+    bool italic() const override { return italic_; }
+    void setItalic(bool b) override { italic_ = b; }
+    bool underline() const override { return underline_; }
+    void setUnderline(bool b) override { underline_ = b; }
+
+private:
+    Rect geom_{0, 0, 129, 20};
+    bool visible_ = true, enabled_ = true, bold_ = false, italic_ = false, underline_ = false;
+    std::string caption_;
+};
+
+class HeadlessTextField : public TextField {
+public:
+    Rect geometry() const override { return geom_; }
+    void setGeometry(const Rect& r) override { geom_ = r; }
+    bool visible() const override { return visible_; }
+    void setVisible(bool v) override { visible_ = v; }
+    bool enabled() const override { return enabled_; }
+    void setEnabled(bool e) override { enabled_ = e; }
+    bool readOnly() const override { return readOnly_; }
+    void setReadOnly(bool r) override { readOnly_ = r; }
+    std::string text() const override { return text_; }
+    void setText(const std::string& utf8) override;
+    void setStyledText(const std::string& utf8, const StyleRuns& runs) override;
+    StyleRuns styleRuns() const override { return runs_; }
+    int selStart() const override { return selStart_; }
+    int selLength() const override { return selLength_; }
+    void setSelection(int start, int length) override;
+    void insertText(const std::string& utf8) override;
+    void scrollToTop() override {}
+    void scrollToEnd() override {}
+    void setSelectionFont(const std::string&) override {}
+    void setSelectionSize(int) override {}
+    void setSelectionColor(Color) override {}
+    void setSelectionStyle(int, bool) override {}
+
+private:
+    Rect geom_{279, 6, 265, 289};
+    bool visible_ = true, enabled_ = true, readOnly_ = false;
+    std::string text_;
+    StyleRuns runs_;
+    int selStart_ = 0, selLength_ = 0;
+};
+
+class HeadlessWindow : public Window {
+public:
+    HeadlessWindow();
+    void setEventSink(WindowEvents* sink) override { sink_ = sink; }
+    WindowEvents* eventSink() const { return sink_; }
+    Rect geometry() const override { return geom_; }
+    void setPosition(int left, int top) override;
+    void setSize(int width, int height) override;
+    std::string title() const override { return title_; }
+    void setTitle(const std::string& t) override { title_ = t; }
+    Color backgroundColor() const override { return bg_; }
+    void setBackgroundColor(Color c) override { bg_ = c; }
+    bool visible() const override { return visible_; }
+    void show() override { visible_ = true; }
+    void hide() override { visible_ = false; }
+    void bringToFront() override {}
+    void setDecorations(bool hideTitleBar) override { hideTitleBar_ = hideTitleBar; }
+    bool titleBarHidden() const { return hideTitleBar_; }
+    Picture& surface() override { return surface_; }
+    void update(const Rect&) override {}
+    void flush() override {}
+    PushButton& button(int index) override { return buttons_.at(size_t(index)); }
+    TextField& field() override { return field_; }
+    Point mousePosition() const override { return mouse_; }
+    void setMousePosition(Point p) { mouse_ = p; }
+
+private:
+    WindowEvents* sink_ = nullptr;
+    Rect geom_{0, 0, 550, 361};
+    std::string title_;
+    Color bg_ = Color::white();
+    bool visible_ = false, hideTitleBar_ = false;
+    Picture surface_{550, 361};
+    std::array<HeadlessPushButton, 8> buttons_;
+    HeadlessTextField field_;
+    Point mouse_;
+};
+
+}  // namespace kl

@@ -1,0 +1,32 @@
+#include "platform/qt/QtDialogs.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace kl {
+
+std::string QtDialogs::messageBox(const MessageBoxRequest& req) {
+    QMessageBox box;
+    switch (req.icon) {
+        case AlertIcon::Note: box.setIcon(QMessageBox::Information); break;
+        case AlertIcon::Caution: box.setIcon(QMessageBox::Warning); break;
+        case AlertIcon::Stop: box.setIcon(QMessageBox::Critical); break;
+        case AlertIcon::Question: box.setIcon(QMessageBox::Question); break;
+    }
+    box.setText(QString::fromStdString(req.message));
+    if (!req.explanation.empty()) box.setInformativeText(QString::fromStdString(req.explanation));
+    QPushButton* action = box.addButton(QString::fromStdString(req.action), QMessageBox::AcceptRole);
+    QPushButton* cancel = nullptr;
+    QPushButton* alt = nullptr;
+    if (!req.cancel.empty()) cancel = box.addButton(QString::fromStdString(req.cancel), QMessageBox::RejectRole);
+    if (!req.alternate.empty()) alt = box.addButton(QString::fromStdString(req.alternate), QMessageBox::DestructiveRole);
+    box.setDefaultButton(action);
+    if (cancel) box.setEscapeButton(cancel);
+    box.exec();
+    QAbstractButton* pressed = box.clickedButton();
+    if (pressed && pressed == cancel) return req.cancel;
+    if (pressed && pressed == alt) return req.alternate;
+    return req.action;
+}
+
+}  // namespace kl

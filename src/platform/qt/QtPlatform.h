@@ -1,0 +1,45 @@
+// The desktop platform on Qt 6 Widgets. Only this folder includes Qt.
+#pragma once
+
+#include <memory>
+
+#include "platform/Platform.h"
+#include "platform/StdFileSystem.h"
+
+namespace kl {
+
+class QtWindow;
+class QtDialogs;
+
+class QtPlatform : public Platform {
+public:
+    // Makes the QApplication when none exists yet.
+    QtPlatform(int& argc, char** argv);
+    ~QtPlatform() override;
+
+    int run() override;
+    void post(std::function<void()> fn) override;
+    void quit(int status) override;
+    void backgroundTask() override;
+    void waitUntil(int64_t targetTicks) override;
+    int64_t ticks() const override;
+    int64_t microseconds() const override;
+    std::unique_ptr<Timer> createTimer() override;
+    Rect mainScreen() const override;
+    int screenDepth() const override;
+    Window& gameWindow() override;
+    Dialogs& dialogs() override;
+    FileSystem& files() override { return files_; }
+    void beep() override;
+    std::vector<std::string> fontNames() const override;
+    bool hasMovieSupport() const override;
+
+    QtWindow& qtWindow();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+    StdFileSystem files_;
+};
+
+}  // namespace kl

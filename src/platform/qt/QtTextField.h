@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QTextEdit>
+
+#include "platform/Window.h"
+
+namespace kl {
+
+// The game field on a QTextEdit. Positions are code points; QTextEdit counts
+// UTF-16 units, so the conversions below map between the two.
+class QtTextField : public TextField {
+public:
+    explicit QtTextField(QWidget* parent);
+    QTextEdit* widget() { return e_; }
+    Rect geometry() const override;
+    void setGeometry(const Rect& r) override;
+    bool visible() const override { return visible_; }
+    void setVisible(bool v) override;
+    bool enabled() const override { return e_->isEnabled(); }
+    void setEnabled(bool e) override { e_->setEnabled(e); }
+    bool readOnly() const override { return e_->isReadOnly(); }
+    void setReadOnly(bool r) override;
+    std::string text() const override;
+    void setText(const std::string& utf8) override;
+    void setStyledText(const std::string& utf8, const StyleRuns& runs) override;
+    StyleRuns styleRuns() const override { return runs_; }
+    int selStart() const override;
+    int selLength() const override;
+    void setSelection(int start, int length) override;
+    void insertText(const std::string& utf8) override;
+    void scrollToTop() override;
+    void scrollToEnd() override;
+    void setSelectionFont(const std::string& family) override;
+    void setSelectionSize(int points) override;
+    void setSelectionColor(Color c) override;
+    void setSelectionStyle(int styleBit, bool on) override;
+
+private:
+    int toUnits(int cp) const;
+    int toCodePoints(int units) const;
+    QTextEdit* e_;
+    bool visible_ = true;
+    StyleRuns runs_;
+};
+
+}  // namespace kl

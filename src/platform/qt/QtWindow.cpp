@@ -1,0 +1,222 @@
+#include "platform/qt/QtWindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "platform/qt/FontMap.h"
+#include "platform/qt/QtTextField.h"
+
+namespace kl {
+
+// ---- push button ----
+
+QtPushButton::QtPushButton(QWidget* parent) : b_(new QPushButton(parent)) {
+    b_->setFocusPolicy(Qt::NoFocus);  // keys typed on a card reach the field
+    b_->setFont(MacFont(0, 12));
+    b_->resize(129, 20);
+    b_->hide();
+}
+Rect QtPushButton::geometry() const {
+    QRect g = b_->geometry();
+    return {g.x(), g.y(), g.width(), g.height()};
+}
+void QtPushButton::setGeometry(const Rect& r) { b_->setGeometry(r.left, r.top, r.width, r.height); }
+void QtPushButton::setVisible(bool v) {
+    visible_ = v;
+    b_->setVisible(v);
+}
+void QtPushButton::setCaption(const std::string& c) {
+    caption_ = c;
+    // An ampersand is shown as itself, not as a mnemonic.
+    b_->setText(QString::fromStdString(c).replace("&", "&&"));
+}
+void QtPushButton::setBold(bool b) {
+    QFont f = b_->font();
+    f.setBold(b);
+    b_->setFont(f);
+}
+void QtPushButton::setItalic(bool b) {
+    QFont f = b_->font();
+    f.setItalic(b);
+    b_->setFont(f);
+}
+void QtPushButton::setUnderline(bool b) {
+    QFont f = b_->font();
+    f.setUnderline(b);
+    b_->setFont(f);
+}
+
+// ---- window ----
+
+QtWindow::QtWindow() {
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setFixedSize(550, 361);
+    surface_.fillAll(bg_);
+    // Creation order of the controls: buttons 4, 3, 1, the field, then 0, 2, 5, 6, 7.
+    auto make = [&](int i) {
+        buttons_[size_t(i)] = std::make_unique<QtPushButton>(this);
+        QObject::connect(buttons_[size_t(i)]->widget(), &QPushButton::clicked, this, [this, i] {
+            if (sink_) sink_->onButtonAction(i);
+        });
+    };
+    make(4);
+    make(3);
+    make(1);
+    field_ = std::make_unique<QtTextField>(this);
+    field_->setGeometry({279, 6, 265, 289});
+    field_->widget()->installEventFilter(this);
+    QObject::connect(field_->widget(), &QTextEdit::textChanged, this, [this] {
+        if (sink_) sink_->onFieldTextChange();
+    });
+    QObject::connect(field_->widget(), &QTextEdit::selectionChanged, this, [this] {
+        if (sink_) sink_->onFieldSelChange();
+    });
+    for (int i : {0, 2, 5, 6, 7}) make(i);
+}
+
+QtWindow::~QtWindow() = default;
+
+TextField& QtWindow::field() { return *field_; }
+QTextEdit* QtWindow::fieldWidget() { return field_->widget(); }
+
+Rect QtWindow::geometry() const {
+    QRect g = QWidget::geometry();  // the content area
+    return {g.x(), g.y(), g.width(), g.height()};
+}
+
+void QtWindow::setPosition(int left, int top) {
+    // Positions name the content area, as on the original platform.
+    QRect frame = frameGeometry(), inner = QWidget::geometry();
+    move(left - (inner.x() - frame.x()), top - (inner.y() - frame.y()));
+}
+
+void QtWindow::setSize(int width, int height) {
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    if (width == surface_.width() && height == surface_.height()) return;
+    Picture next(width, height);
+    next.fillAll(bg_);
+    next.copyRect(surface_, {0, 0, surface_.width(), surface_.height()}, 0, 0);
+    surface_ = std::move(next);
+    setFixedSize(width, height);
+}
+
+void QtWindow::setTitle(const std::string& t) {
+    title_ = t;
+    setWindowTitle(QString::fromStdString(t));
+}
+
+void QtWindow::setBackgroundColor(Color c) {
+    bg_ = c;
+    QPalette p = palette();
+    p.setColor(QPalette::Window, QColor(c.r, c.g, c.b));
+    setPalette(p);
+}
+
+void QtWindow::bringToFront() {
+    raise();
+    activateWindow();
+}
+
+void QtWindow::setDecorations(bool hideTitleBar) {
+    bool wasVisible = isVisible();
+    Qt::WindowFlags f = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowMinimizeButtonHint;
+    if (hideTitleBar) f = Qt::Window | Qt::FramelessWindowHint;
+    else f |= Qt::WindowTitleHint;
+    setWindowFlags(f);
+    if (wasVisible) QWidget::show();
+}
+
+void QtWindow::update(const Rect& r) { QWidget::update(r.left, r.top, r.width, r.height); }
+
+void QtWindow::flush() { repaint(); }
+
+Point QtWindow::mousePosition() const {
+    QPoint p = mapFromGlobal(QCursor::pos());
+    return {p.x(), p.y()};
+}
+
+void QtWindow::paintEvent(QPaintEvent*) {
+    if (sink_) sink_->onPaint();
+    QPainter p(this);
+    QImage img(reinterpret_cast<const uchar*>(surface_.pixels().data()), surface_.width(), surface_.height(),
+               surface_.width() * 4, QImage::Format_RGB32);
+    p.drawImage(0, 0, img);
+}
+
+void QtWindow::mousePressEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton) return;
+    pressClaimed_ = sink_ && sink_->onMouseDown(int(e->position().x()), int(e->position().y()));
+}
+
+void QtWindow::mouseMoveEvent(QMouseEvent* e) {
+    if (!sink_) return;
+    int x = int(e->position().x()), y = int(e->position().y());
+    if (e->buttons() & Qt::LeftButton) {
+        if (pressClaimed_) sink_->onMouseDrag(x, y);
+    } else {
+        sink_->onMouseMove(x, y);
+    }
+}
+
+void QtWindow::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton || !pressClaimed_) return;
+    pressClaimed_ = false;
+    if (sink_) sink_->onMouseUp(int(e->position().x()), int(e->position().y()));
+}
+
+void QtWindow::enterEvent(QEnterEvent*) {
+    if (sink_) sink_->onMouseEnter();
+}
+void QtWindow::leaveEvent(QEvent*) {
+    if (sink_) sink_->onMouseExit();
+}
+
+std::string GameKeyText(int key, const QString& text) {
+    switch (key) {
+        case Qt::Key_Left: return "\x1c";
+        case Qt::Key_Right: return "\x1d";
+        case Qt::Key_Up: return "\x1e";
+        case Qt::Key_Down: return "\x1f";
+        case Qt::Key_Escape: return "\x1b";
+        case Qt::Key_Return: return "\r";
+        case Qt::Key_Enter: return "\x03";
+        case Qt::Key_Backspace: return "\x08";
+        case Qt::Key_Tab: return "\t";
+        case Qt::Key_Delete: return "\x7f";
+        default: break;
+    }
+    if (text.isEmpty() || text.at(0).category() == QChar::Other_Control) return {};
+    return text.left(1).toStdString();
+}
+
+void QtWindow::keyPressEvent(QKeyEvent* e) {
+    std::string k = GameKeyText(e->key(), e->text());
+    if (k.empty() || !sink_ || !sink_->onKeyDown(k)) QWidget::keyPressEvent(e);
+}
+
+void QtWindow::moveEvent(QMoveEvent*) {
+    if (sink_) sink_->onMoved();
+}
+
+void QtWindow::closeEvent(QCloseEvent* e) {
+    if (sink_) sink_->onClose();
+    e->accept();
+}
+
+bool QtWindow::eventFilter(QObject* obj, QEvent* ev) {
+    if (obj == field_->widget() && ev->type() == QEvent::KeyPress && sink_) {
+        auto* ke = static_cast<QKeyEvent*>(ev);
+        std::string k = GameKeyText(ke->key(), ke->text());
+        if (!k.empty() && sink_->onFieldKeyDown(k)) return true;
+    }
+    return QWidget::eventFilter(obj, ev);
+}
+
+}  // namespace kl

@@ -1,0 +1,95 @@
+// The game window on Qt Widgets: it paints the surface the core composed,
+// and hosts eight push buttons and the styled text field. Widgets are thin:
+// they forward user actions to the core and show what the core sets.
+#pragma once
+
+#include <QPushButton>
+#include <QTextEdit>
+#include <QWidget>
+#include <array>
+#include <memory>
+
+#include "platform/Window.h"
+
+namespace kl {
+
+class QtPushButton : public PushButton {
+public:
+    explicit QtPushButton(QWidget* parent);
+    QPushButton* widget() { return b_; }
+    Rect geometry() const override;
+    void setGeometry(const Rect& r) override;
+    bool visible() const override { return visible_; }
+    void setVisible(bool v) override;
+    bool enabled() const override { return b_->isEnabled(); }
+    void setEnabled(bool e) override { b_->setEnabled(e); }
+    std::string caption() const override { return caption_; }
+    void setCaption(const std::string& c) override;
+    bool bold() const override { return b_->font().bold(); }
+    void setBold(bool b) override;
+    bool italic() const override { return b_->font().italic(); }
+    void setItalic(bool b) override;
+    bool underline() const override { return b_->font().underline(); }
+    void setUnderline(bool b) override;
+
+private:
+    QPushButton* b_;
+    bool visible_ = false;  // independent of the window being shown
+    std::string caption_;
+};
+
+class QtTextField;
+
+class QtWindow : public QWidget, public Window {
+    Q_OBJECT
+public:
+    QtWindow();
+    ~QtWindow() override;
+
+    void setEventSink(WindowEvents* sink) override { sink_ = sink; }
+    Rect geometry() const override;
+    void setPosition(int left, int top) override;
+    void setSize(int width, int height) override;
+    std::string title() const override { return title_; }
+    void setTitle(const std::string& t) override;
+    Color backgroundColor() const override { return bg_; }
+    void setBackgroundColor(Color c) override;
+    bool visible() const override { return isVisible(); }
+    void show() override { QWidget::show(); }
+    void hide() override { QWidget::hide(); }
+    void bringToFront() override;
+    void setDecorations(bool hideTitleBar) override;
+    Picture& surface() override { return surface_; }
+    void update(const Rect& r) override;
+    void flush() override;
+    PushButton& button(int index) override { return *buttons_.at(size_t(index)); }
+    TextField& field() override;
+    Point mousePosition() const override;
+    QTextEdit* fieldWidget();
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+    void enterEvent(QEnterEvent*) override;
+    void leaveEvent(QEvent*) override;
+    void keyPressEvent(QKeyEvent*) override;
+    void moveEvent(QMoveEvent*) override;
+    void closeEvent(QCloseEvent*) override;
+    bool eventFilter(QObject* obj, QEvent* ev) override;
+
+private:
+    WindowEvents* sink_ = nullptr;
+    std::string title_;
+    Color bg_ = Color::white();
+    Picture surface_{550, 361};
+    std::array<std::unique_ptr<QtPushButton>, 8> buttons_;
+    std::unique_ptr<QtTextField> field_;
+    bool pressClaimed_ = false;
+};
+
+// The key text the game sees for a Qt key event ("" when it has none).
+std::string GameKeyText(int qtKey, const QString& text);
+
+}  // namespace kl

@@ -1,0 +1,122 @@
+// The one game window: owner of the game model for the whole run, holder
+// of the script engine's shared fields, receiver of every user event.
+// Its routines live in the folder of the subsystem that owns them:
+// presentation/ (opening, card change, drawing), script/ (the engine),
+// events/ (window, control, timer and menu events), media/, net/.
+#pragma once
+
+#include <array>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Game.h"
+#include "app/Records.h"
+#include "platform/Platform.h"
+#include "script/Variant.h"
+
+namespace kl {
+
+struct KLSprite;
+struct KLSound;
+struct VariableStores;
+
+class GameWindow : public WindowEvents {
+public:
+    explicit GameWindow(Game& game);
+    ~GameWindow() override;
+    GameWindow(const GameWindow&) = delete;
+    GameWindow& operator=(const GameWindow&) = delete;
+
+    Game& game;
+    Platform& platform;
+    Window& win;  // the platform's window and its controls
+
+    // ---- fields, in declaration order ----
+    int card = 0;
+    std::vector<std::shared_ptr<KLCard>> Cards = std::vector<std::shared_ptr<KLCard>>(1);
+    std::vector<std::shared_ptr<KLSound>> Sounds = std::vector<std::shared_ptr<KLSound>>(1);
+    std::vector<std::shared_ptr<KLSprite>> Sprites = std::vector<std::shared_ptr<KLSprite>>(1);
+    std::vector<std::shared_ptr<KLSprite>> GameSprites = std::vector<std::shared_ptr<KLSprite>>(1);
+    PicturePtr BlankPicture;
+    std::string ScriptLocation;
+    std::string TimerScript;
+    bool MayDrawpicture = false;
+    int PictureWidth = 267;
+    std::string RootFolder;
+    std::string DeathLoc;
+    int PictureHeight = 291;
+    std::string ScriptLine;
+    int EditFix = 0;
+    bool StopFOR = false;
+    std::shared_ptr<KLClickArea> CurrentCA;
+    std::shared_ptr<KLSound> LastSound;
+    int LastGoodEditableSelStart = 0;
+    std::string FieldGoodText;
+    std::string FieldGoodStyl;
+    int HighestSprite = 0;
+    bool mayDoMoved = false;
+    int screenchanges = 0;
+    bool drawsmart = false;
+    std::array<int, 4> smartbounds{0, 0, 0, 0};
+    std::unique_ptr<VariableStores> vars;  // numvars, strvars, numarrays
+
+    // Timers of the window.
+    std::unique_ptr<Timer> MasterTimer;
+    std::unique_ptr<Timer> ScriptTimer;
+    std::unique_ptr<Timer> dietimer;
+
+    // ---- presentation/ ----
+    void Open();
+    std::shared_ptr<KLCard> CurrentCard() const;
+    void ChangeCard(int n);
+    void MakeNewScrap();
+    void FixButtons(int count);
+    void DrawBoxes();
+    void DrawPicture();
+    void Paint();
+    int SpriteCount() const { return int(Sprites.size()) - 1; }
+    std::shared_ptr<KLSprite> GetSprite(const std::string& name) const;
+
+    // ---- script/ ----
+    Variant ExecuteScript(const std::string& script, const std::string& location);
+    std::string ProcessString(const std::string& expression);
+    double Math(const std::string& expression);
+    double GetVariable(const std::string& operand);
+    void SetVariable(const std::string& name, double value);
+    void SetStringVariable(const std::string& name, const std::string& value);
+
+    // ---- commands/ ----
+    std::string GetStringVariable(const std::string& operand);
+
+    // ---- events/ (WindowEvents) ----
+    bool onMouseDown(int x, int y) override;
+    void onMouseDrag(int x, int y) override;
+    void onMouseUp(int x, int y) override;
+    void onMouseMove(int x, int y) override;
+    void onMouseEnter() override;
+    void onMouseExit() override;
+    bool onKeyDown(const std::string& key) override;
+    void onMoved() override;
+    void onClose() override;
+    void onButtonAction(int index) override;
+    bool onFieldKeyDown(const std::string& key) override;
+    void onFieldTextChange() override;
+    void onFieldSelChange() override;
+    void onPaint() override;
+
+    // ---- media/ ----
+    int SoundCount() const { return int(Sounds.size()) - 1; }
+    std::shared_ptr<KLSound> GetSound(const std::string& name) const;
+    void PlaySound(const std::string& name, bool wait);
+    void LoopSound(const std::shared_ptr<KLSound>& s);
+    void PollMovies();
+    void StopMovie();  // stops the movie control and removes its movie
+
+    // Window size offsets of the game's WindowSize.
+    int wo() const;
+    int ho() const;
+};
+
+}  // namespace kl
