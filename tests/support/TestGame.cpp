@@ -1,0 +1,59 @@
+#include "support/TestGame.h"
+
+#include "platform/Json.h"
+
+namespace kl::test {
+
+void RecordingObserver::scriptError(const std::string& location, const std::string& statement,
+                                    const std::string& message) {
+    errors.push_back({location, statement, message});
+    p_.record("error", JsonObject().add("location", location).add("statement", statement).add("message", message));
+}
+
+void RecordingObserver::cardChanged(int card) {
+    cards.push_back(card);
+    p_.record("card", JsonObject().add("card", card));
+}
+
+TestGame::TestGame(int cards) {
+    game.observer = &observer;
+    game.settings.numcards = cards;
+    game.window = std::make_unique<GameWindow>(game);
+    for (int i = 1; i <= cards; ++i) {
+        auto c = std::make_shared<KLCard>();
+        c->BGColor = Color::white();
+        for (int b = 1; b <= 8; ++b) {
+            auto btn = std::make_shared<KLButton>();
+            btn->ButtonNum = b;
+            btn->Visible = btn->Enabled = true;
+            c->Buttons[size_t(b)] = btn;
+        }
+        game.window->Cards.push_back(c);
+    }
+    game.window->Open();
+    game.Running = true;
+}
+
+GameWindow& TestGame::w() { return *game.window; }
+KLCard& TestGame::card(int n) { return *game.window->Cards.at(size_t(n)); }
+
+std::string Script(const std::string& readable) {
+    std::string out;
+    for (size_t i = 0; i < readable.size();) {
+        auto at = [&](const char* tok) { return readable.compare(i, std::char_traits<char>::length(tok), tok) == 0; };
+        if (at(" | ")) { out += '\x1f'; i += 3; }
+        else if (at(" := ")) { out += '\x1e'; i += 4; }
+        else if (at(" THEN: ")) { out += '\x1d'; i += 7; }
+        else if (readable[i] == '\n') { out += '\r'; ++i; }
+        else out += readable[i++];
+    }
+    return out;
+}
+
+Variant TestGame::run(const std::string& readable, const std::string& location) {
+    return w().ExecuteScript(Script(readable), location);
+}
+
+std::string TestGame::lastError() const { return observer.errors.empty() ? "" : observer.errors.back().message; }
+
+}  // namespace kl::test

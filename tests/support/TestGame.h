@@ -1,0 +1,52 @@
+// A game in memory on the headless platform, for tests that need a running
+// game without a data file: cards are made directly, scripts run directly.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Game.h"
+#include "app/Records.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "presentation/GameWindow.h"
+
+namespace kl::test {
+
+// Records the core's own notices (errors, card changes), as the player's transcript does.
+class RecordingObserver : public GameObserver {
+public:
+    explicit RecordingObserver(HeadlessPlatform& p) : p_(p) {}
+    void scriptError(const std::string& location, const std::string& statement, const std::string& message) override;
+    void cardChanged(int card) override;
+    struct Error {
+        std::string location, statement, message;
+    };
+    std::vector<Error> errors;
+    std::vector<int> cards;
+
+private:
+    HeadlessPlatform& p_;
+};
+
+struct TestGame {
+    // A running game with `cards` empty cards (white, no buttons); the window
+    // is made, opened, and nothing is shown until ChangeCard.
+    explicit TestGame(int cards = 1);
+    HeadlessPlatform platform;
+    Game game{platform};
+    RecordingObserver observer{platform};
+    GameWindow& w();
+    KLCard& card(int n);
+    // Runs a script given with readable separators: " | " is Chr(31) between
+    // units, " := " is Chr(30) in LETN/LETS, " THEN: " is Chr(29) in IFL, and
+    // "\n" is the line end Chr(13).
+    Variant run(const std::string& readable, const std::string& location = "Test");
+    // The last error message, or "" when none.
+    std::string lastError() const;
+};
+
+// The readable notation above, turned into stored script text.
+std::string Script(const std::string& readable);
+
+}  // namespace kl::test
