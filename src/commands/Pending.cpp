@@ -1,0 +1,92 @@
+// Commands whose subsystem is not built yet: their lines take the no-match
+// path (a user method of that name, or a syntax error). Each subsystem moves
+// its handlers out of here into its own files as it lands them.
+#include "script/Commands.h"
+
+namespace kl {
+
+Flow Cmd_BEEP(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
+Flow Cmd_LETS(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
+Flow Cmd_LETN(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
+Flow Cmd_DIM(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
+Flow Cmd_APPENDARRAY(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
+Flow Cmd_ABOUTWINDOW(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
+Flow Cmd_SPEAKSTRING(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
+Flow Cmd_CLEAR(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
+Flow Cmd_WAIT(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
+Flow Cmd_QUIT(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
+Flow Cmd_NOTEALERT(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
+Flow Cmd_CAUTIONALERT(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
+Flow Cmd_PRINT(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
+Flow Cmd_PLAYSOUND(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
+Flow Cmd_LOOPSOUND(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
+Flow Cmd_LOOPMOVIE(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
+Flow Cmd_STOPSOUND(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
+Flow Cmd_STOPMOVIE(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
+Flow Cmd_GOTOCARD(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
+Flow Cmd_INPUT(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
+Flow Cmd_GOTOURL(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
+Flow Cmd_RESET(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
+Flow Cmd_TEXTWINDOW(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
+Flow Cmd_MOVEWINDOW(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
+Flow Cmd_SETWINDOWTITLE(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
+Flow Cmd_SETFIELDSIZE(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
+Flow Cmd_SETFIELDFONT(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
+Flow Cmd_SETFIELDCOLOR(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
+Flow Cmd_SETFIELDBOLD(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
+Flow Cmd_SETFIELDCONDENSE(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
+Flow Cmd_SETFIELDITALIC(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
+Flow Cmd_SETFIELDUNDERLINE(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
+Flow Cmd_SETBUTTONVISIBLE(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
+Flow Cmd_SETBUTTONENABLED(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
+Flow Cmd_PUSHBUTTON(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
+Flow Cmd_SETBUTTONCAPTION(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
+Flow Cmd_SETBUTTONBOLD(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
+Flow Cmd_SETBUTTONITALIC(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
+Flow Cmd_SETBUTTONUNDERLINE(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
+Flow Cmd_OPENOUTFILE(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
+Flow Cmd_FILEWRITELINE(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
+Flow Cmd_FILEWRITE(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
+Flow Cmd_CLOSEOUTFILE(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
+Flow Cmd_OPENINFILE(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
+Flow Cmd_CLOSEINFILE(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
+Flow Cmd_DELETEFILE(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
+Flow Cmd_SETFILETYPE(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
+Flow Cmd_SETFILECREATOR(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
+Flow Cmd_RETURN(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
+Flow Cmd_CREATESOCKET(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
+Flow Cmd_CONNECTSOCKET(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
+Flow Cmd_SOCKETSENDCMD(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
+Flow Cmd_CLOSESOCKET(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
+Flow Cmd_KILLSOCKET(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
+Flow Cmd_CREATESPRITE(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
+Flow Cmd_RECREATESPRITE(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
+Flow Cmd_MOVESPRITE(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
+Flow Cmd_PUSHSPRITE(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
+Flow Cmd_FADESPRITE(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
+Flow Cmd_XREPEATSPRITE(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
+Flow Cmd_YREPEATSPRITE(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
+Flow Cmd_XSCALESPRITE(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
+Flow Cmd_YSCALESPRITE(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
+Flow Cmd_SCALESPRITE(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
+Flow Cmd_XFLIPSPRITE(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
+Flow Cmd_YFLIPSPRITE(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
+Flow Cmd_KILLSPRITE(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
+Flow Cmd_HIDESPRITE(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
+Flow Cmd_SHOWSPRITE(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
+Flow Cmd_LOADMOVIE(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
+Flow Cmd_PLAYMOVIE(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
+Flow Cmd_KILLMOVIE(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
+Flow Cmd_LAUNCH(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
+Flow Cmd_PAUSETIMER(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
+Flow Cmd_RESUMETIMER(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
+Flow Cmd_ON(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
+Flow Cmd_ADJUSTTIMER(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
+Flow Cmd_STOPTIMER(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
+Flow Cmd_EXIT(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
+Flow Cmd_FOR(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
+Flow Cmd_SELECT(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
+Flow Cmd_IFL(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
+Flow Cmd_IF(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
+
+}  // namespace kl
