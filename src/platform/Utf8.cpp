@@ -36,14 +36,14 @@ char32_t Decode(std::string_view s, size_t i) {
 
 size_t Length(std::string_view s) {
     size_t n = 0;
-    for (size_t i = 0; i < s.size(); i += CharLen(s, i)) ++n;
+    for (size_t i = 0; i < s.size(); ++n) i += static_cast<unsigned char>(s[i]) < 0x80 ? 1 : CharLen(s, i);
     return n;
 }
 
 size_t Offset(std::string_view s, size_t n) {
     size_t i = 0;
     while (n > 0 && i < s.size()) {
-        i += CharLen(s, i);
+        i += static_cast<unsigned char>(s[i]) < 0x80 ? 1 : CharLen(s, i);
         --n;
     }
     return i;

@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include "script/Text.h"
+
+using namespace kl;
+
+namespace {
+const std::string kEte = "\xC3\xA9t\xC3\xA9";  // été
+const std::string kBad = "a\xFF" "b";         // an invalid byte between a and b
+}  // namespace
+
+TEST(Text, MidLeftRightCountCharacters) {
+    struct Case {
+        std::string got, want;
+    } cases[] = {
+        {Mid("Kitchen", 2), "itchen"},
+        {Mid("Kitchen", 2, 3), "itc"},
+        {Mid("Kitchen", 9, 2), ""},
+        {Mid("Kitchen", 8), ""},
+        {Mid("Kitchen", 7, 99), "n"},
+        {Mid("Kitchen", 0, 3), "Kit"},   // start below 1 is start 1
+        {Mid("Kitchen", -5), "Kitchen"},
+        {Mid("Kitchen", 2, 0), ""},
+        {Mid("Kitchen", 2, -1), ""},
+        {Mid(kEte, 2, 1), "t"},
+        {Mid(kEte, 3), "\xC3\xA9"},
+        {Mid(kBad, 2, 1), "\xFF"},
+        {Mid("", 1, 1), ""},
+        {Left("Kitchen", 3), "Kit"},
+        {Left("Kitchen", 0), ""},
+        {Left("Kitchen", 99), "Kitchen"},
+        {Left(kEte, 1), "\xC3\xA9"},
+        {Right("Kitchen", 3), "hen"},
+        {Right("Kitchen", -1), ""},
+        {Right("Kitchen", 99), "Kitchen"},
+        {Right(kEte, 2), "t\xC3\xA9"},
+        {Right(kBad, 2), "\xFF" "b"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.got, c.want);
+    EXPECT_EQ(Len(""), 0);
+    EXPECT_EQ(Len(kEte), 3);
+    EXPECT_EQ(Len(kBad), 3);
+}
+
+TEST(Text, AscAndChrRoundTrip) {
+    EXPECT_EQ(Asc(""), 0);
+    EXPECT_EQ(Asc("A"), 65);
+    EXPECT_EQ(Asc(kEte), 0xE9);
+    EXPECT_EQ(Asc("\xFF"), 0xFF);  // an invalid byte gives its value
+    for (int c : {13, 28, 29, 30, 31, 34}) EXPECT_EQ(Chr(c), std::string(1, char(c))) << c;
+    EXPECT_EQ(Chr(0), std::string(1, '\0'));
+    EXPECT_EQ(Chr(233), "\xC3\xA9");
+    EXPECT_EQ(Chr(0x20AC), "\xE2\x82\xAC");
+    EXPECT_EQ(Chr(0x1F600), "\xF0\x9F\x98\x80");
+    for (int64_t bad : {int64_t(-1), int64_t(0xD800), int64_t(0xDC80), int64_t(0x110000)}) EXPECT_EQ(Chr(bad), "") << bad;
+    for (int64_t c : {1, 127, 128, 255, 256, 0x7FF, 0x800, 0xFFFF, 0x10000, 0x10FFFF}) EXPECT_EQ(Asc(Chr(c)), c) << c;
+}
+
+TEST(Text, InStrIgnoresCaseAndCountsCharacters) {
+    struct Case {
+        int64_t got, want;
+    } cases[] = {
+        {InStr("Hello World", "world"), 7},
+        {InStr("Hello World", "xyz"), 0},
+        {InStr("Hello", ""), 0},
+        {InStr("", "a"), 0},
+        {InStr("abcabc", "C"), 3},
+        {InStr(4, "abcabc", "c"), 6},
+        {InStr(0, "abcabc", "a"), 1},
+        {InStr(7, "abcabc", "a"), 0},
+        {InStr(kEte + "X", "x"), 4},
+        {InStr("\xC3\x89T\xC3\x89", kEte), 1},          // ÉTÉ finds été
+        {InStr("Temperature 5\xE2\x84\xAA", "k"), 14},  // the Kelvin sign folds to k
+        {InStr(2, kEte + kEte, "\xC3\xA9"), 3},
+        {InStr(kBad, "b"), 3},
+        {InStr(kBad, "\xFF"), 2},
+        {InStrB(kEte + "x", "x"), 6},
+        {InStrB("abc", "B"), 0},
+        {InStrB("abc", ""), 0},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(cases[i].got, cases[i].want) << "case " << i;
+}
+
+TEST(Text, FieldsAreFoundIgnoringCase) {
+    struct Case {
+        std::string got, want;
+    } cases[] = {
+        {NthField("a,b,c", ",", 2), "b"},
+        {NthField("a,b,c", ",", 3), "c"},
+        {NthField("a,b,c", ",", 4), ""},
+        {NthField("a,b,c", ",", 0), ""},
+        {NthField("a,,c", ",", 2), ""},
+        {NthField("oneXtwoxthree", "x", 3), "three"},
+        {NthField("abc", "", 1), "abc"},  // an empty separator: one field
+        {NthField("abc", "", 2), ""},
+        {NthField("", ",", 1), ""},
+        {NthField("MID$(A$, 2)", "(", 1), "MID$"},
+        {NthField(kEte + "|" + kEte, "|", 2), kEte},
+        {NthField("x\xC3\x89y\xC3\xA9z", "\xC3\xA9", 3), "z"},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(cases[i].got, cases[i].want) << "case " << i;
+    EXPECT_EQ(CountFields("a,b,c", ","), 3);
+    EXPECT_EQ(CountFields("a,b,", ","), 3);
+    EXPECT_EQ(CountFields("abc", ","), 1);
+    EXPECT_EQ(CountFields("abc", ""), 1);
+    EXPECT_EQ(CountFields("", ","), 0);  // no text, no fields
+    EXPECT_EQ(CountFields("aXbxc", "x"), 3);
+    EXPECT_EQ(Split("", "\x1f"), std::vector<std::string>{""});
+    EXPECT_EQ(Split("a\x1f\x1f" "b", "\x1f"), (std::vector<std::string>{"a", "", "b"}));
+    EXPECT_EQ(Split("aXbxc", "x"), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(Split("abc", ""), std::vector<std::string>{"abc"});
+}
+
+TEST(Text, TrimRemovesWhiteSpaceOnly) {
+    const std::string nbsp = "\xC2\xA0", ideo = "\xE3\x80\x80";
+    struct Case {
+        std::string got, want;
+    } cases[] = {
+        {Trim("  a b  "), "a b"},
+        {Trim("\t\r\n a \x0B\x0C"), "a"},
+        {Trim(nbsp + "a" + ideo), "a"},
+        {Trim("   "), ""},
+        {Trim(""), ""},
+        {Trim("\x1f" "a\x1e"), "\x1f" "a\x1e"},  // the separators are not white space
+        {Trim(" " + kEte + " "), kEte},
+        {Trim(kEte + nbsp + " "), kEte},
+        {Trim("\xFF "), "\xFF"},
+        {LTrim("  a  "), "a  "},
+        {RTrim("  a  "), "  a"},
+        {RTrim("a" + nbsp + "b" + ideo), "a" + nbsp + "b"},
+        {LTrim(ideo + "b"), "b"},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(cases[i].got, cases[i].want) << "case " << i;
+}
+
+TEST(Text, CaseMappings) {
+    struct Case {
+        std::string got, want;
+    } cases[] = {
+        {Uppercase("abc Xyz 1"), "ABC XYZ 1"},
+        {Uppercase(kEte), "\xC3\x89T\xC3\x89"},
+        {Uppercase(kBad), "A\xFF" "B"},
+        {Lowercase("ABC xYz"), "abc xyz"},
+        {Lowercase("\xC3\x89T\xC3\x89"), kEte},
+        {Titlecase("hello wORLD"), "Hello World"},  // the rest of each word is lowered
+        {Titlecase("o'neil's 3rd-place"), "O'neil's 3rd-Place"},
+        {Titlecase("  " + kEte + " ok"), "  \xC3\x89t\xC3\xA9 Ok"},
+        {Titlecase("\xC7\x86" "a"), "\xC7\x85" "a"},  // dž takes its title-case form Dž
+        {Titlecase(""), ""},
+        {Fold("ABC\xC3\x89"), "abc\xC3\xA9"},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(cases[i].got, cases[i].want) << "case " << i;
+    EXPECT_TRUE(EqualsNoCase("STR$", "str$"));
+    EXPECT_FALSE(EqualsNoCase("STR$", "STR"));
+    EXPECT_TRUE(EqualsNoCase(kEte, "\xC3\x89T\xC3\x89"));
+    EXPECT_TRUE(StartsWithNoCase("str$(5)", "STR$"));
+    EXPECT_TRUE(StartsWithNoCase(kEte + "x", "\xC3\x89T"));
+    EXPECT_FALSE(StartsWithNoCase("ST", "STR$"));
+    EXPECT_FALSE(StartsWithNoCase("[\\]", "{|}"));  // not letters: no case to ignore
+}
+
+TEST(Text, ReplaceFindsIgnoringCase) {
+    struct Case {
+        std::string got, want;
+    } cases[] = {
+        {Replace("aXbXc", "X", "-"), "a-bXc"},
+        {ReplaceAll("aXbXc", "X", "-"), "a-b-c"},
+        {ReplaceAll("aXbxc", "x", "-"), "a-b-c"},
+        {ReplaceAll("aaaa", "aa", "b"), "bb"},
+        {ReplaceAll("aaa", "aa", "b"), "ba"},
+        {ReplaceAll("abc", "", "-"), "abc"},
+        {Replace("abc", "z", "-"), "abc"},
+        {ReplaceAll("ab", "b", "bb"), "abb"},
+        {ReplaceAll(kEte, "\xC3\x89", "e"), "ete"},
+        {Replace("5\xE2\x84\xAA!", "k", "K"), "5K!"},  // the match is as long as it is in the text
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(cases[i].got, cases[i].want) << "case " << i;
+}
