@@ -1,0 +1,22 @@
+// Apple's PackBits run-length coding, as QuickDraw uses it for the rows of
+// pixel images: a flag byte n, then n + 1 literal units (0 <= n <= 127), or
+// one unit repeated 1 - n times (-127 <= n <= -1); -128 is skipped. A unit is
+// one byte, or two bytes for 16-bit pixels.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kl {
+
+// Unpacks `packed` into out[0, outLen). Units that would run past outLen are
+// dropped. Returns true when the output was filled completely; on false the
+// unfilled rest of out is left as it was.
+bool UnpackBits(std::string_view packed, uint8_t* out, size_t outLen, size_t unit = 1);
+
+// Packs n bytes (1-byte units).
+std::string PackBits(const uint8_t* src, size_t n);
+
+}  // namespace kl
