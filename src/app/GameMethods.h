@@ -17,6 +17,9 @@ int GetWidthOffset(const Game& game);
 int GetHeightOffset(const Game& game);
 // Ends the game: close scripts while running, stop the movie, quit.
 void CloseUpGame(Game& game, bool flag = true);
+// The text of a number for STR$: a whole number within the 32-bit range as
+// Format "-#" gives it (its digits, "0" for zero), any other value as Str.
+std::string GoodStr(double value);
 // Reports a script error and ends the game.
 void ShowError(Game& game, const std::string& location, const std::string& statement,
                const std::string& message);

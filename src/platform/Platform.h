@@ -30,6 +30,9 @@ public:
     virtual void setAction(std::function<void()> action) = 0;
 };
 
+// The four system forms of the current date and time.
+enum class DateTimeForm { LongDate, ShortDate, LongTime, ShortTime };
+
 enum class AlertIcon { Note, Caution, Stop, Question };
 
 struct MessageBoxRequest {
@@ -81,6 +84,8 @@ public:
     // --- services ---
     virtual void beep() = 0;
     virtual std::vector<std::string> fontNames() const = 0;
+    // The current date or time in the system's (locale's) form.
+    virtual std::string dateTimeText(DateTimeForm form) const = 0;
     // True when movies and QuickTime sounds can be played.
     virtual bool hasMovieSupport() const = 0;
     virtual void setBusyCursorEnabled(bool) {}

@@ -90,6 +90,23 @@ public:
     // ---- commands/ ----
     std::string GetStringVariable(const std::string& operand);
 
+    // ---- string functions answered by other subsystems ----
+    // GetStringVariable recognises these in its order and calls them with the
+    // trimmed operand and its argument text (the text after the call's "("
+    // without the closing ")"). commands/PendingStringFunctions.cpp answers
+    // them as unknown functions until the owning subsystem defines them (and
+    // deletes the stand-in).
+    std::string SocketListenFunction(const std::string& operand, const std::string& args);       // SOCKETLISTEN$
+    std::string PromptFunction(const std::string& operand, const std::string& args);             // PROMPT$
+    std::string FileReadLineFunction(const std::string& operand, const std::string& args);       // FILEREADLINE$
+    std::string OpenFileFunction(const std::string& operand, const std::string& args);           // OPENFILE$
+    std::string SaveFileFunction(const std::string& operand, const std::string& args);           // SAVEFILE$
+    std::string FileTypeFunction(const std::string& operand, const std::string& args);           // FILETYPE$
+    std::string FileCreatorFunction(const std::string& operand, const std::string& args);        // FILECREATOR$
+    std::string SystemFolderFunction(const std::string& operand, const std::string& args);       // SYSTEMFOLDER$
+    std::string PreferencesFolderFunction(const std::string& operand, const std::string& args);  // PREFERENCESFOLDER$
+    std::string FileReadFunction(const std::string& operand, const std::string& args);           // FILEREAD$
+
     // ---- events/ (WindowEvents) ----
     bool onMouseDown(int x, int y) override;
     void onMouseDrag(int x, int y) override;

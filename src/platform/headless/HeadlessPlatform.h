@@ -57,6 +57,9 @@ public:
     FileSystem& files() override { return files_; }
     void beep() override;
     std::vector<std::string> fontNames() const override;
+    // Virtual dates: the clock starts at Monday, January 1, 2001, 9:00:00 AM
+    // and moves with virtual time; the forms are those of US English.
+    std::string dateTimeText(DateTimeForm form) const override;
     bool hasMovieSupport() const override { return movieSupport_; }
 
     // --- headless controls ---

@@ -32,6 +32,7 @@ public:
     FileSystem& files() override { return files_; }
     void beep() override;
     std::vector<std::string> fontNames() const override;
+    std::string dateTimeText(DateTimeForm form) const override;
     bool hasMovieSupport() const override;
 
     QtWindow& qtWindow();

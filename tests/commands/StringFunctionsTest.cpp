@@ -1,0 +1,162 @@
+// GetStringVariable called directly with one operand, as ProcessString calls it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/GameMethods.h"
+#include "script/Method.h"
+#include "support/TestGame.h"
+
+using namespace kl;
+using kl::test::TestGame;
+
+namespace {
+
+class StringFunctions : public ::testing::Test {
+protected:
+    StringFunctions() {
+        w().ScriptLocation = "Card 1, Open Card Event";
+        w().ScriptLine = "PRINT the line";
+    }
+    GameWindow& w() { return g.w(); }
+    std::string eval(const std::string& operand) { return w().GetStringVariable(operand); }
+    // The one error reported, as location | statement | message.
+    std::string onlyError() const {
+        if (g.observer.errors.size() != 1) return "errors: " + std::to_string(g.observer.errors.size());
+        const auto& e = g.observer.errors[0];
+        return e.location + " | " + e.statement + " | " + e.message;
+    }
+    TestGame g;
+};
+
+TEST_F(StringFunctions, NumbersAndCharacters) {
+    struct Case {
+        const char* operand;
+        std::string want;
+    } cases[] = {
+        {"STR$(3)", "3"},
+        {"STR$(-3)", "-3"},
+        {"STR$(0.25)", "0.25"},
+        {"STR$(0)", "0"},
+        {"STR$(2147483648)", "2147483648"},  // beyond 32 bits: the general form
+        {"str$(42)", "42"},
+        {"  STR$(7)  ", "7"},
+        {"CHR$(65)", "A"},
+        {"CHR$(65.9)", "A"},
+        {"CHR$(13)", "\r"},
+        {"CHR$(233)", "\xC3\xA9"},
+        {"CHR$(-1)", ""},
+        {"UPARROW$", "\x1e"},
+        {"DOWNARROW$", "\x1f"},
+        {"LEFTARROW$", "\x1c"},
+        {"RIGHTARROW$", "\x1d"},
+        {"ESCKEY$", "\x1b"},
+        {"uparrow$()", "\x1e"},  // a prefix match: anything after the name is ignored
+    };
+    for (const auto& c : cases) EXPECT_EQ(eval(c.operand), c.want) << c.operand;
+    EXPECT_TRUE(g.observer.errors.empty());
+}
+
+TEST_F(StringFunctions, GoodStrGivesWholeNumbersAsDigits) {
+    struct Case {
+        double value;
+        std::string want;
+    } cases[] = {
+        {42, "42"},          {-7, "-7"},
+        {3.0, "3"},          {0, "0"},
+        {-0.0, "0"},         {2.5, "2.5"},
+        {0.1 + 0.2, "0.3"},  {2147483647, "2147483647"},
+        {-2147483648.0, "-2147483648"}, {2147483648.0, "2147483648"},
+        {-2147483649.0, "-2147483649"}, {1e20, "1e+20"},
+        {std::nan(""), "NaN"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(GameMethods::GoodStr(c.value), c.want) << c.value;
+}
+
+TEST_F(StringFunctions, FixedNamesMatchTheWholeOperand) {
+    w().win.setTitle("My Game");
+    EXPECT_EQ(eval("WINDOWTITLE$"), "My Game");
+    EXPECT_EQ(eval("windowtitle$"), "My Game");
+    EXPECT_EQ(eval("LONGDATE$"), "Monday, January 1, 2001");
+    EXPECT_EQ(eval("SHORTDATE$"), "1/1/01");
+    EXPECT_EQ(eval("LONGTIME$"), "9:00:00 AM");
+    EXPECT_EQ(eval("SHORTTIME$"), "9:00 AM");
+    g.platform.advanceTicks(60LL * (86400 + 4 * 3600 + 5 * 60 + 6));
+    EXPECT_EQ(eval("LONGDATE$"), "Tuesday, January 2, 2001");
+    EXPECT_EQ(eval("LONGTIME$"), "1:05:06 PM");
+    EXPECT_EQ(eval("SHORTTIME$"), "1:05 PM");
+    EXPECT_TRUE(g.observer.errors.empty());
+    // Not the whole operand: an unassigned string variable, silently empty.
+    EXPECT_EQ(eval("LONGDATE$X$"), "");
+    EXPECT_TRUE(g.observer.errors.empty());
+}
+
+TEST_F(StringFunctions, FontNamesCountFromOne) {
+    auto fonts = g.platform.fontNames();
+    ASSERT_GE(fonts.size(), 2u);
+    EXPECT_EQ(eval("FONTNAME$(1)"), fonts[0]);
+    EXPECT_EQ(eval("FONTNAME$(" + std::to_string(fonts.size()) + ")"), fonts.back());
+    EXPECT_TRUE(g.observer.errors.empty());
+}
+
+TEST_F(StringFunctions, FontNumberOutsideTheListIsReported) {
+    for (std::string n : {"0", "-2", "99999"}) {
+        TestGame fresh;
+        fresh.w().ScriptLocation = "Here";
+        EXPECT_EQ(fresh.w().GetStringVariable("FONTNAME$(" + n + ")"), "");
+        ASSERT_EQ(fresh.observer.errors.size(), 1u);
+        EXPECT_EQ(fresh.observer.errors[0].message, "Invalid font number: " + n);
+        EXPECT_EQ(fresh.observer.errors[0].statement, "FONTNAME$(" + n + ")");
+        EXPECT_EQ(fresh.observer.errors[0].location, "Here");
+        EXPECT_FALSE(fresh.game.Running);
+        EXPECT_TRUE(fresh.platform.quitRequested());
+    }
+}
+
+TEST_F(StringFunctions, VariablesComeFirst) {
+    w().SetStringVariable("Name$", "Ada");
+    EXPECT_EQ(eval("NAME$"), "Ada");
+    EXPECT_EQ(eval(" name$ "), "Ada");
+    EXPECT_EQ(eval("Other$"), "");  // unassigned: empty, no error
+    w().SetStringVariable("STR$", "hidden");
+    EXPECT_EQ(eval("STR$"), "hidden");  // the variable hides the function
+    EXPECT_EQ(eval("STR$(5)"), "5");    // but not a call of it
+    w().SetStringVariable("UPARROW$", "up");
+    EXPECT_EQ(eval("UpArrow$"), "up");
+    EXPECT_TRUE(g.observer.errors.empty());
+}
+
+TEST_F(StringFunctions, UnknownCallIsReportedWithTheOperand) {
+    EXPECT_EQ(eval(" NOSUCH$(1) "), "");
+    EXPECT_EQ(onlyError(), "Card 1, Open Card Event | NOSUCH$(1) | Unknown string function.");
+    EXPECT_FALSE(g.game.Running);
+}
+
+TEST_F(StringFunctions, NumericNameIsTheWrongType) {
+    EXPECT_EQ(eval("A "), "");
+    EXPECT_EQ(onlyError(), "Card 1, Open Card Event | PRINT the line | \"A\" is wrong type (needs to be a string).");
+}
+
+TEST_F(StringFunctions, FunctionsOfOtherSubsystemsAreRecognisedInOrder) {
+    // Until their subsystems answer them they report as unknown calls; what
+    // matters here is that the prefix is theirs and nothing later takes it.
+    for (const char* op : {"SOCKETLISTEN$(1, 80)", "PROMPT$(\"Name?\")", "FILEREADLINE$(1)", "OPENFILE$(\"x\")",
+                           "SAVEFILE$(\"x\")", "FILETYPE$(\"x\")", "FILECREATOR$(\"x\")", "SYSTEMFOLDER$()",
+                           "PREFERENCESFOLDER$()", "FILEREAD$(1, 4)"}) {
+        TestGame fresh;
+        EXPECT_EQ(fresh.w().GetStringVariable(op), "") << op;
+        ASSERT_EQ(fresh.observer.errors.size(), 1u) << op;
+        EXPECT_EQ(fresh.observer.errors[0].message, "Unknown string function.") << op;
+        EXPECT_EQ(fresh.observer.errors[0].statement, op);
+    }
+}
+
+TEST_F(StringFunctions, StoppedGameGivesEmptyText) {
+    g.game.Running = false;
+    EXPECT_EQ(eval("STR$(5)"), "");
+    EXPECT_EQ(eval("CHR$(65)"), "");
+    EXPECT_EQ(eval("FONTNAME$(0)"), "");  // no report once the game has stopped
+    EXPECT_TRUE(g.observer.errors.empty());
+}
+
+}  // namespace
