@@ -9,7 +9,7 @@ namespace kl {
 using StringFunctions::NotRecognised;
 
 std::string GameWindow::SocketListenFunction(const std::string& op, const std::string&) { return NotRecognised(*this, op); }
-std::string GameWindow::PromptFunction(const std::string& op, const std::string&) { return NotRecognised(*this, op); }
+std::string GameWindow::PromptStringFunction(const std::string& op, const std::string&) { return NotRecognised(*this, op); }
 std::string GameWindow::FileReadLineFunction(const std::string& op, const std::string&) { return NotRecognised(*this, op); }
 std::string GameWindow::OpenFileFunction(const std::string& op, const std::string&) { return NotRecognised(*this, op); }
 std::string GameWindow::SaveFileFunction(const std::string& op, const std::string&) { return NotRecognised(*this, op); }

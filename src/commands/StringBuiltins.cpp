@@ -126,7 +126,7 @@ const Builtin kBuiltins[] = {
     {"TRIM$", false, oneText<Trim>},
     {"LTRIM$", false, oneText<LTrim>},
     {"RTRIM$", false, oneText<RTrim>},
-    {"PROMPT$", false, elsewhere<&GameWindow::PromptFunction>},
+    {"PROMPT$", false, elsewhere<&GameWindow::PromptStringFunction>},
     {"NTHFIELD$", false, fnNTHFIELD},
     {"REPLACE$", false, replaceText<Replace>},
     {"REPLACEALL$", false, replaceText<ReplaceAll>},

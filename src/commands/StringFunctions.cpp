@@ -16,13 +16,14 @@ std::string GameWindow::GetStringVariable(const std::string& operand) {
     std::string op = Trim(operand);
     // A string variable hides a built-in or user function of the same name.
     if (const std::string* v = vars->strvars.Find(op)) return *v;
-    Call call = CutCall(op);
-    if (const Builtin* b = FindBuiltin(op)) return b->run(*this, call);
+    if (const Builtin* b = FindBuiltin(op)) return b->run(*this, CutCall(op));
     std::string base = NthField(op, "(", 1);
     for (size_t i = 1; i < game.Methods.size(); ++i) {
         const auto& m = game.Methods[i];
-        if (m && m->ReturnType == 2 && EqualsNoCase(m->Name, base))
+        if (m && m->ReturnType == 2 && EqualsNoCase(m->Name, base)) {
+            Call call = CutCall(op);
             return m->RunString(*this, call.hasParen ? call.callText : std::string());
+        }
     }
     return NotRecognised(*this, op);
 }

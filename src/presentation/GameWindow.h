@@ -97,7 +97,7 @@ public:
     // them as unknown functions until the owning subsystem defines them (and
     // deletes the stand-in).
     std::string SocketListenFunction(const std::string& operand, const std::string& args);       // SOCKETLISTEN$
-    std::string PromptFunction(const std::string& operand, const std::string& args);             // PROMPT$
+    std::string PromptStringFunction(const std::string& operand, const std::string& args);       // PROMPT$
     std::string FileReadLineFunction(const std::string& operand, const std::string& args);       // FILEREADLINE$
     std::string OpenFileFunction(const std::string& operand, const std::string& args);           // OPENFILE$
     std::string SaveFileFunction(const std::string& operand, const std::string& args);           // SAVEFILE$
