@@ -1,11 +1,42 @@
 #include "platform/Picture.h"
 
 #include <algorithm>
+#include <cstring>
+#include <new>
 
 namespace kl {
 
+namespace {
+int checkedSize(int width, int height) {
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    if (int64_t(width) * height > Picture::kMaxPixels) throw std::bad_alloc();
+    return width;
+}
+
+}  // namespace
+
+// Clips the rectangle r to [0, w) x [0, h), giving its corners.
+static bool clip(int w, int h, const Rect& r, int& x0, int& y0, int& x1, int& y1) {
+    Rect in = Intersect(r, {0, 0, w, h});
+    x0 = in.left;
+    y0 = in.top;
+    x1 = in.left + in.width;
+    y1 = in.top + in.height;
+    return in.width > 0 && in.height > 0;
+}
+
+Rect Intersect(const Rect& a, const Rect& b) {
+    // In 64 bits: a far-off rectangle must not wrap around into view.
+    int64_t x0 = std::max(a.left, b.left), y0 = std::max(a.top, b.top);
+    int64_t x1 = std::min(int64_t(a.left) + a.width, int64_t(b.left) + b.width);
+    int64_t y1 = std::min(int64_t(a.top) + a.height, int64_t(b.top) + b.height);
+    if (x0 >= x1 || y0 >= y1) return {int(x0), int(y0), 0, 0};
+    return {int(x0), int(y0), int(x1 - x0), int(y1 - y0)};
+}
+
 Picture::Picture(int width, int height)
-    : w_(std::max(width, 0)), h_(std::max(height, 0)), px_(size_t(w_) * h_, 0xFFFFFFu) {}
+    : w_(checkedSize(width, height)), h_(std::max(height, 0)), px_(size_t(w_) * h_, 0xFFFFFFu) {}
 
 Color Picture::color(int x, int y) const { return fromRgb(pixel(x, y)); }
 
@@ -14,57 +45,60 @@ std::vector<uint8_t>& Picture::mask() {
     return mask_;
 }
 
-namespace {
-// Clips a destination rectangle to [0, w) x [0, h).
-bool clip(int w, int h, int& x0, int& y0, int& x1, int& y1) {
-    x0 = std::max(x0, 0);
-    y0 = std::max(y0, 0);
-    x1 = std::min(x1, w);
-    y1 = std::min(y1, h);
-    return x0 < x1 && y0 < y1;
+void Picture::fillMask(uint8_t level) {
+    auto& m = mask();
+    std::fill(m.begin(), m.end(), level);
 }
 
-inline uint32_t blend(uint32_t dst, uint32_t src, unsigned m) {
-    // m: 0 takes src, 255 keeps dst.
-    if (m == 0) return src;
-    if (m == 255) return dst;
-    unsigned a = 255 - m;
-    auto ch = [&](int s) {
-        unsigned d = (dst >> s) & 0xFF, c = (src >> s) & 0xFF;
-        return ((c * a + d * m + 127) / 255) << s;
-    };
-    return ch(16) | ch(8) | ch(0);
+Picture Picture::maskPicture() const {
+    Picture out(w_, h_);
+    for (size_t i = 0; i < out.px_.size(); ++i) {
+        uint32_t g = mask_.empty() ? 0 : mask_[i];
+        out.px_[i] = (g << 16) | (g << 8) | g;
+    }
+    return out;
 }
-}  // namespace
+
+void Picture::resize(int width, int height, Color fillColor) {
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    if (width == w_ && height == h_) return;
+    Picture next(width, height);
+    next.fillAll(fillColor);
+    next.copyRect(*this, bounds(), 0, 0);
+    *this = std::move(next);
+}
 
 void Picture::fill(const Rect& r, Color c) {
-    int x0 = r.left, y0 = r.top, x1 = r.left + r.width, y1 = r.top + r.height;
-    if (!clip(w_, h_, x0, y0, x1, y1)) return;
+    int x0, y0, x1, y1;
+    if (!clip(w_, h_, r, x0, y0, x1, y1)) return;
     uint32_t v = toRgb(c);
     for (int y = y0; y < y1; ++y) std::fill(&px_[size_t(y) * w_ + x0], &px_[size_t(y) * w_ + x1], v);
 }
 
-void Picture::draw(const Picture& src, int x, int y) {
-    int x0 = x, y0 = y, x1 = x + src.w_, y1 = y + src.h_;
-    if (!clip(w_, h_, x0, y0, x1, y1)) return;
+void Picture::draw(const Picture& src, int x, int y, const Rect& limit) {
+    int x0, y0, x1, y1;
+    if (!clip(w_, h_, Intersect({x, y, src.w_, src.h_}, limit), x0, y0, x1, y1)) return;
     const bool masked = src.hasMask();
+    const int n = x1 - x0;
     for (int dy = y0; dy < y1; ++dy) {
-        const uint32_t* s = &src.px_[size_t(dy - y) * src.w_ + (x0 - x)];
+        const size_t so = size_t(dy - y) * src.w_ + size_t(x0 - x);
+        const uint32_t* s = &src.px_[so];
         uint32_t* d = &px_[size_t(dy) * w_ + x0];
         if (!masked) {
-            std::copy(s, s + (x1 - x0), d);
+            std::memcpy(d, s, size_t(n) * sizeof(uint32_t));
             continue;
         }
-        const uint8_t* m = &src.mask_[size_t(dy - y) * src.w_ + (x0 - x)];
-        for (int i = 0; i < x1 - x0; ++i) d[i] = blend(d[i], s[i], m[i]);
+        const uint8_t* m = &src.mask_[so];
+        for (int i = 0; i < n; ++i) d[i] = BlendPixel(d[i], s[i], m[i]);
     }
 }
 
 void Picture::drawScaled(const Picture& src, int x, int y, int w, int h) {
     if (w == src.w_ && h == src.h_) return draw(src, x, y);
     if (src.empty() || w <= 0 || h <= 0) return;
-    int x0 = x, y0 = y, x1 = x + w, y1 = y + h;
-    if (!clip(w_, h_, x0, y0, x1, y1)) return;
+    int x0, y0, x1, y1;
+    if (!clip(w_, h_, {x, y, w, h}, x0, y0, x1, y1)) return;
     const bool masked = src.hasMask();
     for (int dy = y0; dy < y1; ++dy) {
         int sy = int((int64_t(dy - y) * src.h_) / h);
@@ -72,21 +106,38 @@ void Picture::drawScaled(const Picture& src, int x, int y, int w, int h) {
             int sx = int((int64_t(dx - x) * src.w_) / w);
             size_t si = size_t(sy) * src.w_ + sx;
             uint32_t& d = px_[size_t(dy) * w_ + dx];
-            d = masked ? blend(d, src.px_[si], src.mask_[si]) : src.px_[si];
+            d = masked ? BlendPixel(d, src.px_[si], src.mask_[si]) : src.px_[si];
+        }
+    }
+}
+
+void Picture::drawMirrored(const Picture& src, bool horizontal) {
+    const int w = std::min(w_, src.w_), h = std::min(h_, src.h_);
+    const bool masked = src.hasMask();
+    for (int y = 0; y < h; ++y) {
+        const int sy = horizontal ? y : src.h_ - 1 - y;
+        const uint32_t* s = &src.px_[size_t(sy) * src.w_];
+        const uint8_t* m = masked ? &src.mask_[size_t(sy) * src.w_] : nullptr;
+        uint32_t* d = &px_[size_t(y) * w_];
+        for (int x = 0; x < w; ++x) {
+            const int sx = horizontal ? src.w_ - 1 - x : x;
+            d[x] = masked ? BlendPixel(d[x], s[sx], m[sx]) : s[sx];
         }
     }
 }
 
 void Picture::copyRect(const Picture& src, const Rect& r, int x, int y) {
     // Clip the source rectangle to src, then the destination to this.
-    int sx0 = std::max(r.left, 0), sy0 = std::max(r.top, 0);
-    int sx1 = std::min(r.left + r.width, src.w_), sy1 = std::min(r.top + r.height, src.h_);
-    int ox = x - r.left, oy = y - r.top;
-    int x0 = sx0 + ox, y0 = sy0 + oy, x1 = sx1 + ox, y1 = sy1 + oy;
-    if (sx0 >= sx1 || sy0 >= sy1 || !clip(w_, h_, x0, y0, x1, y1)) return;
-    for (int dy = y0; dy < y1; ++dy) {
-        const uint32_t* s = &src.px_[size_t(dy - oy) * src.w_ + (x0 - ox)];
-        std::copy(s, s + (x1 - x0), &px_[size_t(dy) * w_ + x0]);
+    const Rect from = Intersect(r, src.bounds());
+    if (from.width <= 0 || from.height <= 0) return;
+    const int64_t dx = int64_t(from.left) - r.left + x, dy = int64_t(from.top) - r.top + y;
+    if (dx >= w_ || dy >= h_ || dx + from.width <= 0 || dy + from.height <= 0) return;
+    int x0, y0, x1, y1;
+    if (!clip(w_, h_, {int(dx), int(dy), from.width, from.height}, x0, y0, x1, y1)) return;
+    const int ox = int(dx) - from.left, oy = int(dy) - from.top;  // destination minus source
+    for (int row = y0; row < y1; ++row) {
+        const uint32_t* s = &src.px_[size_t(row - oy) * src.w_ + (x0 - ox)];
+        std::memcpy(&px_[size_t(row) * w_ + x0], s, size_t(x1 - x0) * sizeof(uint32_t));
     }
 }
 
@@ -94,8 +145,8 @@ void Picture::drawIntoMask(const Picture& src, int x, int y) { drawIntoMaskScale
 
 void Picture::drawIntoMaskScaled(const Picture& src, int x, int y, int w, int h) {
     if (src.empty() || w <= 0 || h <= 0) return;
-    int x0 = x, y0 = y, x1 = x + w, y1 = y + h;
-    if (!clip(w_, h_, x0, y0, x1, y1)) return;
+    int x0, y0, x1, y1;
+    if (!clip(w_, h_, {x, y, w, h}, x0, y0, x1, y1)) return;
     auto& m = mask();
     for (int dy = y0; dy < y1; ++dy) {
         int sy = int((int64_t(dy - y) * src.h_) / h);
@@ -106,9 +157,9 @@ void Picture::drawIntoMaskScaled(const Picture& src, int x, int y, int w, int h)
     }
 }
 
-void Picture::invertInside(const Rect& r) {
-    int x0 = r.left + 1, y0 = r.top + 1, x1 = r.left + r.width, y1 = r.top + r.height;
-    if (!clip(w_, h_, x0, y0, x1, y1)) return;
+void Picture::invertInside(const Rect& r, const Rect& limit) {
+    int x0, y0, x1, y1;
+    if (!clip(w_, h_, Intersect({r.left + 1, r.top + 1, r.width - 1, r.height - 1}, limit), x0, y0, x1, y1)) return;
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) px_[size_t(y) * w_ + x] ^= 0xFFFFFFu;
 }

@@ -1,13 +1,159 @@
-// Opening the window and changing cards. (Being built.)
+// Opening the window and changing cards.
+#include <exception>
+#include <new>
+
+#include "app/GameMethods.h"
+#include "commands/DialogTools.h"
+#include "platform/FileSystem.h"
+#include "platform/Pict.h"
+#include "platform/StyleRuns.h"
+#include "presentation/FatalQuit.h"
 #include "presentation/GameWindow.h"
+#include "script/Numbers.h"
+#include "script/VariableStores.h"
 
 namespace kl {
 
-void GameWindow::Open() {}
+namespace {
+
+// The automatic busy cursor stays off while the window opens or changes card.
+class BusyCursorOff {
+public:
+    explicit BusyCursorOff(Platform& p) : p_(p) { p_.setBusyCursorEnabled(false); }
+    ~BusyCursorOff() { p_.setBusyCursorEnabled(true); }
+    BusyCursorOff(const BusyCursorOff&) = delete;
+    BusyCursorOff& operator=(const BusyCursorOff&) = delete;
+
+private:
+    Platform& p_;
+};
+
+// The picture of a card being left goes through its stored form and back,
+// as the original kept only that form. A round trip that yields no picture
+// keeps the picture as it was, so that a codec fault never loses it.
+PicturePtr RoundTrip(const PicturePtr& pic) {
+    auto back = DecodePict(EncodePict(*pic));
+    if (!back) return pic;
+    return std::make_shared<Picture>(std::move(*back));
+}
+
+// The folder that contains the application: the folder holding the .app
+// bundle when the data file sits in its Contents/Resources, else the folder
+// holding the game's data folder.
+std::string ApplicationFolder(const std::string& dataFolder) {
+    std::string app = dataFolder;
+    std::string contents = ParentFolder(dataFolder);
+    auto endsWith = [](const std::string& s, const std::string& tail) {
+        return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    if (endsWith(dataFolder, "Resources") && endsWith(contents, "Contents")) app = ParentFolder(contents);
+    return ParentFolder(app);
+}
+
+}  // namespace
+
+void GameWindow::Open() {
+    BusyCursorOff busy(platform);
+    try {
+        const Settings& s = game.settings;
+        win.setDecorations(s.hidetitlebar);
+        GameSprites.resize(101);
+        RootFolder = ApplicationFolder(game.dataFolder);
+        PictureHeight = 291 + ho();
+        win.setTitle(s.thegamename);
+        win.setSize(550 + 2 * wo(), 361 + ho());
+        win.field().setGeometry({279 + wo(), 6, 265 + wo(), 289 + ho()});
+        vars = std::make_unique<VariableStores>();
+    } catch (...) {
+        DialogTools::ExceptionDialog(game, std::current_exception(), "GameWindow.Open");
+    }
+}
+
 std::shared_ptr<KLCard> GameWindow::CurrentCard() const {
     return card >= 1 && size_t(card) < Cards.size() ? Cards[size_t(card)] : nullptr;
 }
-void GameWindow::ChangeCard(int n) { card = n; }
-void GameWindow::MakeNewScrap() {}
+
+void GameWindow::ChangeCard(int n) {
+    BusyCursorOff busy(platform);
+    if (n < 1 || n > game.settings.numcards || size_t(n) >= Cards.size() || !Cards[size_t(n)]) {
+        DialogTools::Fatal(game, "Invalid card passed to GameWindow.ChangeCard: " + Str(double(n)));
+        game.exitStatus = 1;
+        GameMethods::CloseUpGame(game, true);
+        return;
+    }
+    TextField& field = win.field();
+    field.setReadOnly(true);
+    EditFix = 0;
+    MayDrawpicture = false;
+
+    const bool first = !CurrentCard();
+    if (!first) SetVariable("RecentCard", double(card));
+    if (auto left = CurrentCard()) {
+        if (!left->Scripts[kCardClose].empty()) {
+            ExecuteScript(left->Scripts[kCardClose], "Card " + Str(double(card)) + ", Close Card Event");
+            if (!game.Running) return;
+        }
+        if (left->Picture) left->Picture = RoundTrip(left->Picture);
+    }
+
+    card = n;
+    if (game.observer) game.observer->cardChanged(n);
+    KLCard& c = *Cards[size_t(n)];
+    FixButtons(c.NumButtons);
+    if (c.WidePicture) {
+        PictureWidth = 540 + 2 * wo();
+        Rect g = field.geometry();
+        field.setGeometry({g.left, -500, g.width, g.height});
+        field.setEnabled(false);
+        field.setVisible(false);
+    } else {
+        PictureWidth = 267 + wo();
+        Rect g = field.geometry();
+        if (g.top != 6) {
+            field.setGeometry({g.left, 6, g.width, g.height});
+            field.setEnabled(true);
+            field.setVisible(true);
+        }
+    }
+    MakeNewScrap();
+    if (!BlankPicture) return;  // the alert has been shown; nothing is drawn
+    MayDrawpicture = true;
+    DrawBoxes();
+    if (win.backgroundColor() != c.BGColor) {
+        // The window is erased in its new colour; its frames are drawn again
+        // at once, as its paint handler would (the picture follows below).
+        win.setBackgroundColor(c.BGColor);
+        DrawBoxes();
+    }
+    for (int i = 1; i <= std::min(c.NumButtons, 8); ++i)
+        if (c.Buttons[size_t(i)]) c.Buttons[size_t(i)]->PosessPushButton(win.button(i - 1), false);
+    if (!c.WidePicture) {
+        field.setStyledText(c.Text, ParseStyl(c.Styl));
+        field.setSelection(0, 0);
+        field.scrollToTop();
+    }
+    win.show();
+    win.bringToFront();
+    DrawPicture();
+    if (!c.PlaySound.empty()) {
+        PlaySound(c.PlaySound, c.SoundWaitFinished);
+        if (c.SoundLooping && !c.SoundWaitFinished) LoopSound(GetSound(c.PlaySound));
+    }
+    if (first) {
+        ScriptTimer->setMode(1);
+    } else {
+        ExecuteScript(c.Scripts[kCardOpen], "Card " + Str(double(n)) + ", Open Card Event");
+    }
+}
+
+void GameWindow::MakeNewScrap() {
+    if (BlankPicture && BlankPicture->width() == PictureWidth && BlankPicture->height() == PictureHeight) return;
+    BlankPicture.reset();
+    try {
+        BlankPicture = std::make_shared<Picture>(PictureWidth, PictureHeight);
+    } catch (const std::exception&) {
+        FatalQuit(game, "This application has run out of memory and must now quit.");
+    }
+}
 
 }  // namespace kl

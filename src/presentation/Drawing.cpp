@@ -1,16 +1,135 @@
-// Card drawing: button layout, frames, the composed picture area. (Being built.)
+// Card drawing: the button layout, the frames, and the picture area composed
+// off-screen in BlankPicture and then copied to the window.
+#include <algorithm>
+
 #include "presentation/GameWindow.h"
+#include "presentation/PictureEffects.h"
 #include "presentation/Sprite.h"
+#include "script/Text.h"
 
 namespace kl {
 
-void GameWindow::FixButtons(int) {}
-void GameWindow::DrawBoxes() {}
-void GameWindow::DrawPicture() {}
+namespace {
+
+constexpr Color kFrameGrey{98, 98, 98};
+
+// Window coordinates of the picture area's top-left corner.
+constexpr int kPictureLeft = 5, kPictureTop = 5;
+
+struct ButtonMove {
+    int button, left, top;  // -1: keep the grid value
+};
+
+// The layout table by button count: moves (lefts and tops before wo and ho
+// are added) and the first hidden button (buttons from it up are hidden).
+struct Layout {
+    std::vector<ButtonMove> moves;
+    int firstHidden;
+};
+
+const Layout& LayoutFor(int count) {
+    static const Layout kLayouts[9] = {
+        {{}, 0},
+        {{}, 1},
+        {{{0, 142, -1}, {1, 279, -1}}, 2},
+        {{{0, 70, -1}, {1, 210, -1}, {2, 350, -1}, {3, -1, 333}}, 3},
+        {{{0, 210, -1}, {1, 70, 333}, {2, 210, 333}, {3, 350, 333}}, 4},
+        {{}, 5},
+        {{{0, 70, -1}, {1, 210, -1}, {2, 350, -1}, {3, 70, 333}, {4, 210, -1}, {5, 350, -1}}, 6},
+        {{}, 7},
+        {{}, 8},
+    };
+    return kLayouts[std::clamp(count, 0, 8)];
+}
+
+}  // namespace
+
+void GameWindow::FixButtons(int count) {
+    static const int kGridLeft[4] = {5, 142, 279, 416};
+    const int w = wo(), h = ho();
+    Rect place[8];
+    for (int i = 0; i < 8; ++i) place[i] = {kGridLeft[i % 4] + w, (i < 4 ? 303 : 333) + h, 129, 20};
+    Rect size = win.geometry();
+    if (count != 0) win.setSize(size.width, 361 + h);
+    const Layout& layout = LayoutFor(count);
+    for (const ButtonMove& m : layout.moves) {
+        if (m.left >= 0) place[m.button].left = m.left + w;
+        if (m.top >= 0) place[m.button].top = m.top + h;
+    }
+    for (int i = 0; i < 8; ++i) {
+        win.button(i).setGeometry(place[i]);
+        if (i >= layout.firstHidden) win.button(i).setVisible(false);
+    }
+    if (count == 0) win.setSize(size.width, 301 + h);
+}
+
+void GameWindow::DrawBoxes() {
+    auto c = CurrentCard();
+    if (!c) return;
+    Picture& s = win.surface();
+    const Color bg = c->BGColor;
+    const int w = wo(), h = ho();
+    if (c->WidePicture) {
+        s.frameRect({4, 4, 542 + 2 * w, 293 + h}, c->FramePict ? kFrameGrey : bg);
+    } else {
+        s.fill({273 + w, 4, 4, 293 + h}, bg);
+        s.frameRect({4, 4, 269 + w, 293 + h}, c->FramePict ? kFrameGrey : bg);
+        s.frameRect({277 + w, 4, 269 + w, 293 + h}, c->FrameTxt ? kFrameGrey : bg);
+        s.frameRect({278 + w, 5, 266 + w, 290 + h}, Color::white());
+    }
+    win.update({4, 4, 542 + 2 * w, 293 + h});
+}
+
+void GameWindow::DrawPicture() {
+    if (!MayDrawpicture || !game.Running) return;
+    // Nothing is drawn from a missing or stale off-screen picture.
+    if (!BlankPicture || BlankPicture->width() != PictureWidth || BlankPicture->height() != PictureHeight) return;
+    auto c = CurrentCard();
+    if (!c) return;
+    Picture& A = *BlankPicture;
+    const int aw = A.width(), ah = A.height();
+    const bool partial = screenchanges == 1 && drawsmart;
+    const Rect sb{smartbounds[0], smartbounds[1], smartbounds[2], smartbounds[3]};
+    // Only what is copied to the window needs composing: after a single
+    // sprite move that is the rectangle of smartbounds.
+    const Rect area = partial ? Intersect(sb, A.bounds()) : A.bounds();
+
+    if (area.width > 0 && area.height > 0) {
+        const PicturePtr& P = c->Picture;
+        if (!P || P->width() < aw || P->height() < ah) A.fill(area, c->BGColor);
+        if (P) A.draw(*P, 0, 0, area);
+
+        const int top = std::min(HighestSprite, int(GameSprites.size()) - 1);
+        for (int i = 1; i <= top; ++i) {
+            const KLSprite* s = GameSprites[size_t(i)].get();
+            if (!s || !s->TimeToDraw || s->hidden || !s->Final) continue;
+            if (!s->TouchesArea(aw, ah) || (drawsmart && !s->TouchesRect(sb))) continue;
+            A.draw(*s->Final, s->x, s->y, area);
+        }
+
+        if (CurrentCA && CurrentCA->Invert) {
+            Point m = win.mousePosition();
+            if (CurrentCA->InBounds(m.x - kPictureLeft, m.y - kPictureTop))
+                GameMethods::MyInvert(A, CurrentCA->left, CurrentCA->top, CurrentCA->width, CurrentCA->height, area);
+        }
+
+        Rect to{area.left + kPictureLeft, area.top + kPictureTop, area.width, area.height};
+        win.surface().copyRect(A, area, to.left, to.top);
+        win.update(to);
+    }
+    screenchanges = 0;
+    drawsmart = false;
+}
+
 void GameWindow::Paint() {
     DrawBoxes();
     DrawPicture();
 }
-std::shared_ptr<KLSprite> GameWindow::GetSprite(const std::string&) const { return nullptr; }
+
+std::shared_ptr<KLSprite> GameWindow::GetSprite(const std::string& name) const {
+    for (size_t i = 1; i < Sprites.size(); ++i)
+        if (Sprites[i] && EqualsNoCase(Sprites[i]->Name, name)) return Sprites[i];
+    return nullptr;
+}
 
 }  // namespace kl

@@ -1,9 +1,135 @@
-// Sprite rendering. (Being built.)
+// Sprite rendering: the finished picture Final of a sprite from its source
+// picture, mask, scale, flips, fade and repeat counts.
 #include "presentation/Sprite.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <new>
+
+#include "presentation/FatalQuit.h"
+#include "presentation/PictureEffects.h"
 
 namespace kl {
 
-std::shared_ptr<KLSprite> KLSprite::Clone() const { return std::make_shared<KLSprite>(*this); }
-void KLSprite::PreparePicture(int) {}
+std::shared_ptr<KLSprite> KLSprite::Clone() const {
+    auto s = std::make_shared<KLSprite>();
+    s->hidden = hidden;
+    s->MyMask = MyMask;
+    s->MyPicture = MyPicture;
+    s->Name = Name;
+    s->TimeToDraw = TimeToDraw;
+    s->xScale = xScale;
+    s->yscale = yscale;
+    s->x = x;
+    s->y = y;
+    s->XFlipped = XFlipped;
+    s->YFlipped = YFlipped;
+    return s;
+}
+
+bool KLSprite::TouchesArea(int width, int height) const {
+    if (!Final) return false;
+    return x <= width && y <= height && int64_t(x) + Final->width() >= 0 && int64_t(y) + Final->height() >= 0;
+}
+
+bool KLSprite::TouchesRect(const Rect& r) const {
+    if (!Final) return false;
+    const int64_t fw = Final->width(), fh = Final->height(), left = r.left, top = r.top;
+    return left - fw <= x && x <= left + r.width && top - fh <= y && y <= top + r.height;
+}
+
+namespace {
+
+struct EffectFailed {};
+
+constexpr const char* kFlipFailed = "Sprite could not be flipped. Try allocating more memory.";
+constexpr const char* kFadeFailed = "Sprite could not be faded. Try allocating more memory.";
+
+// The effects, with their faults turned into the sprite's failure alerts.
+template <class Fn>
+auto Guarded(Game& game, const char* message, Fn fn) -> decltype(fn()) {
+    try {
+        return fn();
+    } catch (...) {
+        FatalQuit(game, message);
+        throw EffectFailed{};
+    }
+}
+
+PicturePtr Flip(Game& game, const PicturePtr& pic, bool horizontal) {
+    return Guarded(game, kFlipFailed, [&] {
+        return std::make_shared<Picture>(horizontal ? GameMethods::wfxFlipHoriz(*pic)
+                                                    : GameMethods::wfxFlipVert(*pic));
+    });
+}
+
+PicturePtr Lighten(Game& game, const PicturePtr& pic, int amount) {
+    return Guarded(game, kFadeFailed, [&] { return GameMethods::wfxLighten(pic, amount); });
+}
+
+// A new picture of w x h unless `reuse` already has that size.
+PicturePtr Target(const PicturePtr& reuse, int w, int h) {
+    if (reuse && reuse->width() == w && reuse->height() == h) return reuse;
+    return std::make_shared<Picture>(w, h);
+}
+
+// trunc(max(length * scale, 1)); lengths beyond any picture are cut so that
+// they stay integers (making such a picture then fails as out of memory).
+int ScaledLength(int length, double scale) { return int(std::clamp(length * scale, 1.0, 1e9)); }
+
+}  // namespace
+
+void KLSprite::PreparePicture(Game& game) {
+    if (!MyPicture) return;  // nothing is rendered from a missing picture
+    try {
+        PicturePtr F;
+        if (xScale == 100 && yscale == 100) {
+            F = Target(Final, MyPicture->width(), MyPicture->height());
+            PicturePtr S = MyPicture;
+            if (!MyMask && fade > 0) S = Lighten(game, MyPicture, fade);
+            if (XFlipped) S = Flip(game, S, true);
+            if (YFlipped) S = Flip(game, S, false);
+            F->draw(*S, 0, 0);
+            if (MyMask) {
+                PicturePtr M = fade < 1 ? MyMask : Lighten(game, MyMask, fade);
+                if (XFlipped) M = Flip(game, M, true);
+                if (YFlipped) M = Flip(game, M, false);
+                F->drawIntoMask(*M, 0, 0);
+            }
+        } else {
+            const double sx = xScale / 100.0, sy = yscale / 100.0;
+            const int W = ScaledLength(MyPicture->width(), sx), H = ScaledLength(MyPicture->height(), sy);
+            F = Target(Final, W, H);
+            F->drawScaled(*MyPicture, 0, 0, W, H);
+            if (!MyMask && fade > 0) F = Lighten(game, F, fade);
+            if ((XFlipped || YFlipped) && MyMask) F->fillMask(0);
+            if (XFlipped) F = Flip(game, F, true);
+            if (YFlipped) F = Flip(game, F, false);
+            if (MyMask) {
+                PicturePtr M = fade < 1 ? MyMask : Lighten(game, MyMask, fade);
+                F->drawIntoMaskScaled(*M, 0, 0, ScaledLength(M->width(), sx), ScaledLength(M->height(), sy));
+                if (XFlipped) F->drawIntoMask(*Flip(game, std::make_shared<Picture>(F->maskPicture()), true), 0, 0);
+                if (YFlipped) F->drawIntoMask(*Flip(game, std::make_shared<Picture>(F->maskPicture()), false), 0, 0);
+            }
+        }
+        if (xrepeat >= 2 || yrepeat >= 2) {
+            const int w = F->width(), h = F->height();
+            const int64_t bw = int64_t(w) * std::max(xrepeat, 0), bh = int64_t(h) * std::max(yrepeat, 0);
+            if (bw * bh > Picture::kMaxPixels) throw std::bad_alloc();
+            auto B = std::make_shared<Picture>(int(bw), int(bh));
+            Picture K = F->maskPicture();
+            F->fillMask(0);
+            for (int64_t ty = 0; h > 0 && ty <= bh - 1; ty += h)
+                for (int64_t tx = 0; w > 0 && tx <= bw - 1; tx += w) {
+                    B->draw(*F, int(tx), int(ty));
+                    B->drawIntoMask(K, int(tx), int(ty));
+                }
+            F = B;
+        }
+        Final = F;
+    } catch (const EffectFailed&) {
+        // The alert has been shown and the game is quitting.
+    }
+}
 
 }  // namespace kl

@@ -8,6 +8,8 @@
 
 namespace kl {
 
+struct Game;
+
 struct KLSprite {
     PicturePtr MyPicture;
     int x = 0, y = 0;
@@ -21,9 +23,18 @@ struct KLSprite {
     int fade = 0;
     int xrepeat = 1, yrepeat = 1;
 
+    // A new sprite sharing the pictures, with the place, scales, flips and
+    // flags copied; Final none, fade 0, repeat counts 1.
     std::shared_ptr<KLSprite> Clone() const;
-    // Rebuilds Final from the fields. Throws SpriteEffectError on failure.
-    void PreparePicture(int depth = 32);
+    // Rebuilds Final (with its mask) from the fields. When a flip or a fade
+    // fails (memory running out) it shows the fatal alert and quits the game;
+    // other faults (a picture too large to make) reach the caller.
+    void PreparePicture(Game& game);
+
+    // The redraw's tests on Final at (x, y): it touches a picture area of
+    // width x height (an edge counts), or the rectangle r of a partial redraw.
+    bool TouchesArea(int width, int height) const;
+    bool TouchesRect(const Rect& r) const;
 };
 
 }  // namespace kl

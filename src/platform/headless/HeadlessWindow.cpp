@@ -44,13 +44,14 @@ void HeadlessWindow::setPosition(int left, int top) {
 }
 
 void HeadlessWindow::setSize(int width, int height) {
-    if (width == geom_.width && height == geom_.height) return;
     geom_.width = std::max(width, 0);
     geom_.height = std::max(height, 0);
-    Picture next(geom_.width, geom_.height);
-    next.fillAll(bg_);
-    next.copyRect(surface_, {0, 0, surface_.width(), surface_.height()}, 0, 0);
-    surface_ = std::move(next);
+    surface_.resize(geom_.width, geom_.height, bg_);
+}
+
+void HeadlessWindow::setBackgroundColor(Color c) {
+    bg_ = c;
+    surface_.fillAll(c);
 }
 
 }  // namespace kl

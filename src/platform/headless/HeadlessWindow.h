@@ -75,7 +75,8 @@ public:
     std::string title() const override { return title_; }
     void setTitle(const std::string& t) override { title_ = t; }
     Color backgroundColor() const override { return bg_; }
-    void setBackgroundColor(Color c) override { bg_ = c; }
+    // The window is erased in its new colour, as the Qt window is.
+    void setBackgroundColor(Color c) override;
     bool visible() const override { return visible_; }
     void show() override { visible_ = true; }
     void hide() override { visible_ = false; }
