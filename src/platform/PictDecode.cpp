@@ -83,30 +83,32 @@ bool Canvas::drawImage(PixelRows& rows, const QdRect& bounds, const QdRect& src,
     return true;
 }
 
+enum class Drawn { Unreadable, CutShort, Whole };
+
 // BitsRect, BitsRgn, PackBitsRect, PackBitsRgn, DirectBitsRect, DirectBitsRgn.
-bool drawBitsOpcode(ByteReader& r, Canvas& canvas, unsigned op) {
+Drawn drawBitsOpcode(ByteReader& r, Canvas& canvas, unsigned op) {
     const bool direct = op == OpDirectBitsRect || op == OpDirectBitsRgn;
     const bool packed = op != OpBitsRect && op != OpBitsRgn;
     const bool region = op == OpBitsRgn || op == OpPackBitsRgn || op == OpDirectBitsRgn;
     if (direct) r.skip(4);  // baseAddr
     PixMapInfo pm;
-    if (!ReadPixMap(r, pm)) return false;
+    if (!ReadPixMap(r, pm)) return Drawn::Unreadable;
     Palette pal = BitMapPalette();
     if (direct) {
-        if (!pm.isPixMap || pm.pixelSize < 16) return false;
+        if (!pm.isPixMap || pm.pixelSize < 16) return Drawn::Unreadable;
     } else if (pm.isPixMap) {
-        if (pm.pixelSize > 8 || !ReadColorTable(r, pal)) return false;
+        if (pm.pixelSize > 8 || !ReadColorTable(r, pal)) return Drawn::Unreadable;
     }
     const QdRect src = readRect(r), dst = readRect(r);
     r.skip(2);  // transfer mode: every image is copied
     if (region) {
         unsigned n = r.u16();
-        if (n < 2) return false;
+        if (n < 2) return Drawn::Unreadable;
         r.skip(n - 2);  // the mask region: not applied
     }
-    if (!r.ok()) return false;
     PixelRows rows(r, pm, packed, pal);
-    return rows.valid() && canvas.drawImage(rows, pm.bounds, src, dst);
+    if (!r.ok() || !rows.valid()) return Drawn::Unreadable;
+    return canvas.drawImage(rows, pm.bounds, src, dst) ? Drawn::Whole : Drawn::CutShort;
 }
 
 // The extended version 2 header gives the coordinates at the picture's own
@@ -151,9 +153,11 @@ std::optional<Picture> DecodePict(std::string_view data) {
             readHeader(r, canvas);
         } else if (op == OpBitsRect || op == OpBitsRgn || op == OpPackBitsRect || op == OpPackBitsRgn ||
                    op == OpDirectBitsRect || op == OpDirectBitsRgn) {
-            bool ok = drawBitsOpcode(r, canvas, op);
-            drew = true;
-            if (!ok) break;
+            // An image cut short keeps the rows that arrived; one we cannot
+            // read at all ends the picture.
+            Drawn d = drawBitsOpcode(r, canvas, op);
+            drew = drew || d != Drawn::Unreadable;
+            if (d != Drawn::Whole) break;
         } else if (!SkipOpcodeData(r, op, v1)) {
             break;
         }
