@@ -8,8 +8,13 @@
 #include "app/Game.h"
 #include "app/GameMethods.h"
 #include "app/StateDump.h"
+#include "events/RuntimeMenu.h"
+#include "platform/Menus.h"
+#include "platform/EventScript.h"
+#include "platform/headless/HeadlessEventPlayer.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/qt/QtPlatform.h"
+#include "presentation/GameWindow.h"
 
 #ifndef KL_VERSION
 #define KL_VERSION "0.0"
@@ -30,7 +35,40 @@ private:
     kl::HeadlessPlatform& p_;
 };
 
+// The events of --events FILE ("-" for standard input), parsed once.
+bool ReadEvents(const std::string& file, std::vector<kl::ScriptedEvent>& out) {
+    if (file.empty()) return true;
+    std::string text;
+    if (file == "-") {
+        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+    } else {
+        std::ifstream in(file, std::ios::binary);
+        if (!in) {
+            std::cerr << "kestrelite: cannot read " << file << "\n";
+            return false;
+        }
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    std::string error;
+    auto events = kl::ParseEventScript(text, error);
+    if (!events) {
+        std::cerr << "kestrelite: " << error << "\n";
+        return false;
+    }
+    out = std::move(*events);
+    return true;
+}
+
+// The application's open event: the menu bar first, then the loader.
+void OpenGame(kl::Game& game, const std::string& gameArg) {
+    kl::RuntimeMenu::Build(game);
+    kl::App::Open(game, gameArg);
+    if (game.window) game.window->SetUpMenus();
+}
+
 int runHeadless(const kl::CommandLine& cl) {
+    std::vector<kl::ScriptedEvent> events;
+    if (!ReadEvents(cl.eventsFile, events)) return 2;
     kl::HeadlessPlatform platform;
     std::ofstream file;
     if (cl.transcriptFile == "-") {
@@ -46,24 +84,26 @@ int runHeadless(const kl::CommandLine& cl) {
     kl::Game game(platform);
     TranscriptObserver observer(platform);
     game.observer = &observer;
-    platform.post([&] { kl::App::Open(game, cl.game); });
+    platform.post([&] { OpenGame(game, cl.game); });
+    kl::HeadlessEventPlayer player(platform, std::move(events));
+    platform.setEventSource([&] { return player.step(); });
+    // When the events run out the game is quit as by the Quit menu.
     platform.setOnEventsExhausted([&] {
-        if (game.Running) {
-            kl::GameMethods::CloseUpGame(game, true);
-        } else {
-            platform.quit(game.exitStatus);
-        }
+        if (platform.menuBar().choose("FileQuit") != kl::MenuBar::Choice::NotHandled) platform.quit(game.exitStatus);
     });
     platform.run();
+    for (const std::string& w : player.warnings()) std::cerr << "kestrelite: " << w << "\n";
     platform.record("quit", kl::JsonObject().add("status", game.exitStatus));
     if (cl.dumpState) platform.transcript().recordRaw(platform.ticks(), "state", kl::DumpState(game));
     return game.exitStatus;
 }
 
 int runQt(int& argc, char** argv, const kl::CommandLine& cl) {
+    std::vector<kl::ScriptedEvent> events;
+    if (!ReadEvents(cl.eventsFile, events)) return 2;
     kl::QtPlatform platform(argc, argv);
     kl::Game game(platform);
-    platform.post([&] { kl::App::Open(game, cl.game); });
+    platform.post([&] { OpenGame(game, cl.game); });
     platform.run();
     return game.exitStatus;
 }

@@ -5,27 +5,15 @@
 
 namespace kl {
 
-Flow Cmd_BEEP(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
 Flow Cmd_LETS(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
 Flow Cmd_LETN(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
 Flow Cmd_DIM(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
 Flow Cmd_APPENDARRAY(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
-Flow Cmd_ABOUTWINDOW(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
-Flow Cmd_SPEAKSTRING(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
-Flow Cmd_CLEAR(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
-Flow Cmd_WAIT(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
-Flow Cmd_QUIT(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
-Flow Cmd_NOTEALERT(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
-Flow Cmd_CAUTIONALERT(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
-Flow Cmd_PRINT(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
 Flow Cmd_PLAYSOUND(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
 Flow Cmd_LOOPSOUND(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
 Flow Cmd_LOOPMOVIE(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
 Flow Cmd_STOPSOUND(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
 Flow Cmd_STOPMOVIE(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
-Flow Cmd_GOTOCARD(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
-Flow Cmd_INPUT(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
-Flow Cmd_GOTOURL(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
 Flow Cmd_RESET(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
 Flow Cmd_TEXTWINDOW(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
 Flow Cmd_MOVEWINDOW(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
@@ -77,12 +65,7 @@ Flow Cmd_SHOWSPRITE(GameWindow&, ScriptRun&, const std::string&) { return Flow::
 Flow Cmd_LOADMOVIE(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
 Flow Cmd_PLAYMOVIE(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
 Flow Cmd_KILLMOVIE(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
-Flow Cmd_LAUNCH(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
-Flow Cmd_PAUSETIMER(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
-Flow Cmd_RESUMETIMER(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
 Flow Cmd_ON(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
-Flow Cmd_ADJUSTTIMER(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
-Flow Cmd_STOPTIMER(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
 Flow Cmd_EXIT(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
 Flow Cmd_FOR(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
 Flow Cmd_SELECT(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }

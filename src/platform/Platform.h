@@ -18,6 +18,9 @@
 namespace kl {
 
 class FileSystem;
+class MenuBar;
+class AboutBox;
+class DesktopShield;
 
 // A timer: mode 0 off, 1 fire once, 2 fire repeatedly; period in ms.
 class Timer {
@@ -89,6 +92,18 @@ public:
     // True when movies and QuickTime sounds can be played.
     virtual bool hasMovieSupport() const = 0;
     virtual void setBusyCursorEnabled(bool) {}
+
+    // --- menus, shell windows, speech, the browser, the desktop's opener ---
+    virtual MenuBar& menuBar() = 0;  // the one menu bar, shared by all windows
+    virtual AboutBox& aboutBox() = 0;
+    virtual DesktopShield& desktopShield() = 0;
+    // Speaks text with the system's speech synthesis, cutting off speech in
+    // progress; does nothing where no speech engine is installed.
+    virtual void speak(const std::string& text) = 0;
+    // Hands a web address to the user's browser.
+    virtual void openURL(const std::string& url) = 0;
+    // Opens a document in its application, or starts an application.
+    virtual void launch(const std::string& path) = 0;
 };
 
 }  // namespace kl

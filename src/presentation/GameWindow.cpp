@@ -15,6 +15,7 @@ GameWindow::GameWindow(Game& g)
     ScriptTimer->setPeriod(1);
     dietimer = platform.createTimer();
     dietimer->setPeriod(1);
+    InstallTimerActions();
     win.setEventSink(this);
 }
 

@@ -123,6 +123,31 @@ public:
     void onFieldSelChange() override;
     void onPaint() override;
 
+    // ---- events/ ----
+    // The event-script pair: the current card's script of cardSlot with
+    // "Card N" + suffix, then, while the game runs, the global script.
+    void RunEventScripts(int cardSlot, const std::string& suffix, int globalSlot, const std::string& globalLocation);
+    std::string CardLocation(const std::string& suffix) const;  // "Card " + Str(card) + suffix
+    void HandleCA(const std::shared_ptr<KLClickArea>& ca);
+    void GameButton_Action(int index);  // control index 0..7
+    void HandleDoMenu(int n);
+    void GameField_Open();
+    bool GameField_SelectAll();
+    void GameField_TextChange();
+    void GameField_SelChange();
+    bool GameField_KeyDown(const std::string& key);
+    void MasterTimer_Action();
+    void ScriptTimer_Action();
+    void dietimer_Action();
+    void InstallTimerActions();
+    // Menu visibility from the settings and the game's own items (the
+    // window's opening step; safe to call again).
+    void SetUpMenus();
+    void EnableMenuItems();  // while the game window is frontmost
+    bool restoringField = false;  // the input guard is putting the field back
+    bool Waiting = false;         // a WAIT holds the game: menus take only Quit
+    bool QuitAfterWait = false;   // Quit was chosen during a WAIT
+
     // ---- media/ ----
     int SoundCount() const { return int(Sounds.size()) - 1; }
     std::shared_ptr<KLSound> GetSound(const std::string& name) const;

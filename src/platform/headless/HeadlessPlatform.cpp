@@ -75,7 +75,27 @@ bool HeadlessDialogs::takeAnswer(DialogAnswer& out) {
     return true;
 }
 
-HeadlessPlatform::HeadlessPlatform() : dialogs_(*this) {}
+HeadlessPlatform::HeadlessPlatform() : dialogs_(*this) {
+    menuBar_.setDefaultHandler([this](MenuItem& item) { menuDefault(item); });
+}
+
+// What the toolkit does with a choice the game did not handle: Quit quits,
+// and the edit items act on the game field, which always has the focus.
+void HeadlessPlatform::menuDefault(MenuItem& item) {
+    const std::string& n = item.name();
+    HeadlessTextField& f = window_.headlessField();
+    if (n == "FileQuit") quit(0);
+    else if (n == "EditCut") f.cut(clipboard_);
+    else if (n == "EditCopy") f.copy(clipboard_);
+    else if (n == "EditPaste") f.paste(clipboard_);
+    else if (n == "EditClear") {
+        if (!f.readOnly()) f.deleteSelection();
+    } else if (n == "EditSelectAll") f.setSelection(0, int(f.text().size()));
+}
+
+void HeadlessPlatform::speak(const std::string& text) { record("speak", JsonObject().add("text", text)); }
+void HeadlessPlatform::openURL(const std::string& url) { record("url", JsonObject().add("url", url)); }
+void HeadlessPlatform::launch(const std::string& path) { record("launch", JsonObject().add("path", path)); }
 HeadlessPlatform::~HeadlessPlatform() = default;
 
 std::unique_ptr<Timer> HeadlessPlatform::createTimer() { return std::make_unique<HeadlessTimer>(*this); }

@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/Menus.h"
 #include "platform/Platform.h"
 #include "platform/StdFileSystem.h"
+#include "platform/headless/HeadlessShell.h"
 #include "platform/headless/HeadlessWindow.h"
 #include "platform/headless/Transcript.h"
 
@@ -61,6 +63,12 @@ public:
     // and moves with virtual time; the forms are those of US English.
     std::string dateTimeText(DateTimeForm form) const override;
     bool hasMovieSupport() const override { return movieSupport_; }
+    MenuBar& menuBar() override { return menuBar_; }
+    AboutBox& aboutBox() override { return about_; }
+    DesktopShield& desktopShield() override { return shield_; }
+    void speak(const std::string& text) override;
+    void openURL(const std::string& url) override;
+    void launch(const std::string& path) override;
 
     // --- headless controls ---
     HeadlessWindow& window() { return window_; }
@@ -82,12 +90,17 @@ public:
     // Called once when the event source runs dry (the player quits as by the
     // Quit menu).
     void setOnEventsExhausted(std::function<void()> fn) { onExhausted_ = std::move(fn); }
+    HeadlessAboutBox& headlessAboutBox() { return about_; }
+    HeadlessDesktopShield& headlessShield() { return shield_; }
+    std::string& clipboard() { return clipboard_; }
     bool quitRequested() const { return quitRequested_; }
     int exitStatus() const { return exitStatus_; }
 
 private:
     friend class HeadlessTimer;
     void fireDue(int64_t untilUs);
+
+    void menuDefault(MenuItem& item);
 
     int64_t nowUs_ = 0;
     Rect screen_{0, 0, 1440, 900};
@@ -96,6 +109,10 @@ private:
     HeadlessDialogs dialogs_;
     StdFileSystem files_;
     Transcript transcript_;
+    MenuBar menuBar_;
+    HeadlessAboutBox about_;
+    HeadlessDesktopShield shield_;
+    std::string clipboard_;
     std::deque<std::function<void()>> posted_;
     std::vector<class HeadlessTimer*> timers_;
     std::function<bool()> eventSource_;

@@ -6,32 +6,97 @@
 
 namespace kl {
 
-void HeadlessTextField::setText(const std::string& utf8) {
-    text_ = utf8;
-    runs_.clear();
-    setSelection(selStart_, selLength_);
+// Like the toolkit's field: a change of the text is reported, then a change
+// of the selection; the window's handlers may change the field again.
+void HeadlessTextField::notify(const std::string& oldText, int oldStart, int oldLength) {
+    if (!sink_) return;
+    if (text_ != oldText) sink_->onFieldTextChange();
+    if (selStart_ != oldStart || selLength_ != oldLength) sink_->onFieldSelChange();
 }
 
+void HeadlessTextField::setText(const std::string& utf8) { setStyledText(utf8, {}); }
+
 void HeadlessTextField::setStyledText(const std::string& utf8, const StyleRuns& runs) {
+    std::string old = text_;
+    int s = selStart_, l = selLength_;
     text_ = utf8;
     runs_ = runs;
-    setSelection(selStart_, selLength_);
+    int n = int(utf8::Length(text_));
+    selStart_ = std::clamp(s, 0, n);
+    selLength_ = std::clamp(l, 0, n - selStart_);
+    notify(old, s, l);
 }
 
 void HeadlessTextField::setSelection(int start, int length) {
     int n = int(utf8::Length(text_));
+    int s = selStart_, l = selLength_;
     start = std::clamp(start, 0, n);
     length = std::clamp(length, 0, n - start);
     selStart_ = start;
     selLength_ = length;
+    notify(text_, s, l);
 }
 
 void HeadlessTextField::insertText(const std::string& utf8) {
+    std::string old = text_;
+    int s = selStart_, l = selLength_;
     size_t a = utf8::Offset(text_, size_t(selStart_));
     size_t b = utf8::Offset(text_, size_t(selStart_ + selLength_));
     text_ = text_.substr(0, a) + utf8 + text_.substr(b);
     selStart_ += int(utf8::Length(utf8));
     selLength_ = 0;
+    notify(old, s, l);
+}
+
+void HeadlessTextField::deleteSelection() {
+    if (selLength_ > 0) insertText("");
+}
+
+void HeadlessTextField::typeKey(const std::string& key) {
+    int n = int(utf8::Length(text_));
+    if (readOnly_) {
+        // A read-only field still moves its insertion point.
+        if (key == "\x1c") setSelection(selStart_ - 1, 0);
+        else if (key == "\x1d") setSelection(selStart_ + selLength_ + 1, 0);
+        return;
+    }
+    if (key == "\x08") {
+        if (selLength_ == 0 && selStart_ > 0) setSelection(selStart_ - 1, 1);
+        deleteSelection();
+    } else if (key == "\x7f") {
+        if (selLength_ == 0 && selStart_ < n) setSelection(selStart_, 1);
+        deleteSelection();
+    } else if (key == "\x1c") {
+        setSelection(selLength_ ? selStart_ : selStart_ - 1, 0);
+    } else if (key == "\x1d") {
+        setSelection(selLength_ ? selStart_ + selLength_ : selStart_ + 1, 0);
+    } else if (key == "\x1e") {
+        setSelection(0, 0);  // no line layout here: up and down go to the ends
+    } else if (key == "\x1f") {
+        setSelection(n, 0);
+    } else if (key == "\x1b") {
+    } else if (key == "\r" || key == "\x03") {
+        insertText("\r");
+    } else if (!key.empty()) {
+        insertText(key);
+    }
+}
+
+void HeadlessTextField::copy(std::string& clipboard) const {
+    if (selLength_ == 0) return;
+    size_t a = utf8::Offset(text_, size_t(selStart_));
+    size_t b = utf8::Offset(text_, size_t(selStart_ + selLength_));
+    clipboard = text_.substr(a, b - a);
+}
+
+void HeadlessTextField::cut(std::string& clipboard) {
+    if (readOnly_ || selLength_ == 0) return;
+    copy(clipboard);
+    deleteSelection();
+}
+
+void HeadlessTextField::paste(const std::string& clipboard) {
+    if (!readOnly_) insertText(clipboard);
 }
 
 HeadlessWindow::HeadlessWindow() {

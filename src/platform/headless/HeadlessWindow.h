@@ -56,7 +56,19 @@ public:
     void setSelectionColor(Color) override {}
     void setSelectionStyle(int, bool) override {}
 
+    // Told about text and selection changes, as the toolkit's field tells its window.
+    void setEventSink(WindowEvents* sink) { sink_ = sink; }
+    // The user's editing: one key as the field handles it after the window
+    // let it through, and the edit menu's commands on the field.
+    void typeKey(const std::string& key);
+    void cut(std::string& clipboard);
+    void copy(std::string& clipboard) const;
+    void paste(const std::string& clipboard);
+    void deleteSelection();
+
 private:
+    void notify(const std::string& oldText, int oldStart, int oldLength);
+    WindowEvents* sink_ = nullptr;
     Rect geom_{279, 6, 265, 289};
     bool visible_ = true, enabled_ = true, readOnly_ = false;
     std::string text_;
@@ -67,8 +79,12 @@ private:
 class HeadlessWindow : public Window {
 public:
     HeadlessWindow();
-    void setEventSink(WindowEvents* sink) override { sink_ = sink; }
+    void setEventSink(WindowEvents* sink) override {
+        sink_ = sink;
+        field_.setEventSink(sink);
+    }
     WindowEvents* eventSink() const { return sink_; }
+    HeadlessTextField& headlessField() { return field_; }
     Rect geometry() const override { return geom_; }
     void setPosition(int left, int top) override;
     void setSize(int width, int height) override;

@@ -2,6 +2,7 @@
 
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 
 namespace kl {
 
@@ -22,7 +23,20 @@ std::string QtDialogs::messageBox(const MessageBoxRequest& req) {
     if (!req.alternate.empty()) alt = box.addButton(QString::fromStdString(req.alternate), QMessageBox::DestructiveRole);
     box.setDefaultButton(action);
     if (cancel) box.setEscapeButton(cancel);
+    if (automated_) {
+        QPushButton* press = action;
+        if (!answers_.empty()) {
+            std::string a = answers_.front();
+            answers_.pop_front();
+            if (a == "cancel" && cancel) press = cancel;
+            else if (!a.empty() && a == req.cancel && cancel) press = cancel;
+            else if (!a.empty() && a == req.alternate && alt) press = alt;
+        }
+        QTimer::singleShot(30, &box, [press] { press->click(); });
+    }
+    ++nested_;
     box.exec();
+    --nested_;
     QAbstractButton* pressed = box.clickedButton();
     if (pressed && pressed == cancel) return req.cancel;
     if (pressed && pressed == alt) return req.alternate;

@@ -1,13 +1,28 @@
 #pragma once
 
+#include <deque>
+#include <string>
+
 #include "platform/Platform.h"
 
 namespace kl {
 
-// Real modal message boxes.
+// Real modal message boxes. Under automation (an events file), queued
+// answers press their buttons for real once the box is up; a box with no
+// queued answer has its default button pressed.
 class QtDialogs : public Dialogs {
 public:
+    explicit QtDialogs(int& nested) : nested_(nested) {}
     std::string messageBox(const MessageBoxRequest& req) override;
+    void setAutomated(bool on) { automated_ = on; }
+    bool automated() const { return automated_; }
+    // "ok", "cancel", "quit", or a button's caption.
+    void queueAnswer(const std::string& a) { answers_.push_back(a); }
+
+private:
+    int& nested_;  // modal loops in progress: timers wait meanwhile
+    bool automated_ = false;
+    std::deque<std::string> answers_;
 };
 
 }  // namespace kl

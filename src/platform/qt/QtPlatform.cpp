@@ -1,6 +1,11 @@
 #include "platform/qt/QtPlatform.h"
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QMenuBar>
+#include <QTextEdit>
+#include <QTextToSpeech>
+#include <QUrl>
 #include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QMediaFormat>
@@ -8,7 +13,10 @@
 #include <QThread>
 #include <QTimer>
 
+#include "platform/Menus.h"
 #include "platform/qt/QtDialogs.h"
+#include "platform/qt/QtMenus.h"
+#include "platform/qt/QtShell.h"
 #include "platform/qt/QtWindow.h"
 
 namespace kl {
@@ -17,9 +25,14 @@ namespace {
 
 class QtTimer : public Timer {
 public:
-    QtTimer() {
+    explicit QtTimer(const int& nested) : nested_(nested) {
         t_.setTimerType(Qt::PreciseTimer);
         QObject::connect(&t_, &QTimer::timeout, [this] {
+            // A tick does not start while a script runs; a single shot waits for its turn.
+            if (nested_ > 0) {
+                if (mode_ == 1) t_.start(1);
+                return;
+            }
             if (mode_ == 1) {
                 mode_ = 0;
                 t_.stop();
@@ -52,6 +65,7 @@ private:
         t_.setSingleShot(mode_ == 1);
         t_.start(std::max(period_, 1));
     }
+    const int& nested_;
     QTimer t_;
     int mode_ = 0, period_ = 0;
     bool running_ = false;
@@ -65,19 +79,88 @@ struct QtPlatform::Impl {
     QElapsedTimer clock;
     std::unique_ptr<QtWindow> window;
     std::unique_ptr<QtDialogs> dialogs;
+    MenuBar menuBar;
+    std::unique_ptr<QtMenuView> menuView;
+    std::unique_ptr<QtAboutBox> about;
+    std::unique_ptr<QtDesktopShield> shield;
+    std::unique_ptr<QTextToSpeech> speech;
+    bool speechChecked = false;
+    int nested = 0;  // script yields in progress
     int64_t lastYieldUs = 0;
     int exitStatus = 0;
 };
 
+namespace {
+// What Qt does with a menu choice the game did not handle: Quit quits, and
+// the edit items act on the focused text control.
+void MenuDefault(QtPlatform& p, MenuItem& item) {
+    const std::string& n = item.name();
+    if (n == "FileQuit") {
+        p.quit(0);
+        return;
+    }
+    auto* te = qobject_cast<QTextEdit*>(QApplication::focusWidget());
+    if (!te) return;
+    if (n == "EditCut") te->cut();
+    else if (n == "EditCopy") te->copy();
+    else if (n == "EditPaste") te->paste();
+    else if (n == "EditSelectAll") te->selectAll();
+    else if (n == "EditClear" && !te->isReadOnly()) te->textCursor().removeSelectedText();
+}
+}  // namespace
+
 QtPlatform::QtPlatform(int& argc, char** argv) : d(std::make_unique<Impl>()) {
     if (!QApplication::instance()) d->ownedApp = std::make_unique<QApplication>(argc, argv);
     d->clock.start();
-    d->dialogs = std::make_unique<QtDialogs>();
+    d->dialogs = std::make_unique<QtDialogs>(d->nested);
+    d->menuBar.setDefaultHandler([this](MenuItem& item) { MenuDefault(*this, item); });
 }
 
 QtPlatform::~QtPlatform() {
+    d->menuBar.setView(nullptr);
+    d->menuView.reset();
     d->window.reset();
+    d->about.reset();
+    d->shield.reset();
+    d->speech.reset();
     d->dialogs.reset();
+}
+
+bool QtPlatform::insideScript() const { return d->nested > 0; }
+QtDialogs& QtPlatform::qtDialogs() { return *d->dialogs; }
+MenuBar& QtPlatform::menuBar() { return d->menuBar; }
+
+QtMenuView& QtPlatform::menuView() {
+    qtWindow();
+    return *d->menuView;
+}
+
+QtAboutBox& QtPlatform::qtAboutBox() {
+    if (!d->about) d->about = std::make_unique<QtAboutBox>();
+    return *d->about;
+}
+AboutBox& QtPlatform::aboutBox() { return qtAboutBox(); }
+
+DesktopShield& QtPlatform::desktopShield() {
+    if (!d->shield) d->shield = std::make_unique<QtDesktopShield>();
+    return *d->shield;
+}
+
+void QtPlatform::speak(const std::string& text) {
+    // Made on first use; with no speech engine installed nothing is said.
+    if (!d->speechChecked) {
+        d->speechChecked = true;
+        if (!QTextToSpeech::availableEngines().isEmpty()) d->speech = std::make_unique<QTextToSpeech>();
+    }
+    if (!d->speech) return;
+    d->speech->stop();
+    d->speech->say(QString::fromStdString(text));
+}
+
+void QtPlatform::openURL(const std::string& url) { QDesktopServices::openUrl(QUrl(QString::fromStdString(url))); }
+
+void QtPlatform::launch(const std::string& path) {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
 }
 
 int QtPlatform::run() {
@@ -85,7 +168,13 @@ int QtPlatform::run() {
     return d->exitStatus ? d->exitStatus : rc;
 }
 
-void QtPlatform::post(std::function<void()> fn) { QTimer::singleShot(0, qApp, std::move(fn)); }
+void QtPlatform::post(std::function<void()> fn) {
+    // Runs when the event loop is free: not inside a script's yield.
+    QTimer::singleShot(0, qApp, [this, fn = std::move(fn)]() mutable {
+        if (d->nested > 0) post(std::move(fn));
+        else fn();
+    });
+}
 
 void QtPlatform::quit(int status) {
     d->exitStatus = std::max(d->exitStatus, status);
@@ -99,19 +188,27 @@ void QtPlatform::backgroundTask() {
     int64_t now = microseconds();
     if (now - d->lastYieldUs < 20000) return;
     d->lastYieldUs = now;
+    ++d->nested;
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    --d->nested;
 }
 
 void QtPlatform::waitUntil(int64_t targetTicks) {
+    // The window stays painted and the menus answer; the game's own controls
+    // take no input meanwhile.
+    ++d->nested;
+    if (d->window) d->window->setInputBlocked(true);
     while (ticks() < targetTicks) {
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 5);
-        QThread::msleep(1);
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (ticks() < targetTicks) QThread::msleep(1);
     }
+    if (d->window) d->window->setInputBlocked(d->nested > 1);
+    --d->nested;
 }
 
 int64_t QtPlatform::ticks() const { return d->clock.nsecsElapsed() * 60 / 1000000000; }
 int64_t QtPlatform::microseconds() const { return d->clock.nsecsElapsed() / 1000; }
-std::unique_ptr<Timer> QtPlatform::createTimer() { return std::make_unique<QtTimer>(); }
+std::unique_ptr<Timer> QtPlatform::createTimer() { return std::make_unique<QtTimer>(d->nested); }
 
 Rect QtPlatform::mainScreen() const {
     QScreen* s = QGuiApplication::primaryScreen();
@@ -126,7 +223,12 @@ int QtPlatform::screenDepth() const {
 }
 
 QtWindow& QtPlatform::qtWindow() {
-    if (!d->window) d->window = std::make_unique<QtWindow>();
+    if (!d->window) {
+        d->window = std::make_unique<QtWindow>();
+        auto* bar = new QMenuBar;
+        d->menuView = std::make_unique<QtMenuView>(d->menuBar, bar);
+        d->window->setMenuBar(bar);
+    }
     return *d->window;
 }
 Window& QtPlatform::gameWindow() { return qtWindow(); }

@@ -34,8 +34,20 @@ public:
     std::vector<std::string> fontNames() const override;
     std::string dateTimeText(DateTimeForm form) const override;
     bool hasMovieSupport() const override;
+    MenuBar& menuBar() override;
+    AboutBox& aboutBox() override;
+    DesktopShield& desktopShield() override;
+    void speak(const std::string& text) override;
+    void openURL(const std::string& url) override;
+    void launch(const std::string& path) override;
 
     QtWindow& qtWindow();
+    QtDialogs& qtDialogs();
+    class QtMenuView& menuView();
+    class QtAboutBox& qtAboutBox();
+    // True while a script yields to the event loop (its line's background
+    // task, a WAIT, a modal dialog): timer ticks and posted tasks wait meanwhile.
+    bool insideScript() const;
 
 private:
     struct Impl;

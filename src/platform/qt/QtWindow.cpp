@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -50,29 +51,53 @@ void QtPushButton::setUnderline(bool b) {
     b_->setFont(f);
 }
 
+// ---- the content area ----
+
+class QtCanvas : public QWidget {
+public:
+    explicit QtCanvas(QtWindow* w) : QWidget(w), w_(w) { setMouseTracking(true); }
+
+protected:
+    void paintEvent(QPaintEvent* e) override { w_->canvasPaint(e); }
+    void mousePressEvent(QMouseEvent* e) override { w_->canvasMousePress(e); }
+    void mouseMoveEvent(QMouseEvent* e) override { w_->canvasMouseMove(e); }
+    void mouseReleaseEvent(QMouseEvent* e) override { w_->canvasMouseRelease(e); }
+    void enterEvent(QEnterEvent*) override { w_->canvasEnter(); }
+    void leaveEvent(QEvent*) override { w_->canvasLeave(); }
+
+private:
+    QtWindow* w_;
+};
+
 // ---- window ----
 
 QtWindow::QtWindow() {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint);
-    setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
-    setFixedSize(550, 361);
+    canvas_ = new QtCanvas(this);
+    canvas_->setFocusProxy(this);
     surface_.fillAll(bg_);
+    applySize();
     // Creation order of the controls: buttons 4, 3, 1, the field, then 0, 2, 5, 6, 7.
     auto make = [&](int i) {
-        buttons_[size_t(i)] = std::make_unique<QtPushButton>(this);
+        buttons_[size_t(i)] = std::make_unique<QtPushButton>(canvas_);
         QObject::connect(buttons_[size_t(i)]->widget(), &QPushButton::clicked, this, [this, i] {
-            if (sink_) sink_->onButtonAction(i);
+            if (sink_ && !inputBlocked_) sink_->onButtonAction(i);
         });
     };
     make(4);
     make(3);
     make(1);
-    field_ = std::make_unique<QtTextField>(this);
+    field_ = std::make_unique<QtTextField>(canvas_);
     field_->setGeometry({279, 6, 265, 289});
     field_->widget()->installEventFilter(this);
+    field_->widget()->setUndoRedoEnabled(false);  // the Undo item stays disabled
     QObject::connect(field_->widget(), &QTextEdit::textChanged, this, [this] {
         if (sink_) sink_->onFieldTextChange();
+    });
+    // The insertion point moving counts as a selection change, as in the game's field.
+    QObject::connect(field_->widget(), &QTextEdit::cursorPositionChanged, this, [this] {
+        if (sink_) sink_->onFieldSelChange();
     });
     QObject::connect(field_->widget(), &QTextEdit::selectionChanged, this, [this] {
         if (sink_) sink_->onFieldSelChange();
@@ -84,16 +109,34 @@ QtWindow::~QtWindow() = default;
 
 TextField& QtWindow::field() { return *field_; }
 QTextEdit* QtWindow::fieldWidget() { return field_->widget(); }
+QWidget* QtWindow::canvas() { return canvas_; }
+
+void QtWindow::setMenuBar(QMenuBar* bar) {
+    menuBar_ = bar;
+    bar->setParent(this);
+    bar->show();
+    applySize();
+}
+
+// The window is the menu bar's height taller than its content area.
+void QtWindow::applySize() {
+    int mh = menuBar_ ? menuBar_->sizeHint().height() : 0;
+    if (menuBar_) menuBar_->setGeometry(0, 0, surface_.width(), mh);
+    canvas_->setGeometry(0, mh, surface_.width(), surface_.height());
+    setFixedSize(surface_.width(), surface_.height() + mh);
+}
 
 Rect QtWindow::geometry() const {
-    QRect g = QWidget::geometry();  // the content area
-    return {g.x(), g.y(), g.width(), g.height()};
+    // The content area on the screen.
+    QPoint p = canvas_->mapToGlobal(QPoint(0, 0));
+    if (!isVisible()) p = QWidget::geometry().topLeft() + canvas_->pos();
+    return {p.x(), p.y(), surface_.width(), surface_.height()};
 }
 
 void QtWindow::setPosition(int left, int top) {
     // Positions name the content area, as on the original platform.
     QRect frame = frameGeometry(), inner = QWidget::geometry();
-    move(left - (inner.x() - frame.x()), top - (inner.y() - frame.y()));
+    move(left - (inner.x() - frame.x()) - canvas_->x(), top - (inner.y() - frame.y()) - canvas_->y());
 }
 
 void QtWindow::setSize(int width, int height) {
@@ -104,7 +147,7 @@ void QtWindow::setSize(int width, int height) {
     next.fillAll(bg_);
     next.copyRect(surface_, {0, 0, surface_.width(), surface_.height()}, 0, 0);
     surface_ = std::move(next);
-    setFixedSize(width, height);
+    applySize();
 }
 
 void QtWindow::setTitle(const std::string& t) {
@@ -119,9 +162,21 @@ void QtWindow::setBackgroundColor(Color c) {
     setPalette(p);
 }
 
+void QtWindow::show() {
+    QWidget::show();
+    focusField();
+}
+
 void QtWindow::bringToFront() {
     raise();
     activateWindow();
+    focusField();
+}
+
+// The game field keeps the keyboard focus whenever it can take it.
+void QtWindow::focusField() {
+    QTextEdit* f = field_->widget();
+    if (f->isVisible() && f->isEnabled()) f->setFocus(Qt::OtherFocusReason);
 }
 
 void QtWindow::setDecorations(bool hideTitleBar) {
@@ -133,30 +188,30 @@ void QtWindow::setDecorations(bool hideTitleBar) {
     if (wasVisible) QWidget::show();
 }
 
-void QtWindow::update(const Rect& r) { QWidget::update(r.left, r.top, r.width, r.height); }
+void QtWindow::update(const Rect& r) { canvas_->update(r.left, r.top, r.width, r.height); }
 
-void QtWindow::flush() { repaint(); }
+void QtWindow::flush() { canvas_->repaint(); }
 
 Point QtWindow::mousePosition() const {
-    QPoint p = mapFromGlobal(QCursor::pos());
+    QPoint p = canvas_->mapFromGlobal(QCursor::pos());
     return {p.x(), p.y()};
 }
 
-void QtWindow::paintEvent(QPaintEvent*) {
+void QtWindow::canvasPaint(QPaintEvent*) {
     if (sink_) sink_->onPaint();
-    QPainter p(this);
+    QPainter p(canvas_);
     QImage img(reinterpret_cast<const uchar*>(surface_.pixels().data()), surface_.width(), surface_.height(),
                surface_.width() * 4, QImage::Format_RGB32);
     p.drawImage(0, 0, img);
 }
 
-void QtWindow::mousePressEvent(QMouseEvent* e) {
+void QtWindow::canvasMousePress(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton) return;
-    pressClaimed_ = sink_ && sink_->onMouseDown(int(e->position().x()), int(e->position().y()));
+    pressClaimed_ = sink_ && !inputBlocked_ && sink_->onMouseDown(int(e->position().x()), int(e->position().y()));
 }
 
-void QtWindow::mouseMoveEvent(QMouseEvent* e) {
-    if (!sink_) return;
+void QtWindow::canvasMouseMove(QMouseEvent* e) {
+    if (!sink_ || inputBlocked_) return;
     int x = int(e->position().x()), y = int(e->position().y());
     if (e->buttons() & Qt::LeftButton) {
         if (pressClaimed_) sink_->onMouseDrag(x, y);
@@ -165,17 +220,17 @@ void QtWindow::mouseMoveEvent(QMouseEvent* e) {
     }
 }
 
-void QtWindow::mouseReleaseEvent(QMouseEvent* e) {
+void QtWindow::canvasMouseRelease(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton || !pressClaimed_) return;
     pressClaimed_ = false;
-    if (sink_) sink_->onMouseUp(int(e->position().x()), int(e->position().y()));
+    if (sink_ && !inputBlocked_) sink_->onMouseUp(int(e->position().x()), int(e->position().y()));
 }
 
-void QtWindow::enterEvent(QEnterEvent*) {
-    if (sink_) sink_->onMouseEnter();
+void QtWindow::canvasEnter() {
+    if (sink_ && !inputBlocked_) sink_->onMouseEnter();
 }
-void QtWindow::leaveEvent(QEvent*) {
-    if (sink_) sink_->onMouseExit();
+void QtWindow::canvasLeave() {
+    if (sink_ && !inputBlocked_) sink_->onMouseExit();
 }
 
 std::string GameKeyText(int key, const QString& text) {
@@ -197,6 +252,12 @@ std::string GameKeyText(int key, const QString& text) {
 }
 
 void QtWindow::keyPressEvent(QKeyEvent* e) {
+    if (inputBlocked_) return;
+    // A key the read-only field passed on has had its key-down scripts already.
+    if (QApplication::focusWidget() == field_->widget()) {
+        QWidget::keyPressEvent(e);
+        return;
+    }
     std::string k = GameKeyText(e->key(), e->text());
     if (k.empty() || !sink_ || !sink_->onKeyDown(k)) QWidget::keyPressEvent(e);
 }
@@ -212,10 +273,14 @@ void QtWindow::closeEvent(QCloseEvent* e) {
 
 bool QtWindow::eventFilter(QObject* obj, QEvent* ev) {
     if (obj == field_->widget() && ev->type() == QEvent::KeyPress && sink_) {
+        if (inputBlocked_) return true;
         auto* ke = static_cast<QKeyEvent*>(ev);
         std::string k = GameKeyText(ke->key(), ke->text());
         if (!k.empty() && sink_->onFieldKeyDown(k)) return true;
     }
+    if (obj == field_->widget() && (ev->type() == QEvent::MouseButtonPress || ev->type() == QEvent::MouseButtonDblClick) &&
+        inputBlocked_)
+        return true;
     return QWidget::eventFilter(obj, ev);
 }
 

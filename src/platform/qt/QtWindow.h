@@ -3,6 +3,7 @@
 // they forward user actions to the core and show what the core sets.
 #pragma once
 
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QWidget>
@@ -39,7 +40,11 @@ private:
 };
 
 class QtTextField;
+class QtCanvas;
 
+// The game window: an optional menu bar on top of the content area (the
+// canvas), which holds the composed surface, the buttons and the field.
+// Window coordinates are the canvas's.
 class QtWindow : public QWidget, public Window {
     Q_OBJECT
 public:
@@ -55,7 +60,7 @@ public:
     Color backgroundColor() const override { return bg_; }
     void setBackgroundColor(Color c) override;
     bool visible() const override { return isVisible(); }
-    void show() override { QWidget::show(); }
+    void show() override;
     void hide() override { QWidget::hide(); }
     void bringToFront() override;
     void setDecorations(bool hideTitleBar) override;
@@ -66,21 +71,33 @@ public:
     TextField& field() override;
     Point mousePosition() const override;
     QTextEdit* fieldWidget();
+    QWidget* canvas();
+    QPushButton* buttonWidget(int index) { return buttons_.at(size_t(index))->widget(); }
+    // Puts the menu bar above the content area (the window grows by its height).
+    void setMenuBar(QMenuBar* bar);
+    // While a script waits, input to the game's controls is dropped.
+    void setInputBlocked(bool b) { inputBlocked_ = b; }
 
 protected:
-    void paintEvent(QPaintEvent*) override;
-    void mousePressEvent(QMouseEvent*) override;
-    void mouseMoveEvent(QMouseEvent*) override;
-    void mouseReleaseEvent(QMouseEvent*) override;
-    void enterEvent(QEnterEvent*) override;
-    void leaveEvent(QEvent*) override;
+    friend class QtCanvas;
+    void canvasPaint(QPaintEvent*);
+    void canvasMousePress(QMouseEvent*);
+    void canvasMouseMove(QMouseEvent*);
+    void canvasMouseRelease(QMouseEvent*);
+    void canvasEnter();
+    void canvasLeave();
     void keyPressEvent(QKeyEvent*) override;
     void moveEvent(QMoveEvent*) override;
     void closeEvent(QCloseEvent*) override;
     bool eventFilter(QObject* obj, QEvent* ev) override;
 
 private:
+    void applySize();
+    void focusField();
     WindowEvents* sink_ = nullptr;
+    QtCanvas* canvas_ = nullptr;
+    QMenuBar* menuBar_ = nullptr;
+    bool inputBlocked_ = false;
     std::string title_;
     Color bg_ = Color::white();
     Picture surface_{550, 361};

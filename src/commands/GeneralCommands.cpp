@@ -1,0 +1,180 @@
+// The general commands: the alert sound, the About box, speech, the game
+// field as print-out and input line, pauses, quitting, message alerts, card
+// changes, web addresses and launching documents.
+#include <cstdint>
+
+#include "app/GameMethods.h"
+#include "commands/DialogTools.h"
+#include "platform/FileSystem.h"
+#include "platform/StyleRuns.h"
+#include "platform/Utf8.h"
+#include "presentation/GameWindow.h"
+#include "script/Commands.h"
+#include "script/Numbers.h"
+#include "shell/AboutWindow.h"
+
+namespace kl {
+
+namespace {
+
+std::string Trim(const std::string& s) {
+    size_t a = s.find_first_not_of(" \t\r\n");
+    if (a == std::string::npos) return {};
+    size_t b = s.find_last_not_of(" \t\r\n");
+    return s.substr(a, b - a + 1);
+}
+
+// A script's path as a file: an absolute path names the file itself, any
+// other path is taken relative to the folder that holds the player. Nothing
+// when the text cannot be a path.
+std::string ScriptPath(GameWindow& w, const std::string& path) {
+    if (path.empty() || path.find('\0') != std::string::npos) return {};
+    if (path[0] == '/') return path;
+    std::string root = w.RootFolder.empty() ? w.game.dataFolder : w.RootFolder;
+    return ChildPath(root, path);
+}
+
+// Stand-in until the engine's units land: the argument text cut at Chr(31).
+struct Units {
+    std::vector<std::string> u{std::string()};
+    size_t Count() const { return u.size() - 1; }
+    const std::string& Arg(size_t k) const {
+        static const std::string none;
+        return k < u.size() ? u[k] : none;
+    }
+};
+Units BreakUpByUnit(const std::string& t) {
+    Units r;
+    size_t a = 0;
+    for (;;) {
+        size_t b = t.find('\x1f', a);
+        r.u.push_back(t.substr(a, b == std::string::npos ? std::string::npos : b - a));
+        if (b == std::string::npos) break;
+        a = b + 1;
+    }
+    return r;
+}
+
+enum class AlertKind { Note, Caution };
+
+Flow Alert(GameWindow& w, const std::string& line, size_t keywordLength, AlertKind kind) {
+    Game& g = w.game;
+    Units units = BreakUpByUnit(ArgumentText(line, keywordLength));
+    std::string message = w.ProcessString(units.Arg(1));
+    if (g.Running && units.Count() == 2) {
+        std::string explanation = w.ProcessString(units.Arg(2));
+        if (!g.Running) return Flow::End;
+        if (kind == AlertKind::Note) DialogTools::NoteVerbose(g, message, explanation, false);
+        else DialogTools::CautionVerbose(g, message, explanation, false);
+        return Flow::Next;
+    }
+    if (!g.Running) return Flow::End;
+    if (kind == AlertKind::Note) DialogTools::Note(g, message, false);
+    else DialogTools::Caution(g, message, false);
+    return Flow::Next;
+}
+
+}  // namespace
+
+Flow Cmd_BEEP(GameWindow& w, ScriptRun&, const std::string&) {
+    w.platform.beep();
+    return Flow::Next;
+}
+
+Flow Cmd_ABOUTWINDOW(GameWindow& w, ScriptRun&, const std::string&) {
+    GameMethods::AboutWindow(w.game, w.game.settings.AboutTXT);
+    return Flow::Next;
+}
+
+Flow Cmd_SPEAKSTRING(GameWindow& w, ScriptRun&, const std::string& line) {
+    std::string text = w.ProcessString(ArgumentText(line, 11));
+    if (w.game.Running) w.platform.speak(text);
+    return Flow::Next;
+}
+
+Flow Cmd_CLEAR(GameWindow& w, ScriptRun&, const std::string&) {
+    w.win.field().setText("");
+    return Flow::Next;
+}
+
+Flow Cmd_WAIT(GameWindow& w, ScriptRun&, const std::string& line) {
+    Platform& p = w.platform;
+    int64_t t0 = p.ticks();
+    double target = double(t0) + w.Math(ArgumentText(line, 4));
+    if (!w.game.Running) return Flow::Next;
+    int64_t until = target >= 9.0e18 ? INT64_MAX : target <= -9.0e18 ? INT64_MIN : int64_t(target);
+    // The window stays painted and the menus answer; Quit ends the wait.
+    bool outer = !w.Waiting;
+    w.Waiting = true;
+    for (int64_t now = p.ticks(); now < until && !w.QuitAfterWait; now = p.ticks()) {
+        w.PollMovies();
+        p.backgroundTask();
+        p.waitUntil(std::min(until, now + 1));
+    }
+    if (outer) w.Waiting = false;
+    return Flow::Next;
+}
+
+Flow Cmd_QUIT(GameWindow& w, ScriptRun&, const std::string&) {
+    GameMethods::CloseUpGame(w.game, true);
+    return Flow::End;
+}
+
+Flow Cmd_NOTEALERT(GameWindow& w, ScriptRun&, const std::string& line) { return Alert(w, line, 9, AlertKind::Note); }
+Flow Cmd_CAUTIONALERT(GameWindow& w, ScriptRun&, const std::string& line) {
+    return Alert(w, line, 12, AlertKind::Caution);
+}
+
+Flow Cmd_PRINT(GameWindow& w, ScriptRun&, const std::string& line) {
+    std::string arg = Trim(ArgumentText(line, 5));
+    TextField& f = w.win.field();
+    f.setSelection(int(utf8::Length(f.text())), 0);
+    std::string out;
+    if (!arg.empty() && arg.back() == ';') out = w.ProcessString(arg.substr(0, arg.size() - 1));
+    else out = w.ProcessString(arg) + "\r";
+    if (!w.game.Running) return Flow::End;
+    f.insertText(out);
+    return Flow::Next;
+}
+
+Flow Cmd_GOTOCARD(GameWindow& w, ScriptRun& run, const std::string& line) {
+    int n = TruncToInt(w.Math(Trim(ArgumentText(line, 8))));
+    if (!w.game.Running) return Flow::End;
+    if (n >= 1 && n <= w.game.settings.numcards) {
+        w.ChangeCard(n);
+        return Flow::Next;
+    }
+    GameMethods::ShowError(w.game, run.location, line, "Invalid card: " + Str(double(n)));
+    return Flow::End;
+}
+
+Flow Cmd_INPUT(GameWindow& w, ScriptRun&, const std::string&) {
+    TextField& f = w.win.field();
+    f.setReadOnly(false);
+    f.setSelection(int(utf8::Length(f.text())), 0);
+    w.EditFix = f.selStart();
+    w.LastGoodEditableSelStart = w.EditFix;
+    w.FieldGoodText = f.text();
+    w.FieldGoodStyl = EncodeStyl(f.styleRuns());
+    return Flow::Next;
+}
+
+Flow Cmd_GOTOURL(GameWindow& w, ScriptRun&, const std::string& line) {
+    std::string url = w.ProcessString(ArgumentText(line, 7));
+    if (w.game.Running) w.platform.openURL(url);
+    return Flow::Next;
+}
+
+Flow Cmd_LAUNCH(GameWindow& w, ScriptRun& run, const std::string& line) {
+    std::string path = w.ProcessString(ArgumentText(line, 6));
+    if (!w.game.Running) return Flow::End;
+    std::string item = ScriptPath(w, path);
+    if (!item.empty() && w.platform.files().exists(item)) {
+        w.platform.launch(item);
+        return Flow::Next;
+    }
+    GameMethods::ShowError(w.game, run.location, line, "Invalid parameter in LAUNCH.");
+    return Flow::End;
+}
+
+}  // namespace kl

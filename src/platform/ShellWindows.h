@@ -1,0 +1,50 @@
+// The two small windows around the game window: the About box and the
+// desktop shield. The core decides their content and geometry; a platform
+// shows them and reports the user's clicks.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/Types.h"
+
+namespace kl {
+
+// Where the About box's controls stand, in window coordinates.
+struct AboutLayout {
+    int width = 320, height = 228;
+    Rect text{20, 14, 280, 120};      // StaticText1: the About text
+    Rect credit{20, 146, 280, 15};    // PlainText(0): the credit line
+    Rect address{20, 160, 280, 16};   // PlainText(1): the maker's web address
+    Rect link{43, 160, 235, 16};      // Canvas1: click target over the address
+    Rect ok{126, 188, 69, 20};        // PushButton1, the default button
+    std::string aboutText, creditText, addressText;
+    Color addressColor{19, 27, 168};
+};
+
+class AboutBox {
+public:
+    virtual ~AboutBox() = default;
+    // Height of text wrapped to width pixels in the box's text font ("System" 13).
+    virtual int textHeight(const std::string& text, int width) = 0;
+    virtual void show(const AboutLayout& layout) = 0;
+    virtual void close() = 0;
+    virtual bool visible() const = 0;
+    virtual const AboutLayout& layout() const = 0;
+    virtual void setOnOk(std::function<void()> fn) = 0;
+    // A press on the address is claimed; the release calls fn.
+    virtual void setOnAddressClicked(std::function<void()> fn) = 0;
+};
+
+class DesktopShield {
+public:
+    virtual ~DesktopShield() = default;
+    virtual void show(const Rect& r) = 0;  // screen coordinates
+    virtual bool visible() const = 0;
+    virtual Rect geometry() const = 0;
+    virtual void setOnMoved(std::function<void()> fn) = 0;
+    virtual void setOnActivate(std::function<void()> fn) = 0;
+    virtual void setOnMouseDown(std::function<void()> fn) = 0;
+};
+
+}  // namespace kl

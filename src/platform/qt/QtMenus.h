@@ -1,0 +1,39 @@
+// The menu bar on Qt: a QMenuBar that follows the platform's menu model.
+// Command keys become Ctrl shortcuts; each menu refreshes the enabling just
+// before it opens; a triggered action is a choice in the model.
+#pragma once
+
+#include <QObject>
+#include <map>
+
+#include "platform/Menus.h"
+
+class QAction;
+class QMenu;
+class QMenuBar;
+
+namespace kl {
+
+class QtMenuView : public MenuView {
+public:
+    QtMenuView(MenuBar& model, QMenuBar* bar);
+    QMenuBar* bar() const { return bar_; }
+    QAction* action(const MenuItem& item) const;
+    QMenu* menu(const Menu& m) const;
+
+    void menuAdded(Menu& m) override;
+    void itemAdded(Menu& m, MenuItem& item) override;
+    void menuChanged(Menu& m) override;
+    void itemChanged(MenuItem& item) override;
+
+private:
+    MenuBar& model_;
+    QMenuBar* bar_;
+    std::map<const Menu*, QMenu*> menus_;
+    std::map<const MenuItem*, QAction*> actions_;
+};
+
+// "Command-N" on the original platform: Ctrl+N here.
+QString MenuShortcut(const std::string& commandKey);
+
+}  // namespace kl
