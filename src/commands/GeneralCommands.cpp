@@ -11,18 +11,12 @@
 #include "presentation/GameWindow.h"
 #include "script/Commands.h"
 #include "script/Numbers.h"
+#include "script/Text.h"
 #include "shell/AboutWindow.h"
 
 namespace kl {
 
 namespace {
-
-std::string Trim(const std::string& s) {
-    size_t a = s.find_first_not_of(" \t\r\n");
-    if (a == std::string::npos) return {};
-    size_t b = s.find_last_not_of(" \t\r\n");
-    return s.substr(a, b - a + 1);
-}
 
 // A script's path as a file: an absolute path names the file itself, any
 // other path is taken relative to the folder that holds the player. Nothing
