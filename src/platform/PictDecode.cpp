@@ -43,8 +43,8 @@ public:
     bool drawImage(PixelRows& rows, const QdRect& bounds, const QdRect& src, const QdRect& dst);
 
 private:
-    int mapX(int v) const { return int(floorDiv(int64_t(v - space_.left) * pic_.width(), space_.width())); }
-    int mapY(int v) const { return int(floorDiv(int64_t(v - space_.top) * pic_.height(), space_.height())); }
+    int64_t mapX(int v) const { return floorDiv(int64_t(v - space_.left) * pic_.width(), space_.width()); }
+    int64_t mapY(int v) const { return floorDiv(int64_t(v - space_.top) * pic_.height(), space_.height()); }
 
     Picture pic_;
     QdRect space_;
@@ -52,18 +52,19 @@ private:
 };
 
 bool Canvas::drawImage(PixelRows& rows, const QdRect& bounds, const QdRect& src, const QdRect& dst) {
-    const int dl = mapX(dst.left), dt = mapY(dst.top);
-    const int dw = mapX(dst.right) - dl, dh = mapY(dst.bottom) - dt;
-    const int sw = src.width(), sh = src.height();
+    const int64_t dl = mapX(dst.left), dt = mapY(dst.top);
+    const int64_t dw = mapX(dst.right) - dl, dh = mapY(dst.bottom) - dt;
+    const int64_t sw = src.width(), sh = src.height();
     const bool visible = dw > 0 && dh > 0 && sw > 0 && sh > 0;
-    const int x0 = std::max(dl, 0), x1 = visible ? std::min(dl + dw, pic_.width()) : 0;
-    const int y0 = std::max(dt, 0), y1 = visible ? std::min(dt + dh, pic_.height()) : 0;
+    const int x0 = int(std::clamp<int64_t>(dl, 0, pic_.width()));
+    const int x1 = visible ? int(std::clamp<int64_t>(dl + dw, x0, pic_.width())) : x0;
+    const int y0 = int(std::clamp<int64_t>(dt, 0, pic_.height()));
+    const int y1 = visible ? int(std::clamp<int64_t>(dt + dh, y0, pic_.height())) : y0;
 
     // Image column for each picture column of [x0, x1), or -1 outside the image.
-    std::vector<int> cols;
-    if (x0 < x1) cols.resize(size_t(x1 - x0));
+    std::vector<int> cols(size_t(x1 - x0));
     for (int x = x0; x < x1; ++x) {
-        int64_t c = src.left + floorDiv(int64_t(x - dl) * sw, dw) - bounds.left;
+        int64_t c = src.left + floorDiv((x - dl) * sw, dw) - bounds.left;
         cols[size_t(x - x0)] = (c >= 0 && c < rows.width()) ? int(c) : -1;
     }
     auto rowOf = [&](int y) { return src.top + floorDiv(int64_t(y - dt) * sh, dh) - bounds.top; };
