@@ -12,8 +12,15 @@ namespace kl {
 QtTextField::QtTextField(QWidget* parent) : e_(new QTextEdit(parent)) {
     e_->setAcceptRichText(false);
     e_->setFrameShape(QFrame::NoFrame);
-    e_->setFont(MacFont(3, 12));  // geneva 12
+    e_->setFont(MacFontNamed("geneva", 12));
     e_->setLineWrapMode(QTextEdit::WidgetWidth);
+    e_->document()->setDocumentMargin(2);
+    // Black on white whatever the desktop theme, as the game was made.
+    QPalette p = e_->palette();
+    p.setColor(QPalette::Base, Qt::white);
+    p.setColor(QPalette::Text, Qt::black);
+    p.setColor(QPalette::Window, Qt::white);
+    e_->setPalette(p);
 }
 
 Rect QtTextField::geometry() const {
@@ -48,7 +55,8 @@ void QtTextField::setStyledText(const std::string& utf8, const StyleRuns& runs) 
     e_->clear();
     QTextCursor c(e_->document());
     QTextCharFormat base;
-    base.setFont(MacFont(3, 12));
+    base.setFont(MacFontNamed("geneva", 12));
+    base.setForeground(QColor(Qt::black));
     if (runs.empty()) {
         c.insertText(all, base);
         return;
@@ -103,12 +111,12 @@ void QtTextField::scrollToEnd() { e_->verticalScrollBar()->setValue(e_->vertical
 
 void QtTextField::setSelectionFont(const std::string& family) {
     QTextCharFormat f;
-    f.setFontFamilies({QString::fromStdString(family)});
+    f.setFontFamilies(MacFontNamed(QString::fromStdString(family), 0).families());
     e_->textCursor().mergeCharFormat(f);
 }
 void QtTextField::setSelectionSize(int points) {
     QTextCharFormat f;
-    f.setFontPointSize(std::max(points, 1));
+    f.setProperty(QTextFormat::FontPixelSize, std::max(points, 1));  // Mac points are pixels
     e_->textCursor().mergeCharFormat(f);
 }
 void QtTextField::setSelectionColor(Color col) {
@@ -121,8 +129,10 @@ void QtTextField::setSelectionStyle(int bit, bool on) {
     if (bit == StyleRun::Bold) f.setFontWeight(on ? QFont::Bold : QFont::Normal);
     if (bit == StyleRun::Italic) f.setFontItalic(on);
     if (bit == StyleRun::Underline) f.setFontUnderline(on);
-    if (bit == StyleRun::Condensed) f.setFontLetterSpacing(on ? 90 : 100);
-    if (bit == StyleRun::Extended) f.setFontLetterSpacing(on ? 115 : 100);
+    if (bit == StyleRun::Condensed || bit == StyleRun::Extended) {
+        f.setFontLetterSpacingType(QFont::PercentageSpacing);
+        f.setFontLetterSpacing(!on ? 100 : bit == StyleRun::Condensed ? 90 : 112);
+    }
     e_->textCursor().mergeCharFormat(f);
 }
 

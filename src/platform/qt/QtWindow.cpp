@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include "platform/qt/FontMap.h"
@@ -17,7 +18,7 @@ namespace kl {
 
 QtPushButton::QtPushButton(QWidget* parent) : b_(new QPushButton(parent)) {
     b_->setFocusPolicy(Qt::NoFocus);  // keys typed on a card reach the field
-    b_->setFont(MacFont(0, 12));
+    b_->setFont(MacFontNamed("System", 0));  // the platform's default UI font
     b_->resize(129, 20);
     b_->hide();
 }
@@ -76,6 +77,8 @@ QtWindow::QtWindow() {
     setFocusPolicy(Qt::StrongFocus);
     canvas_ = new QtCanvas(this);
     canvas_->setFocusProxy(this);
+    // The surface covers the whole content area: Qt need not erase first.
+    canvas_->setAttribute(Qt::WA_OpaquePaintEvent);
     surface_.fillAll(bg_);
     applySize();
     // Creation order of the controls: buttons 4, 3, 1, the field, then 0, 2, 5, 6, 7.
@@ -142,11 +145,7 @@ void QtWindow::setPosition(int left, int top) {
 void QtWindow::setSize(int width, int height) {
     width = std::max(width, 0);
     height = std::max(height, 0);
-    if (width == surface_.width() && height == surface_.height()) return;
-    Picture next(width, height);
-    next.fillAll(bg_);
-    next.copyRect(surface_, {0, 0, surface_.width(), surface_.height()}, 0, 0);
-    surface_ = std::move(next);
+    surface_.resize(width, height, bg_);
     applySize();
 }
 
@@ -156,10 +155,13 @@ void QtWindow::setTitle(const std::string& t) {
 }
 
 void QtWindow::setBackgroundColor(Color c) {
+    // The window is erased in its new colour; the core draws on it again.
     bg_ = c;
+    surface_.fillAll(c);
     QPalette p = palette();
     p.setColor(QPalette::Window, QColor(c.r, c.g, c.b));
     setPalette(p);
+    canvas_->update();
 }
 
 void QtWindow::show() {
@@ -197,12 +199,14 @@ Point QtWindow::mousePosition() const {
     return {p.x(), p.y()};
 }
 
-void QtWindow::canvasPaint(QPaintEvent*) {
-    if (sink_) sink_->onPaint();
+void QtWindow::canvasPaint(QPaintEvent* e) {
+    // The surface is retained: the core draws into it whenever something
+    // changes, so a repaint only shows it and never composes again.
     QPainter p(canvas_);
     QImage img(reinterpret_cast<const uchar*>(surface_.pixels().data()), surface_.width(), surface_.height(),
                surface_.width() * 4, QImage::Format_RGB32);
-    p.drawImage(0, 0, img);
+    const QRect r = e->rect();
+    p.drawImage(r.topLeft(), img, r);
 }
 
 void QtWindow::canvasMousePress(QMouseEvent* e) {
