@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/GameMethods.h"
+#include "platform/EventScript.h"
 #include "script/Method.h"
 #include "support/TestGame.h"
 
@@ -55,6 +56,15 @@ TEST_F(StringFunctions, NumbersAndCharacters) {
     };
     for (const auto& c : cases) EXPECT_EQ(eval(c.operand), c.want) << c.operand;
     EXPECT_TRUE(g.observer.errors.empty());
+}
+
+TEST_F(StringFunctions, KeyValuesAreWhatTheKeyEventsStore) {
+    w().ChangeCard(1);
+    for (auto [function, key] : {std::pair{"UPARROW$", "up"}, {"DOWNARROW$", "down"}, {"LEFTARROW$", "left"},
+                                 {"RIGHTARROW$", "right"}, {"ESCKEY$", "escape"}}) {
+        w().onKeyDown(KeyText(key));
+        EXPECT_EQ(eval("KEY$"), eval(function)) << function;
+    }
 }
 
 TEST_F(StringFunctions, GoodStrGivesWholeNumbersAsDigits) {
