@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+
+#include "events/Support.h"
+#include "events/Timers.h"
+
+using namespace kl;
+
+TEST(Timers, TicksConvertWithTheFixedFactor) {
+    const std::pair<double, int> cases[] = {{1, 16}, {2, 33}, {3, 50}, {60, 1000}, {2.5, 41}, {0, 0}, {-1, -16}};
+    for (auto [ticks, ms] : cases) EXPECT_EQ(TicksToTimerPeriod(ticks), ms) << ticks;
+}
+
+TEST(Timers, CommandsPauseResumeAdjustAndStop) {
+    test::EventGame g;
+    Timer& t = *g.w().MasterTimer;
+    g.w().TimerScript = "PRINT 1";
+    t.setPeriod(1000);
+    t.setMode(2);
+    g.command(Cmd_PAUSETIMER, "PAUSETIMER");
+    EXPECT_EQ(t.mode(), 0);
+    EXPECT_EQ(g.w().TimerScript, "PRINT 1");
+    g.command(Cmd_ADJUSTTIMER, "ADJUSTTIMER 3");
+    EXPECT_EQ(t.period(), 50);
+    EXPECT_EQ(t.mode(), 0);  // a paused timer stays paused
+    g.command(Cmd_RESUMETIMER, "RESUMETIMER");
+    EXPECT_EQ(t.mode(), 2);
+    g.command(Cmd_STOPTIMER, "STOPTIMER");
+    EXPECT_EQ(t.mode(), 0);
+    EXPECT_EQ(g.w().TimerScript, "");
+    g.command(Cmd_RESUMETIMER, "RESUMETIMER");  // ticks with an empty script
+    EXPECT_EQ(t.mode(), 2);
+}
+
+TEST(Timers, FirstCardChangeArmsTheStartUpTimerOnce) {
+    test::EventGame g;
+    EXPECT_EQ(g.w().ScriptTimer->mode(), 0);
+    g.w().ChangeCard(1);
+    EXPECT_EQ(g.w().ScriptTimer->mode(), 1);
+    g.platform.advanceTicks(1);
+    EXPECT_EQ(g.w().ScriptTimer->mode(), 0);
+    g.w().ChangeCard(2);
+    EXPECT_EQ(g.w().ScriptTimer->mode(), 0);
+}
