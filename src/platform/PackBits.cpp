@@ -22,6 +22,13 @@ bool UnpackBits(std::string_view packed, uint8_t* out, size_t outLen, size_t uni
         } else {
             if (packed.size() - in < unit) break;
             size_t count = size_t(1 - n);
+            if (unit == 1) {
+                size_t take = std::min(count, outLen - o);
+                std::memset(out + o, p[in], take);
+                o += take;
+                in += 1;
+                continue;
+            }
             for (size_t i = 0; i < count && o < outLen; ++i)
                 for (size_t b = 0; b < unit && o < outLen; ++b) out[o++] = p[in + b];
             in += unit;
