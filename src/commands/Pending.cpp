@@ -5,16 +5,11 @@
 
 namespace kl {
 
-Flow Cmd_LETS(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
-Flow Cmd_LETN(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
-Flow Cmd_DIM(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
-Flow Cmd_APPENDARRAY(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
 Flow Cmd_PLAYSOUND(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
 Flow Cmd_LOOPSOUND(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
 Flow Cmd_LOOPMOVIE(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
 Flow Cmd_STOPSOUND(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
 Flow Cmd_STOPMOVIE(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
-Flow Cmd_RESET(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
 Flow Cmd_TEXTWINDOW(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
 Flow Cmd_MOVEWINDOW(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
 Flow Cmd_SETWINDOWTITLE(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
@@ -41,7 +36,6 @@ Flow Cmd_CLOSEINFILE(GameWindow&, ScriptRun&, const std::string&) { return Flow:
 Flow Cmd_DELETEFILE(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
 Flow Cmd_SETFILETYPE(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
 Flow Cmd_SETFILECREATOR(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
-Flow Cmd_RETURN(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
 Flow Cmd_CREATESOCKET(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
 Flow Cmd_CONNECTSOCKET(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
 Flow Cmd_SOCKETSENDCMD(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
@@ -65,11 +59,5 @@ Flow Cmd_SHOWSPRITE(GameWindow&, ScriptRun&, const std::string&) { return Flow::
 Flow Cmd_LOADMOVIE(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
 Flow Cmd_PLAYMOVIE(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
 Flow Cmd_KILLMOVIE(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
-Flow Cmd_ON(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
-Flow Cmd_EXIT(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
-Flow Cmd_FOR(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
-Flow Cmd_SELECT(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
-Flow Cmd_IFL(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
-Flow Cmd_IF(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
 
 }  // namespace kl

@@ -104,6 +104,16 @@ public:
     virtual void openURL(const std::string& url) = 0;
     // Opens a document in its application, or starts an application.
     virtual void launch(const std::string& path) = 0;
+    // --- input state and screens, read by script functions ---
+    enum class Modifier { Option, Command, Control, Shift };
+    // The keyboard's and mouse's current state (not an event's).
+    virtual bool modifierDown(Modifier) const { return false; }
+    virtual bool mouseButtonDown() const { return false; }
+    virtual int screenCount() const { return 1; }
+    // Colour depth of screen n (1 = the main screen).
+    virtual int screenDepthOf(int n) const { return screenDepth(); }
+    // Seed of the script's random numbers: fixed on the headless platform.
+    virtual uint64_t randomSeed() const { return 0x9e3779b97f4a7c15ull; }
 };
 
 }  // namespace kl

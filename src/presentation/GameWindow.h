@@ -8,6 +8,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@ namespace kl {
 struct KLSprite;
 struct KLSound;
 struct VariableStores;
+struct ScriptCaches;
 
 class GameWindow : public WindowEvents {
 public:
@@ -86,6 +88,24 @@ public:
     double GetVariable(const std::string& operand);
     void SetVariable(const std::string& name, double value);
     void SetStringVariable(const std::string& name, const std::string& value);
+    // Engine state: parsed scripts and expressions (made on first use), the
+    // nesting of runs and evaluations, the random numbers of RANDOM.
+    std::shared_ptr<ScriptCaches> caches;
+    ScriptCaches& Caches();
+    int runDepth = 0;
+    std::mt19937_64 Random{platform.randomSeed()};
+
+    // ---- script/: numeric functions of other subsystems ----
+    // GetVariable recognises these rows in their place of its order and hands
+    // over the operand as written and its inner text (the argument list). The
+    // owning subsystems define them; until then script/PendingFunctions.cpp
+    // reports "Unknown integer function.".
+    double SoundPlayingFunction(const std::string& op, const std::string& inner);  // SOUNDPLAYING
+    double PromptFunction(const std::string& op, const std::string& inner);        // PROMPT
+    // SPRITEVALID ... SPRITETOUCHINGXY; name is the function's name as listed.
+    double SpriteFunction(const std::string& name, const std::string& op, const std::string& inner);
+    // FILEEXISTS, FILEDATALENGTH
+    double FileFunction(const std::string& name, const std::string& op, const std::string& inner);
 
     // ---- commands/ ----
     std::string GetStringVariable(const std::string& operand);

@@ -20,6 +20,7 @@ struct ScriptRun {
     size_t i = 1;                            // 1-based cursor of the current line
     const std::string& location;
     Variant result;                          // set by a branch that passes a value up
+    struct ScriptPlan* plan = nullptr;       // the cached form of the script (lines, keyword branches)
 };
 
 // What a branch does next.

@@ -30,6 +30,17 @@ public:
         if (slot.first.empty()) slot.first = std::string(k);
         slot.second = std::move(v);
     }
+    // The same with a key already folded (Fold), for callers that keep it.
+    V* FindFolded(const std::string& folded) {
+        auto it = m_.find(folded);
+        return it == m_.end() ? nullptr : &it->second.second;
+    }
+    void SetFolded(const std::string& folded, std::string_view k, V v) {
+        auto& slot = m_[folded];
+        if (slot.first.empty()) slot.first = std::string(k);
+        slot.second = std::move(v);
+    }
+    void Clear() { m_.clear(); }
     size_t size() const { return m_.size(); }
     // Entries as (name as first written, value).
     template <typename F>

@@ -2,6 +2,7 @@
 // scripted answers to dialogs, and a transcript of what a user would notice.
 #pragma once
 
+#include <array>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -69,6 +70,8 @@ public:
     void speak(const std::string& text) override;
     void openURL(const std::string& url) override;
     void launch(const std::string& path) override;
+    bool modifierDown(Modifier m) const override { return modifiers_[size_t(m)]; }
+    bool mouseButtonDown() const override { return mouseButtonDown_; }
 
     // --- headless controls ---
     HeadlessWindow& window() { return window_; }
@@ -79,6 +82,9 @@ public:
     }
     void setMainScreen(Rect r) { screen_ = r; }
     void setMovieSupport(bool b) { movieSupport_ = b; }
+    // The keyboard's modifier keys and the mouse button as scripts read them.
+    void setModifierDown(Modifier m, bool down) { modifiers_[size_t(m)] = down; }
+    void setMouseButtonDown(bool down) { mouseButtonDown_ = down; }
     // Runs posted tasks until none is left.
     void drainPosted();
     // Lets virtual time pass, firing due timers in order.
@@ -105,6 +111,8 @@ private:
     int64_t nowUs_ = 0;
     Rect screen_{0, 0, 1440, 900};
     bool movieSupport_ = true;
+    std::array<bool, 4> modifiers_{};
+    bool mouseButtonDown_ = false;
     HeadlessWindow window_;
     HeadlessDialogs dialogs_;
     StdFileSystem files_;

@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QThread>
 #include <QTimer>
+#include <random>
 
 #include "platform/Menus.h"
 #include "platform/qt/QtDialogs.h"
@@ -245,6 +246,37 @@ bool QtPlatform::hasMovieSupport() const {
     // A multimedia backend that can decode QuickTime movies.
     QMediaFormat f;
     return !f.supportedFileFormats(QMediaFormat::Decode).isEmpty();
+}
+
+}  // namespace kl
+
+namespace kl {
+
+// Qt's own mapping: on macOS ControlModifier is the Command key and
+// MetaModifier the Control key; elsewhere Command is the Ctrl key.
+bool QtPlatform::modifierDown(Modifier m) const {
+    Qt::KeyboardModifiers mods = QGuiApplication::queryKeyboardModifiers();
+    switch (m) {
+        case Modifier::Option: return mods & Qt::AltModifier;
+        case Modifier::Command: return mods & Qt::ControlModifier;
+        case Modifier::Control: return mods & Qt::MetaModifier;
+        case Modifier::Shift: return mods & Qt::ShiftModifier;
+    }
+    return false;
+}
+
+bool QtPlatform::mouseButtonDown() const { return QGuiApplication::mouseButtons() != Qt::NoButton; }
+
+int QtPlatform::screenCount() const { return int(QGuiApplication::screens().size()); }
+
+int QtPlatform::screenDepthOf(int n) const {
+    auto screens = QGuiApplication::screens();
+    return n >= 1 && n <= screens.size() ? screens[n - 1]->depth() : 0;
+}
+
+uint64_t QtPlatform::randomSeed() const {
+    std::random_device rd;
+    return (uint64_t(rd()) << 32) ^ rd();
 }
 
 }  // namespace kl

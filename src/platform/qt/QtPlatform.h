@@ -40,6 +40,11 @@ public:
     void speak(const std::string& text) override;
     void openURL(const std::string& url) override;
     void launch(const std::string& path) override;
+    bool modifierDown(Modifier m) const override;
+    bool mouseButtonDown() const override;
+    int screenCount() const override;
+    int screenDepthOf(int n) const override;
+    uint64_t randomSeed() const override;
 
     QtWindow& qtWindow();
     QtDialogs& qtDialogs();

@@ -1,0 +1,293 @@
+// The conditional statements: the one-line IFL, the IF / ELSE / END IF block
+// and SELECT CASE. The blocks scan forward over their lines, collect each
+// branch as text and run the chosen one as a nested run with the same
+// location.
+#include "script/Arguments.h"
+#include "script/EngineInternal.h"
+#include "script/TextStandIn.h"
+
+namespace kl {
+
+namespace {
+
+enum class Op { Eq, Ne, Gt, Lt, Ge, Le };
+
+struct Condition {
+    bool ok = false;  // an operator was found
+    Op op = Op::Eq;
+    std::string left, right;
+    int strings = 0;  // how many operands are string expressions
+};
+
+bool Has(std::string_view s, std::string_view t) { return s.find(t) != std::string_view::npos; }
+
+// The operator, and the condition cut at it (exact byte searches).
+Condition ParseCondition(std::string_view cond) {
+    Condition c;
+    bool gt = Has(cond, ">"), lt = Has(cond, "<"), eq = Has(cond, "=");
+    std::string_view token;
+    if (gt && lt && !eq) c.op = Op::Ne, token = "<>";
+    else if (eq && !gt && !lt) c.op = Op::Eq, token = "=";
+    else if (gt && !eq) c.op = Op::Gt, token = ">";
+    else if (lt && !eq) c.op = Op::Lt, token = "<";
+    else if (Has(cond, "=>")) c.op = Op::Ge, token = "=>";
+    else if (Has(cond, ">=")) c.op = Op::Ge, token = ">=";
+    else if (Has(cond, "<=")) c.op = Op::Le, token = "<=";
+    else if (Has(cond, "=<")) c.op = Op::Le, token = "=<";
+    else return c;
+    c.ok = true;
+    c.left = NthField(cond, token, 1);
+    c.right = NthField(cond, token, 2);
+    return c;
+}
+
+void CountStrings(Condition& c) { c.strings = int(IsStringExpression(c.left)) + int(IsStringExpression(c.right)); }
+
+template <typename T>
+bool Compare(Op op, const T& a, const T& b) {
+    switch (op) {
+        case Op::Eq: return a == b;
+        case Op::Ne: return !(a == b);
+        case Op::Gt: return a > b;
+        case Op::Lt: return a < b;
+        case Op::Ge: return a >= b;
+        default: return a <= b;
+    }
+}
+
+// The checks and numeric operands of a condition, evaluated before a block
+// is scanned. False when the run must end (run.result is set then).
+bool Prepare(GameWindow& w, ScriptRun& run, const std::string& line, std::string_view condText,
+             const Condition& c, double& lv, double& rv) {
+    if (!c.ok) {
+        ScriptError(w, run.location, line, "Can't determine operator: " + std::string(condText));
+        return false;
+    }
+    if (c.strings == 1) {
+        ScriptError(w, run.location, line, "Can't use two different types in IF THEN command.");
+        return false;
+    }
+    if (c.strings == 0) {
+        lv = w.Math(c.left);
+        if (w.game.Running) rv = w.Math(c.right);
+        if (!w.game.Running) {
+            run.result = 0.0;
+            return false;
+        }
+    }
+    return true;
+}
+
+// Decides a prepared condition; string operands are evaluated now.
+bool Decide(GameWindow& w, const Condition& c, double lv, double rv) {
+    if (c.strings == 0) return Compare(c.op, lv, rv);
+    std::string a = w.ProcessString(c.left);
+    if (!w.game.Running) return false;
+    std::string b = w.ProcessString(c.right);
+    if (!w.game.Running) return false;
+    if (c.op == Op::Eq || c.op == Op::Ne) return (c.op == Op::Eq) == EqualsNoCase(a, b);
+    // Decided: ordering operators between two strings compare the strings,
+    // letter case ignored like the equality.
+    return Compare(c.op, Fold(a), Fold(b));
+}
+
+struct IflPlan : LinePlan {
+    std::string cond, statement;
+    Condition c;
+    size_t Bytes() const { return 160 + 2 * (cond.size() + statement.size()); }
+};
+
+// What the IF scanner finds: the branch texts and the END IF line, or the
+// empty line at which the block is missing its END IF.
+struct IfPlan : LinePlan {
+    bool hasThen = false;
+    std::string cond;
+    Condition c;
+    bool missingEnd = false;
+    size_t endLine = 0;
+    std::string thenText, elseText;
+    size_t Bytes() const { return 200 + cond.size() * 2 + thenText.size() + elseText.size(); }
+};
+
+IfPlan MakeIfPlan(const ScriptRun& run, const std::string& line) {
+    IfPlan p;
+    p.hasThen = EqualsNoCase(Right(line, 4), "THEN");
+    if (!p.hasThen) return p;
+    p.cond = Mid(line, 4);
+    p.c = ParseCondition(p.cond);
+    p.c.right = Mid(p.c.right, 1, Len(p.c.right) - 5);  // without the blank and THEN
+    CountStrings(p.c);
+    size_t i = run.i + 1;
+    int depth = 0;
+    bool elseSeen = false;
+    std::string collected;
+    while (true) {
+        const std::string& l = LineAt(run, i);
+        if (depth == 0 && EqualsNoCase(l, "END IF")) break;
+        if (l.empty()) {
+            p.missingEnd = true;
+            return p;
+        }
+        if (StartsWithNoCase(l, "IF ") || StartsWithNoCase(l, "SELECT ")) ++depth;
+        else if (EqualsNoCase(l, "END IF") || EqualsNoCase(l, "END SELECT")) --depth;
+        if (depth == 0 && EqualsNoCase(l, "ELSE")) {
+            // A second ELSE makes the text between the two the THEN text.
+            elseSeen = true;
+            p.thenText = std::move(collected);
+            collected.clear();
+        } else {
+            collected += l;
+            collected += '\r';
+        }
+        ++i;
+    }
+    if (elseSeen) p.elseText = std::move(collected);
+    else p.thenText = std::move(collected);
+    if (!p.thenText.empty() && p.thenText.back() == '\r') p.thenText.pop_back();
+    p.endLine = i;
+    return p;
+}
+
+}  // namespace
+
+Flow Cmd_IFL(GameWindow& w, ScriptRun& run, const std::string& line) {
+    const IflPlan& p = LinePlanOf<IflPlan>(w, run, [&] {
+        IflPlan q;
+        q.cond = NthField(Mid(line, 5), "\x1d", 1);
+        q.statement = NthField(line, "\x1d", 2);
+        q.c = ParseCondition(q.cond);
+        CountStrings(q.c);
+        return q;
+    });
+    double lv = 0, rv = 0;
+    if (!Prepare(w, run, line, p.cond, p.c, lv, rv)) return Flow::End;
+    bool holds = Decide(w, p.c, lv, rv);
+    if (!w.game.Running) return Flow::End;
+    if (holds) {
+        Variant r = w.ExecuteScript(p.statement, run.location);
+        if (!IsEmpty(r)) {
+            run.result = std::move(r);
+            return Flow::End;
+        }
+    }
+    return Flow::Next;
+}
+
+Flow Cmd_IF(GameWindow& w, ScriptRun& run, const std::string& line) {
+    const IfPlan& p = LinePlanOf<IfPlan>(w, run, [&] { return MakeIfPlan(run, line); });
+    if (!p.hasThen) {
+        ScriptError(w, run.location, line, "Missing THEN in an IF statement.");
+        return Flow::End;
+    }
+    double lv = 0, rv = 0;
+    if (!Prepare(w, run, line, p.cond, p.c, lv, rv)) return Flow::End;
+    if (p.missingEnd) {
+        ScriptError(w, run.location, "", "Missing END IF in an IF block.");  // the empty line the scan stopped at
+        return Flow::End;
+    }
+    run.i = p.endLine;
+    bool holds = Decide(w, p.c, lv, rv);
+    if (!w.game.Running) return Flow::End;
+    Variant r = w.ExecuteScript(holds ? p.thenText : p.elseText, run.location);
+    if (!IsEmpty(r)) {
+        run.result = std::move(r);
+        return Flow::End;
+    }
+    return Flow::Next;
+}
+
+Flow Cmd_SELECT(GameWindow& w, ScriptRun& run, const std::string& line) {
+    if (!EqualsNoCase(FieldBefore(NthField(line, " ", 2), '('), "CASE")) return Flow::NoMatch;
+    const std::string& first = LineAt(run, run.i + 1);
+    if (!StartsWithNoCase(first, "CASE ")) {
+        ScriptError(w, run.location, first, "CASE must follow SELECT (CASE).");
+        return Flow::End;
+    }
+    std::string selText = Mid(line, 13);
+    const bool selString = IsStringExpression(selText);
+    std::string selStr;
+    double selNum = 0;
+    if (selString) selStr = w.ProcessString(selText);
+    else selNum = w.Math(selText);
+    if (!w.game.Running) {
+        run.result = 0.0;
+        return Flow::End;
+    }
+    int depth = 0;
+    bool caseSeen = false, elseSeen = false, ranBranch = false;
+    std::string caseStr;
+    double caseNum = 0;
+    std::string collected;
+    auto matches = [&] { return selString ? EqualsNoCase(caseStr, selStr) : caseNum == selNum; };
+    auto dropLast = [&] {
+        if (!collected.empty()) collected.pop_back();  // the Chr(13) after the branch's last line
+    };
+    auto runBranch = [&] {
+        w.ExecuteScript(collected, run.location);  // its result is not passed up
+        ranBranch = true;
+    };
+    ++run.i;
+    w.ScriptLine = LineAt(run, run.i);
+    while (true) {
+        const std::string& cur = LineAt(run, run.i);
+        if (depth == 0 && StartsWithNoCase(cur, "END SELECT")) break;
+        if (cur.empty()) {
+            ScriptError(w, run.location, cur, "Missing END SELECT in a SELECT block.");
+            return Flow::End;
+        }
+        if (StartsWithNoCase(cur, "SELECT CASE ") || StartsWithNoCase(cur, "IF ")) {
+            ++depth;
+            collected += cur + '\r';
+        } else if (StartsWithNoCase(cur, "END SELECT") || StartsWithNoCase(cur, "END IF")) {
+            --depth;
+            collected += cur + '\r';
+        } else if (depth == 0 && StartsWithNoCase(cur, "ELSE")) {
+            if (elseSeen) {
+                ScriptError(w, run.location, cur, "Can't use ELSE more than once.");
+                return Flow::End;
+            }
+            elseSeen = true;
+            dropLast();
+            if (matches()) runBranch();
+            collected.clear();
+        } else if (depth == 0 && StartsWithNoCase(cur, "CASE ")) {
+            if (elseSeen) {
+                ScriptError(w, run.location, cur, "Can't use CASE after ELSE.");
+                return Flow::End;
+            }
+            if (caseSeen) {
+                dropLast();
+                if (matches()) runBranch();
+                collected.clear();
+            } else {
+                caseSeen = true;
+            }
+            std::string caseText = Mid(cur, 6);
+            bool caseString = IsStringExpression(caseText);
+            if (caseString) caseStr = w.ProcessString(caseText);
+            else caseNum = w.Math(caseText);
+            if (!w.game.Running) {
+                run.result = 0.0;
+                return Flow::End;
+            }
+            if (caseString != selString) {
+                ScriptError(w, run.location, cur, "CASE type must match SELECT CASE type.");
+                return Flow::End;
+            }
+        } else {
+            collected += cur + '\r';
+        }
+        if (!w.game.Running) return Flow::End;
+        ++run.i;
+        w.ScriptLine = LineAt(run, run.i);
+    }
+    if (elseSeen) {
+        if (!ranBranch) runBranch();  // the ELSE lines, with their final Chr(13)
+    } else {
+        dropLast();
+        if (matches()) runBranch();
+    }
+    return Flow::Next;
+}
+
+}  // namespace kl

@@ -1,0 +1,182 @@
+// Numeric expressions (operands folded strictly from the left, each
+// intermediate value written with Str and read back as an operand) and
+// string expressions (quoted literals and string operands joined by "+").
+#include <cmath>
+
+#include "script/EngineInternal.h"
+#include "script/Nesting.h"
+#include "script/Numbers.h"
+
+namespace kl {
+
+namespace {
+
+MathPlan MakeMathPlan(GameWindow& w, std::string_view e) {
+    MathPlan plan;
+    if (IsNumeric(e)) {
+        plan.isNumber = true;
+        plan.number = Val(e);
+        return plan;
+    }
+    // Operators and parentheses are ASCII: a scan by bytes is a scan by characters.
+    std::vector<std::string> operands;
+    std::string current;
+    for (size_t k = 0; k < e.size(); ++k) {
+        char ch = e[k];
+        if (ch == '(') {
+            current += ch;
+            int depth = 1;
+            while (++k < e.size()) {
+                current += e[k];
+                if (e[k] == '(') ++depth;
+                else if (e[k] == ')' && --depth == 0) break;
+            }
+        } else if (ch == ' ') {
+        } else if (ch == '+' || ch == '-' || ch == '*' || ch == '/') {
+            // An empty operand reads "0": a leading or doubled minus subtracts from 0.
+            operands.push_back(current.empty() ? std::string("0") : std::move(current));
+            current.clear();
+            plan.ops.push_back(ch);
+        } else {
+            current += ch;
+        }
+    }
+    operands.push_back(std::move(current));
+    for (const auto& op : operands) plan.operands.push_back(OperandOf(w, op));
+    return plan;
+}
+
+// GetVariable of Str(v): the text of an intermediate value read back.
+double ReadBack(GameWindow& w, double v) {
+    if (v == 0) return 0;  // Str gives "0"
+    if (!std::isfinite(v)) return w.GetVariable(Str(v));
+    if (v == std::trunc(v) && std::fabs(v) < 1e15) return v;  // its digits, exactly
+    return Val(Str(v));
+}
+
+double Apply(GameWindow& w, double x, char op, double y) {
+    switch (op) {
+        case '+': return x + y;
+        case '-': return x - y;
+        case '*': return x * y;
+        default:
+            if (y == 0) {
+                ScriptError(w, w.ScriptLocation, w.ScriptLine, "Division by zero.");
+                return 0;
+            }
+            return x / y;
+    }
+}
+
+double EvalMath(GameWindow& w, const MathPlan& plan) {
+    if (plan.isNumber) return plan.number;
+    if (plan.ops.empty()) return EvalOperand(w, *plan.operands[0]);
+    // Compute(operand 1, operator 1, operand 2), then the value's text takes
+    // the place of the first operand.
+    double x = EvalOperand(w, *plan.operands[0]);
+    if (!w.game.Running) return 0;
+    double value = 0;
+    for (size_t k = 0; k < plan.ops.size(); ++k) {
+        if (k > 0) {
+            x = ReadBack(w, value);
+            if (!w.game.Running) return 0;
+        }
+        double y = EvalOperand(w, *plan.operands[k + 1]);
+        if (!w.game.Running) return 0;
+        value = Apply(w, x, plan.ops[k], y);
+        if (!w.game.Running) return 0;
+    }
+    return value;
+}
+
+StringPlan MakeStringPlan(std::string_view e) {
+    StringPlan plan;
+    auto literal = [&](std::string_view t) {
+        if (!plan.items.empty() && plan.items.back().literal) plan.items.back().text += t;
+        else plan.items.push_back({true, std::string(t)});
+    };
+    std::string operand;
+    int mode = 0, depth = 0;
+    char prev = 0;
+    // Byte by byte: the characters that matter are ASCII, and the others are
+    // copied whole. The step past the end flushes the last operand.
+    for (size_t k = 0; k <= e.size(); ++k) {
+        bool end = k == e.size();
+        char ch = end ? 0 : e[k];
+        if (mode == 0) {
+            if (ch == '"') {
+                if (prev == '"') literal("\"");
+                mode = 2;
+            } else if (ch != '+' && ch != ' ') {
+                if (!end) operand += ch;
+                mode = 1;
+            }
+        } else if (mode == 1) {
+            if (ch == '(') {
+                ++depth;
+                operand += ch;
+            } else if (ch == ')') {
+                --depth;
+                operand += ch;
+            } else if ((ch == '+' || end) && depth == 0) {
+                plan.items.push_back({false, std::move(operand)});
+                operand.clear();
+                mode = 0;
+            } else if (!end) {
+                operand += ch;
+            }
+        } else {
+            if (ch == '"') {
+                literal(operand);
+                operand.clear();
+                mode = 0;
+            } else if (!end) {
+                operand += ch;
+            }
+            // A literal left open at the end is dropped.
+        }
+        prev = ch;
+    }
+    plan.unbalanced = depth != 0;
+    return plan;
+}
+
+}  // namespace
+
+size_t StringPlan::Bytes() const {
+    size_t n = items.size() * sizeof(Item);
+    for (const auto& i : items) n += i.text.size();
+    return n;
+}
+
+double GameWindow::Math(const std::string& expression) {
+    try {
+        NestingGuard nesting(*this);
+        auto plan = Caches().math.Get(expression, [&](std::string_view e) { return MakeMathPlan(*this, e); });
+        return EvalMath(*this, *plan);
+    } catch (...) {
+        ReportFault(*this, ScriptLocation, expression, " (Math)");
+        return 0;
+    }
+}
+
+std::string GameWindow::ProcessString(const std::string& expression) {
+    NestingGuard nesting(*this);
+    auto plan = Caches().strings.Get(expression, MakeStringPlan);
+    std::string result;
+    for (const auto& item : plan->items) {
+        if (item.literal) {
+            result += item.text;
+            continue;
+        }
+        result += GetStringVariable(item.text);
+        if (!game.Running) return {};
+    }
+    if (plan->unbalanced) {
+        ScriptError(*this, ScriptLocation, ScriptLine, "Missing closing parenthesis.");
+        return {};
+    }
+    return result;
+}
+
+}  // namespace kl

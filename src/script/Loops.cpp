@@ -1,0 +1,118 @@
+// FOR ... NEXT (with EXIT to leave it) and the timer block ON TIMER ... END
+// TIMER, which stores its lines as the timer script and starts the timer.
+#include "script/EngineInternal.h"
+#include "script/Numbers.h"
+#include "script/TextStandIn.h"
+#include "script/VariableStores.h"
+
+namespace kl {
+
+namespace {
+
+// A block's lines up to its end line at depth 0, or the empty line at which
+// the scan stopped.
+struct BlockPlan : LinePlan {
+    std::string variable, variableFolded;  // FOR
+    std::string startText, endText;        // FOR
+    bool missingEnd = false;
+    size_t endLine = 0;
+    std::string body;
+    size_t Bytes() const { return 200 + body.size() + startText.size() + endText.size(); }
+};
+
+// Collects the lines after the current one up to the line that starts with
+// close at depth 0; a line that starts with open nests.
+void CollectBlock(BlockPlan& p, const ScriptRun& run, std::string_view open, std::string_view close) {
+    size_t i = run.i + 1;
+    int depth = 0;
+    while (true) {
+        const std::string& l = LineAt(run, i);
+        if (depth == 0 && StartsWithNoCase(l, close)) break;
+        p.body += l;
+        p.body += '\r';
+        if (StartsWithNoCase(l, open)) ++depth;
+        else if (StartsWithNoCase(l, close)) --depth;
+        else if (l.empty()) {
+            p.missingEnd = true;
+            return;
+        }
+        ++i;
+    }
+    if (!p.body.empty()) p.body.pop_back();
+    p.endLine = i;
+}
+
+}  // namespace
+
+Flow Cmd_FOR(GameWindow& w, ScriptRun& run, const std::string& line) {
+    const BlockPlan& p = LinePlanOf<BlockPlan>(w, run, [&] {
+        BlockPlan q;
+        std::string rest = Mid(line, 5);
+        q.variable = Trim(NthField(rest, "=", 1));
+        q.variableFolded = Fold(q.variable);
+        std::string bounds = NthField(rest, "=", 2);
+        q.startText = NthField(bounds, " to ", 1);
+        q.endText = NthField(bounds, " to ", 2);
+        CollectBlock(q, run, "FOR", "NEXT");
+        return q;
+    });
+    const int64_t start = TruncToInt(w.Math(p.startText));
+    if (!w.game.Running) return Flow::End;
+    const int64_t end = TruncToInt(w.Math(p.endText));
+    if (!w.game.Running) return Flow::End;
+    if (p.missingEnd) {
+        ScriptError(w, run.location, "", "Missing NEXT statement in a FOR loop.");  // the empty line
+        return Flow::End;
+    }
+    run.i = p.endLine;
+    // The body runs at least once, counting down when end < start.
+    const int64_t step = end < start ? -1 : 1;
+    Variant result;
+    for (int64_t v = start;; v += step) {
+        // Written directly, so the special names of SetVariable do nothing here.
+        w.vars->numvars.SetFolded(p.variableFolded, p.variable, double(v));
+        result = w.ExecuteScript(p.body, run.location);
+        if (!w.game.Running) break;
+        if (w.StopFOR) {
+            w.StopFOR = false;
+            return Flow::Next;
+        }
+        if (EqualsNoCase(w.DeathLoc, run.location)) return Flow::End;  // a RETURN ran in the body
+        w.PollMovies();
+        if (v == end) break;
+    }
+    if (!IsEmpty(result)) {
+        run.result = std::move(result);
+        return Flow::End;
+    }
+    return Flow::Next;
+}
+
+Flow Cmd_EXIT(GameWindow& w, ScriptRun&, const std::string&) {
+    w.StopFOR = true;
+    return Flow::End;
+}
+
+Flow Cmd_ON(GameWindow& w, ScriptRun& run, const std::string& line) {
+    if (!EqualsNoCase(FieldBefore(NthField(line, " ", 2), '('), "TIMER")) return Flow::NoMatch;
+    const BlockPlan& p = LinePlanOf<BlockPlan>(w, run, [&] {
+        BlockPlan q;
+        q.startText = Mid(line, 10);
+        CollectBlock(q, run, "ON TIMER", "END TIMER");
+        return q;
+    });
+    int ticks = TruncToInt(w.Math(p.startText));
+    if (!w.game.Running) return Flow::End;
+    if (p.missingEnd) {
+        ScriptError(w, run.location, "", "Missing END TIMER in an ON TIMER block.");  // the empty line
+        return Flow::End;
+    }
+    run.i = p.endLine;
+    w.TimerScript = p.body;
+    w.MasterTimer->setMode(0);
+    w.MasterTimer->setPeriod(TruncToInt(ticks * 16.66666666676717));  // ticks to milliseconds
+    w.MasterTimer->setMode(2);
+    return Flow::Next;  // the block's lines run when the timer fires
+}
+
+}  // namespace kl

@@ -1,0 +1,33 @@
+// The bound on nested runs: script runs, numeric and string expressions each
+// count one level while they run. A method or function that calls itself
+// without end, or an expression nested without end, stops at kMaxNesting with
+// a StackOverflowError (reported by the nearest fault handler) instead of
+// overflowing the thread's stack.
+#pragma once
+
+#include "presentation/GameWindow.h"
+#include "script/Faults.h"
+
+namespace kl {
+
+// Each level takes at most about 2 KiB of stack in a release build and 7 KiB
+// under AddressSanitizer (bench/ measures it: nesting_stack); 2000 levels
+// (1000 nested user function calls) stay far below the main thread's 8 MiB
+// and leave room for the error alert.
+constexpr int kMaxNesting = 2000;
+
+class NestingGuard {
+public:
+    explicit NestingGuard(GameWindow& w) : w_(w) {
+        if (w_.runDepth >= kMaxNesting) throw StackOverflowError("too deep a nesting of script runs");
+        ++w_.runDepth;
+    }
+    ~NestingGuard() { --w_.runDepth; }
+    NestingGuard(const NestingGuard&) = delete;
+    NestingGuard& operator=(const NestingGuard&) = delete;
+
+private:
+    GameWindow& w_;
+};
+
+}  // namespace kl

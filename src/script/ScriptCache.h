@@ -1,0 +1,120 @@
+// Parsed forms of script texts, cached by the text itself, so that a script,
+// a loop body or an expression that runs again is not cut up again. Every
+// cache has a memory budget: when it is spent the cache starts afresh (forms
+// still in use stay alive through their shared pointers).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace kl {
+
+template <typename T>
+class TextCache {
+public:
+    explicit TextCache(size_t budget) : budget_(budget) {}
+
+    // The form of text, made by make(text) when it is not cached yet.
+    // T::Bytes() estimates the memory a form holds.
+    template <typename Make>
+    std::shared_ptr<T> Get(std::string_view text, Make&& make) {
+        auto it = map_.find(text);
+        if (it != map_.end()) return it->second;
+        auto form = std::make_shared<T>(make(text));
+        size_t cost = 2 * text.size() + form->Bytes() + kEntryOverhead;
+        if (cost > budget_ / 8) return form;  // too big to keep
+        Charge(cost);
+        map_.emplace(std::string(text), form);
+        return form;
+    }
+    // Counts memory that a cached form has taken on later.
+    void Charge(size_t bytes) {
+        bytes_ += bytes;
+        if (bytes_ > budget_) Clear();
+    }
+    void Clear() {
+        map_.clear();
+        bytes_ = 0;
+    }
+    size_t size() const { return map_.size(); }
+    size_t bytes() const { return bytes_; }
+
+private:
+    static constexpr size_t kEntryOverhead = 96;
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, std::shared_ptr<T>, Hash, std::equal_to<>> map_;
+    size_t bytes_ = 0;
+    size_t budget_;
+};
+
+// What a command branch keeps about one line of a script between runs; each
+// branch derives its own.
+struct LinePlan {
+    virtual ~LinePlan() = default;
+};
+
+// A script text cut into lines, with each line's keyword branch.
+struct ScriptPlan {
+    std::vector<std::string> lines;
+    // Index into the keyword table, kNoKeyword, or kEmptyKeyword.
+    std::vector<int16_t> keyword;
+    // Filled by the branches on the first run of a line.
+    std::vector<std::unique_ptr<LinePlan>> plans;
+    static constexpr int16_t kNoKeyword = -1;
+    static constexpr int16_t kEmptyKeyword = -2;
+    size_t Bytes() const;
+};
+
+// One operand of a numeric expression, as GetVariable recognises it.
+struct OperandInfo {
+    std::string text;
+    double val = 0;          // Val(text)
+    bool isZeroText = false; // text is exactly "0"
+    std::string folded;      // the variable key of text
+    int system = -1;         // the system value the whole text names, or -1
+    bool hasParen = false;
+    std::string base, inner; // before the first "(", the argument list
+    std::string baseFolded;
+    int builtin = -1;        // the built-in function the text starts with, or -1
+    std::vector<std::string> args;  // inner cut by BreakUpByComma (for the functions that take a list)
+    bool group = false;      // starts with "(" and ends with ")"
+    std::string groupInside;
+    size_t Bytes() const;
+};
+
+// A numeric expression cut into operands and operators, folded from the left.
+struct MathPlan {
+    bool isNumber = false;
+    double number = 0;
+    std::vector<std::shared_ptr<OperandInfo>> operands;
+    std::vector<char> ops;  // '+', '-', '*', '/'
+    size_t Bytes() const { return operands.size() * 24 + ops.size(); }
+};
+
+// A string expression: literals and operands in order.
+struct StringPlan {
+    struct Item {
+        bool literal;
+        std::string text;
+    };
+    std::vector<Item> items;
+    bool unbalanced = false;  // the operands' parentheses do not balance
+    size_t Bytes() const;
+};
+
+struct ScriptCaches {
+    TextCache<ScriptPlan> scripts{32u << 20};
+    TextCache<MathPlan> math{8u << 20};
+    TextCache<StringPlan> strings{8u << 20};
+    TextCache<OperandInfo> operands{8u << 20};
+};
+
+}  // namespace kl
