@@ -1,6 +1,6 @@
 #include "script/Arguments.h"
 
-#include "script/TextStandIn.h"
+#include "script/Text.h"
 
 namespace kl {
 

@@ -4,7 +4,7 @@
 // location.
 #include "script/Arguments.h"
 #include "script/EngineInternal.h"
-#include "script/TextStandIn.h"
+#include "script/Text.h"
 
 namespace kl {
 

@@ -7,7 +7,7 @@
 #include "script/EngineInternal.h"
 #include "script/Method.h"
 #include "script/Nesting.h"
-#include "script/TextStandIn.h"
+#include "script/Text.h"
 
 namespace kl {
 
@@ -76,7 +76,7 @@ void ReportFault(GameWindow& w, const std::string& location, const std::string& 
 
 Variant GameWindow::ExecuteScript(const std::string& script, const std::string& location) {
     if (script.empty()) return {};
-    NestingGuard nesting(*this);
+    NestingGuard nesting(*this, kMaxNesting);
     ScriptLocation = location;
     std::shared_ptr<ScriptPlan> plan = Caches().scripts.Get(script, MakeScriptPlan);
     ScriptRun run{plan->lines, 1, location, {}, plan.get()};

@@ -151,7 +151,7 @@ size_t StringPlan::Bytes() const {
 
 double GameWindow::Math(const std::string& expression) {
     try {
-        NestingGuard nesting(*this);
+        NestingGuard nesting(*this, kMaxExpressionNesting);
         auto plan = Caches().math.Get(expression, [&](std::string_view e) { return MakeMathPlan(*this, e); });
         return EvalMath(*this, *plan);
     } catch (...) {
@@ -161,7 +161,7 @@ double GameWindow::Math(const std::string& expression) {
 }
 
 std::string GameWindow::ProcessString(const std::string& expression) {
-    NestingGuard nesting(*this);
+    NestingGuard nesting(*this, kMaxExpressionNesting);
     auto plan = Caches().strings.Get(expression, MakeStringPlan);
     std::string result;
     for (const auto& item : plan->items) {

@@ -12,7 +12,7 @@
 #include "script/Faults.h"
 #include "script/Method.h"
 #include "script/Numbers.h"
-#include "script/TextStandIn.h"
+#include "script/Text.h"
 #include "script/VariableStores.h"
 
 namespace kl {

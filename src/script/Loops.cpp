@@ -2,7 +2,7 @@
 // TIMER, which stores its lines as the timer script and starts the timer.
 #include "script/EngineInternal.h"
 #include "script/Numbers.h"
-#include "script/TextStandIn.h"
+#include "script/Text.h"
 #include "script/VariableStores.h"
 
 namespace kl {

@@ -4,7 +4,7 @@
 #include "script/EngineInternal.h"
 #include "script/Method.h"
 #include "script/Numbers.h"
-#include "script/TextStandIn.h"
+#include "script/Text.h"
 
 namespace kl {
 

@@ -15,11 +15,14 @@ namespace kl {
 // (1000 nested user function calls) stay far below the main thread's 8 MiB
 // and leave room for the error alert.
 constexpr int kMaxNesting = 2000;
+// Expressions may nest a little further, so that an endless recursion of
+// runs is stopped at a run (and reported by the runner that started it).
+constexpr int kMaxExpressionNesting = kMaxNesting + 200;
 
 class NestingGuard {
 public:
-    explicit NestingGuard(GameWindow& w) : w_(w) {
-        if (w_.runDepth >= kMaxNesting) throw StackOverflowError("too deep a nesting of script runs");
+    NestingGuard(GameWindow& w, int limit) : w_(w) {
+        if (w_.runDepth >= limit) throw StackOverflowError("too deep a nesting of script runs");
         ++w_.runDepth;
     }
     ~NestingGuard() { --w_.runDepth; }

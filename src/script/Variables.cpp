@@ -7,7 +7,7 @@
 #include "script/EngineInternal.h"
 #include "script/Faults.h"
 #include "script/Numbers.h"
-#include "script/TextStandIn.h"
+#include "script/Text.h"
 #include "script/VariableStores.h"
 
 namespace kl {

@@ -105,8 +105,8 @@ TEST(Text, FieldsAreFoundIgnoringCase) {
     EXPECT_EQ(CountFields("abc", ""), 1);
     EXPECT_EQ(CountFields("", ","), 0);  // no text, no fields
     EXPECT_EQ(CountFields("aXbxc", "x"), 3);
-    EXPECT_EQ(Split("", "\x1f"), std::vector<std::string>{""});
-    EXPECT_EQ(Split("a\x1f\x1f" "b", "\x1f"), (std::vector<std::string>{"a", "", "b"}));
+    EXPECT_EQ(Split("", "\037"), std::vector<std::string>{""});
+    EXPECT_EQ(Split("a\037\037" "b", "\037"), (std::vector<std::string>{"a", "", "b"}));
     EXPECT_EQ(Split("aXbxc", "x"), (std::vector<std::string>{"a", "b", "c"}));
     EXPECT_EQ(Split("abc", ""), std::vector<std::string>{"abc"});
 }
@@ -121,7 +121,7 @@ TEST(Text, TrimRemovesWhiteSpaceOnly) {
         {Trim(nbsp + "a" + ideo), "a"},
         {Trim("   "), ""},
         {Trim(""), ""},
-        {Trim("\x1f" "a\x1e"), "\x1f" "a\x1e"},  // the separators are not white space
+        {Trim("\037" "a\036"), "\037" "a\036"},  // the separators are not white space
         {Trim(" " + kEte + " "), kEte},
         {Trim(kEte + nbsp + " "), kEte},
         {Trim("\xFF "), "\xFF"},

@@ -1,0 +1,202 @@
+// Numeric expressions, operands and built-in numeric functions, string
+// expressions and the argument splitting.
+#include <cmath>
+
+#include "script/Arguments.h"
+#include "ScriptTestSupport.h"
+
+using namespace kl;
+using namespace kl::test;
+
+namespace {
+
+// The value of a numeric expression, written to R by LETN.
+double Eval(TestGame& g, const std::string& expression) {
+    g.run("LETN R := " + expression);
+    return Num(g, "R");
+}
+
+TEST(Math, FoldsFromTheLeftThroughTheNumberText) {
+    struct Case {
+        const char* expression;
+        double want;
+    } cases[] = {
+        {"2+3*4", 20}, {"2*3+4", 10}, {"10-2-3", 5}, {"7/2", 3.5}, {"-5", -5}, {"-X", -4},
+        {"2*-3", -3},  // (2*0)-3
+        {"(1+2)*3", 9}, {"1 + 2", 3}, {"5+", 5}, {"0/5", 0}, {"", 0}, {"0.1+0.2", 0.3},
+        {"1/3*3", 1},  // 0.333333333333333 read back, times 3, is 0.999999999999999
+        {"X*X-1", 15}, {"((2+3)*(1+1))", 10}, {"  7 ", 7}, {"1e3+1", 1001},
+    };
+    for (const auto& c : cases) {
+        TestGame g;
+        g.w().vars->numvars.Set("X", 4);
+        double got = Eval(g, c.expression);
+        if (std::string(c.expression) == "1/3*3") EXPECT_DOUBLE_EQ(got, 0.999999999999999);
+        else EXPECT_DOUBLE_EQ(got, c.want) << c.expression;
+        EXPECT_TRUE(g.observer.errors.empty()) << c.expression;
+    }
+}
+
+TEST(Math, DivisionByZeroIsReported) {
+    TestGame g;
+    g.run("LETN R := 1/0\nLETN S := 1", "Card 1, Open Card Event");
+    EXPECT_EQ(OnlyError(g), "Card 1, Open Card Event | LETN R\0361/0 | Division by zero.");
+    EXPECT_FALSE(HasNum(g, "R"));
+    EXPECT_FALSE(HasNum(g, "S"));
+    EXPECT_FALSE(g.game.Running);
+}
+
+TEST(GetVariable, RulesInOrder) {
+    struct Case {
+        const char* expression;
+        double want;
+    } cases[] = {
+        {"3abc", 3}, {"0", 0}, {"SIN(90)", 1}, {"COS(180)", -1}, {"SQRT(16)", 4}, {"POW(2, 10)", 1024},
+        {"VAL(\"2*3\")", 6}, {"val(\"2+\" + \"3\")", 5}, {"MAX(3, 7)", 7}, {"MIN(3, 7)", 3}, {"MAX(-2)", 0},
+        {"ROUND(2.5)", 3}, {"ROUND(-2.5)", -3}, {"ROUND(2.4)", 2}, {"ABS(-3)", 3}, {"LEN(\"abc\")", 3},
+        {"LEN(\"\")", 0}, {"ASC(\"A\")", 65}, {"INSTR(\"hello\", \"L\")", 3}, {"INSTR(4, \"hello\", \"l\")", 4},
+        {"INSTR(\"hello\", \"z\")", 0}, {"COUNTFIELDS(\"a,b,c\", \",\")", 3}, {"TRUE", 1}, {"FALSE", 0},
+        {"PI", 3.141592653589793}, {"SCREENCOUNT", 1}, {"SCREENDEPTH(1)", 32}, {"CURRENTCARD", 0},
+        {"(2+3)", 5}, {"TICKS", 0}, {"MOUSEDOWN", 0}, {"SHIFTKEY", 0}, {"OPTIONKEY", 0},
+        {"COMMANDKEY", 0}, {"CONTROLKEY", 0}, {"WINDOWWIDTH", 550}, {"WINDOWHEIGHT", 361},
+        {"WINDOWLEFT", 0}, {"WINDOWTOP", 0}, {"MOUSEX", 0}, {"MOUSEY", 0}, {"PROMPTCANCELLED", 0},
+    };
+    for (const auto& c : cases) {
+        TestGame g;
+        EXPECT_NEAR(Eval(g, c.expression), c.want, 1e-12) << c.expression;
+        EXPECT_TRUE(g.observer.errors.empty()) << c.expression << ": " << g.lastError();
+    }
+    TestGame g;
+    EXPECT_NEAR(Eval(g, "TAN(45)"), 1, 1e-12);
+}
+
+TEST(GetVariable, SystemState) {
+    TestGame g;
+    g.platform.window().setMousePosition({12, 34});
+    g.platform.setMouseButtonDown(true);
+    g.platform.setModifierDown(Platform::Modifier::Shift, true);
+    g.platform.advanceTicks(90);
+    g.w().card = 1;
+    EXPECT_EQ(Eval(g, "MOUSEX"), 12);
+    EXPECT_EQ(Eval(g, "MOUSEY"), 34);
+    EXPECT_EQ(Eval(g, "mousedown"), 1);
+    EXPECT_EQ(Eval(g, "SHIFTKEY"), 1);
+    EXPECT_EQ(Eval(g, "OPTIONKEY"), 0);
+    EXPECT_EQ(Eval(g, "TICKS"), 90);
+    EXPECT_EQ(Eval(g, "CURRENTCARD"), 1);
+}
+
+TEST(GetVariable, VariablesHideNamesAndUnassignedOnesComeToBe) {
+    TestGame g;
+    g.run("LETN PI := 3\nLETN Score := 5\nLETN R := pi + SCORE");
+    EXPECT_EQ(Num(g, "R"), 8);
+    EXPECT_EQ(Eval(g, "NEWVAR"), 0);
+    EXPECT_TRUE(HasNum(g, "NEWVAR"));
+    // A function name matched as a prefix: MAXSCORE is a MAX call, and the
+    // unassigned name is not created; the prefix call's own operand is.
+    EXPECT_EQ(Eval(g, "MAXSCORE"), 0);
+    EXPECT_FALSE(HasNum(g, "MAXSCORE"));
+    EXPECT_TRUE(HasNum(g, "MA"));
+    EXPECT_FALSE(HasNum(g, "0"));
+    EXPECT_TRUE(g.observer.errors.empty());
+}
+
+TEST(GetVariable, RandomGivesWholeNumbersFromOneToN) {
+    TestGame g;
+    bool seen[7] = {};
+    for (int k = 0; k < 200; ++k) {
+        double r = Eval(g, "RANDOM(6)");
+        ASSERT_TRUE(r >= 1 && r <= 6 && r == std::floor(r)) << r;
+        seen[int(r)] = true;
+    }
+    for (int k = 1; k <= 6; ++k) EXPECT_TRUE(seen[k]) << k;
+}
+
+TEST(GetVariable, Arrays) {
+    TestGame g;
+    g.run("DIM A(10)\nLETN A(2) := 5\nLETN A(1.7) := 3\nLETN R := A(2) + A(1) + COUNTARRAY(A)");
+    EXPECT_EQ(Num(g, "R"), 18);
+    // An array hides a function of the same name.
+    g.run("DIM SQRT(3)\nLETN SQRT(3) := 7\nLETN S := SQRT(3)");
+    EXPECT_EQ(Num(g, "S"), 7);
+    EXPECT_TRUE(g.observer.errors.empty());
+}
+
+TEST(GetVariable, Errors) {
+    struct Case {
+        const char* script;
+        const char* error;  // statement | message
+    } cases[] = {
+        {"LETN R := (2+3", "(2+3 | Unknown integer function."},
+        {"LETN R := FOO(1)", "FOO(1) | Unknown integer function."},
+        {"DIM A(2)\nLETN R := A(3)", "LETN R\036A(3) | Array out of bounds."},
+        {"DIM A(0)\nLETN R := A(1)", "LETN R\036A(1) | Array out of bounds."},
+        {"LETN R := COUNTARRAY(NOPE)", "LETN R\036COUNTARRAY(NOPE) | Tried to access uninitialized array."},
+        {"LETN R := SCREENDEPTH(2)", "SCREENDEPTH(2) | Invalid screen number: 2"},
+        {"LETN R := SPRITEVALID(1)", "SPRITEVALID(1) | Unknown integer function."},
+        {"LETN R := SPRITEX(1)", "SPRITEX(1) | Unknown integer function."},
+        {"LETN R := FILEEXISTS(\"x\")", "FILEEXISTS(\"x\") | Unknown integer function."},
+        {"LETN R := SOUNDPLAYING(\"x\")", "SOUNDPLAYING(\"x\") | Unknown integer function."},
+        {"LETN R := PROMPT(\"x\")", "PROMPT(\"x\") | Unknown integer function."},
+    };
+    for (const auto& c : cases) {
+        TestGame g;
+        g.run(c.script, "Card 2, Mouse Up Event");
+        EXPECT_EQ(OnlyError(g), std::string("Card 2, Mouse Up Event | ") + c.error) << c.script;
+        EXPECT_FALSE(HasNum(g, "R")) << c.script;
+    }
+}
+
+TEST(ProcessString, LiteralsAndOperands) {
+    struct Case {
+        const char* expression;
+        const char* want;
+    } cases[] = {
+        {"\"ab\" + \"d\"", "abd"}, {"\"a\"\"b\"", "a\"b"}, {"", ""}, {"\"open", ""}, {"A$ + \"!\"", "hi!"},
+        {"A$+A$", "hihi"}, {"STR$(1+2) + \"x\"", "3x"}, {"MID$(\"a\" + \"bc\", 2, 1)", "b"},
+        {"\"x\" + a$", "xhi"},
+    };
+    for (const auto& c : cases) {
+        TestGame g;
+        g.w().vars->strvars.Set("A$", "hi");
+        g.run(std::string("LETS R$ := ") + c.expression);
+        EXPECT_EQ(Text(g, "R$"), c.want) << c.expression;
+        EXPECT_TRUE(g.observer.errors.empty()) << c.expression << ": " << g.lastError();
+    }
+}
+
+TEST(ProcessString, UnbalancedParenthesesAreReported) {
+    for (const char* e : {"MID$(\"abc\", 2", "LEFT$(\"(\", 1)"}) {
+        TestGame g;
+        g.run(std::string("LETS R$ := ") + e, "L");
+        EXPECT_EQ(OnlyError(g), std::string("L | LETS R$\036") + e + " | Missing closing parenthesis.") << e;
+        EXPECT_EQ(Text(g, "R$"), "<unset>");
+    }
+}
+
+TEST(Arguments, BreakUpByComma) {
+    struct Case {
+        const char* text;
+        std::vector<std::string> want;
+    } cases[] = {
+        {"1,2)", {"1", "2)"}},
+        {"\"a,b\", 2)", {"\"a,b\"", " 2"}},
+        {"MAX(1,2), 3", {"MAX(1,2)", " 3"}},
+        {"   ", {}},
+        {"5)", {"5)"}},
+        {"\"(\",1", {"\"(\"", "1"}},
+    };
+    for (const auto& c : cases) {
+        ArgumentSet a = GameMethods::BreakUpByComma(c.text);
+        std::vector<std::string> got(a.Arguments.begin() + 1, a.Arguments.end());
+        EXPECT_EQ(got, c.want) << c.text;
+    }
+    ArgumentSet u = GameMethods::BreakUpByUnit("");
+    EXPECT_EQ(u.Count(), 1u);
+    EXPECT_EQ(GameMethods::BreakUpByUnit(" a\037 b").Arg(2), " b");
+    EXPECT_TRUE(IsStringExpression("MID$(A$, 2, 1)"));
+    EXPECT_FALSE(IsStringExpression("LEN(A$)"));
+    EXPECT_TRUE(IsStringExpression("\"x\""));
+}
+
+}  // namespace

@@ -1,0 +1,42 @@
+// Helpers shared by the engine's tests.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "script/Method.h"
+#include "script/VariableStores.h"
+#include "support/TestGame.h"
+
+namespace kl::test {
+
+inline double Num(TestGame& g, const std::string& name) {
+    double* v = g.w().vars->numvars.Find(name);
+    return v ? *v : -12345;
+}
+inline bool HasNum(TestGame& g, const std::string& name) { return g.w().vars->numvars.HasKey(name); }
+inline std::string Text(TestGame& g, const std::string& name) {
+    std::string* v = g.w().vars->strvars.Find(name);
+    return v ? *v : "<unset>";
+}
+// Adds a user method (0), numeric function (1) or string function (2); the
+// body is in the readable notation of TestGame::run.
+inline void AddMethod(TestGame& g, const std::string& name, int returnType, const std::string& params,
+                      const std::string& body) {
+    auto m = std::make_shared<KLMethod>();
+    m->Name = name;
+    m->ReturnType = returnType;
+    m->Parameters = params;
+    m->Script = Script(body);
+    g.game.Methods.push_back(m);
+}
+// The one error reported, as "location | statement | message".
+inline std::string OnlyError(const TestGame& g) {
+    if (g.observer.errors.size() != 1) return "errors: " + std::to_string(g.observer.errors.size());
+    const auto& e = g.observer.errors[0];
+    return e.location + " | " + e.statement + " | " + e.message;
+}
+
+}  // namespace kl::test
