@@ -9,6 +9,7 @@
 #include "app/GameMethods.h"
 #include "app/StateDump.h"
 #include "events/RuntimeMenu.h"
+#include "platform/ImageFile.h"
 #include "platform/Menus.h"
 #include "platform/EventScript.h"
 #include "platform/headless/HeadlessEventPlayer.h"
@@ -66,6 +67,25 @@ void OpenGame(kl::Game& game, const std::string& gameArg) {
     if (game.window) game.window->SetUpMenus();
 }
 
+// --screenshot FILE: writes the image bytes; false (with a message) when it cannot.
+bool WriteScreenshot(const std::string& path, const std::string& png) {
+    std::ofstream out(path, std::ios::binary);
+    if (!png.empty() && out.write(png.data(), std::streamsize(png.size()))) return true;
+    std::cerr << "kestrelite: cannot write " << path << "\n";
+    return false;
+}
+
+// The picture area as the headless window shows it.
+std::string PictureAreaPng(kl::HeadlessPlatform& platform, const kl::Game& game) {
+    kl::Picture& surface = platform.window().surface();
+    kl::Rect area = game.window ? kl::Rect{5, 5, game.window->PictureWidth, game.window->PictureHeight}
+                                : surface.bounds();
+    area = kl::Intersect(area, surface.bounds());
+    kl::Picture shot(area.width, area.height);
+    shot.copyRect(surface, area, 0, 0);
+    return kl::EncodePng(shot);
+}
+
 int runHeadless(const kl::CommandLine& cl) {
     std::vector<kl::ScriptedEvent> events;
     if (!ReadEvents(cl.eventsFile, events)) return 2;
@@ -95,6 +115,7 @@ int runHeadless(const kl::CommandLine& cl) {
     for (const std::string& w : player.warnings()) std::cerr << "kestrelite: " << w << "\n";
     platform.record("quit", kl::JsonObject().add("status", game.exitStatus));
     if (cl.dumpState) platform.transcript().recordRaw(platform.ticks(), "state", kl::DumpState(game));
+    if (!cl.screenshotFile.empty() && !WriteScreenshot(cl.screenshotFile, PictureAreaPng(platform, game))) return 2;
     return game.exitStatus;
 }
 
@@ -105,6 +126,7 @@ int runQt(int& argc, char** argv, const kl::CommandLine& cl) {
     kl::Game game(platform);
     platform.post([&] { OpenGame(game, cl.game); });
     platform.run();
+    if (!cl.screenshotFile.empty() && !WriteScreenshot(cl.screenshotFile, platform.windowPng())) return 2;
     return game.exitStatus;
 }
 

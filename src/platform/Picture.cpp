@@ -89,8 +89,22 @@ void Picture::draw(const Picture& src, int x, int y, const Rect& limit) {
             std::memcpy(d, s, size_t(n) * sizeof(uint32_t));
             continue;
         }
+        // Sprite masks are mostly runs of opaque and of clear pixels: copy
+        // the one, skip the other, blend only what lies between.
         const uint8_t* m = &src.mask_[so];
-        for (int i = 0; i < n; ++i) d[i] = BlendPixel(d[i], s[i], m[i]);
+        for (int i = 0; i < n;) {
+            int j = i;
+            if (m[i] == 0) {
+                while (j < n && m[j] == 0) ++j;
+                std::memcpy(d + i, s + i, size_t(j - i) * sizeof(uint32_t));
+            } else if (m[i] == 255) {
+                while (j < n && m[j] == 255) ++j;
+            } else {
+                d[i] = BlendPixel(d[i], s[i], m[i]);
+                j = i + 1;
+            }
+            i = j;
+        }
     }
 }
 

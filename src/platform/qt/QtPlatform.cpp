@@ -1,6 +1,7 @@
 #include "platform/qt/QtPlatform.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDesktopServices>
 #include <QMenuBar>
 #include <QTextEdit>
@@ -232,6 +233,14 @@ QtWindow& QtPlatform::qtWindow() {
     }
     return *d->window;
 }
+std::string QtPlatform::windowPng() {
+    QByteArray out;
+    QBuffer buf(&out);
+    buf.open(QIODevice::WriteOnly);
+    qtWindow().grab().save(&buf, "PNG");
+    return std::string(out.constData(), size_t(out.size()));
+}
+
 Window& QtPlatform::gameWindow() { return qtWindow(); }
 Dialogs& QtPlatform::dialogs() { return *d->dialogs; }
 void QtPlatform::beep() { QApplication::beep(); }
