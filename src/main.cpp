@@ -13,7 +13,9 @@
 #include "platform/Menus.h"
 #include "platform/EventScript.h"
 #include "platform/headless/HeadlessEventPlayer.h"
+#include "platform/ImageFile.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "platform/qt/QtEventPlayer.h"
 #include "platform/qt/QtPlatform.h"
 #include "presentation/GameWindow.h"
 
@@ -109,6 +111,10 @@ int runHeadless(const kl::CommandLine& cl) {
     platform.setEventSource([&] { return player.step(); });
     // When the events run out the game is quit as by the Quit menu.
     platform.setOnEventsExhausted([&] {
+        if (!cl.screenshotFile.empty()) {
+            std::ofstream png(cl.screenshotFile, std::ios::binary);
+            png << kl::EncodePng(platform.window().surface());
+        }
         if (platform.menuBar().choose("FileQuit") != kl::MenuBar::Choice::NotHandled) platform.quit(game.exitStatus);
     });
     platform.run();
@@ -124,7 +130,17 @@ int runQt(int& argc, char** argv, const kl::CommandLine& cl) {
     if (!ReadEvents(cl.eventsFile, events)) return 2;
     kl::QtPlatform platform(argc, argv);
     kl::Game game(platform);
-    platform.post([&] { OpenGame(game, cl.game); });
+    kl::QtEventPlayer player(platform, std::move(events));
+    platform.post([&] {
+        OpenGame(game, cl.game);
+        if (cl.eventsFile.empty() && cl.screenshotFile.empty()) return;
+        player.start(200, [&] {
+            if (!cl.screenshotFile.empty() && !platform.saveScreenshot(cl.screenshotFile))
+                std::cerr << "kestrelite: cannot write " << cl.screenshotFile << "\n";
+            // When the events run out the game is quit as by the Quit menu.
+            if (platform.menuBar().choose("FileQuit") != kl::MenuBar::Choice::NotHandled) platform.quit(game.exitStatus);
+        });
+    });
     platform.run();
     if (!cl.screenshotFile.empty() && !WriteScreenshot(cl.screenshotFile, platform.windowPng())) return 2;
     return game.exitStatus;

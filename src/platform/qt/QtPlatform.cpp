@@ -129,6 +129,10 @@ QtPlatform::~QtPlatform() {
 }
 
 bool QtPlatform::insideScript() const { return d->nested > 0; }
+
+bool QtPlatform::saveScreenshot(const std::string& path) {
+    return qtWindow().grab().save(QString::fromStdString(path), "PNG");
+}
 QtDialogs& QtPlatform::qtDialogs() { return *d->dialogs; }
 MenuBar& QtPlatform::menuBar() { return d->menuBar; }
 

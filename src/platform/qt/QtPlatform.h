@@ -55,6 +55,8 @@ public:
     // True while a script yields to the event loop (its line's background
     // task, a WAIT, a modal dialog): timer ticks and posted tasks wait meanwhile.
     bool insideScript() const;
+    // A PNG of the game window as it is on the screen, menu bar included.
+    bool saveScreenshot(const std::string& path);
 
 private:
     struct Impl;
