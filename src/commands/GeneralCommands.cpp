@@ -9,6 +9,7 @@
 #include "platform/StyleRuns.h"
 #include "platform/Utf8.h"
 #include "presentation/GameWindow.h"
+#include "script/Arguments.h"
 #include "script/Commands.h"
 #include "script/Numbers.h"
 #include "script/Text.h"
@@ -28,32 +29,11 @@ std::string ScriptPath(GameWindow& w, const std::string& path) {
     return ChildPath(root, path);
 }
 
-// Stand-in until the engine's units land: the argument text cut at Chr(31).
-struct Units {
-    std::vector<std::string> u{std::string()};
-    size_t Count() const { return u.size() - 1; }
-    const std::string& Arg(size_t k) const {
-        static const std::string none;
-        return k < u.size() ? u[k] : none;
-    }
-};
-Units BreakUpByUnit(const std::string& t) {
-    Units r;
-    size_t a = 0;
-    for (;;) {
-        size_t b = t.find('\x1f', a);
-        r.u.push_back(t.substr(a, b == std::string::npos ? std::string::npos : b - a));
-        if (b == std::string::npos) break;
-        a = b + 1;
-    }
-    return r;
-}
-
 enum class AlertKind { Note, Caution };
 
 Flow Alert(GameWindow& w, const std::string& line, size_t keywordLength, AlertKind kind) {
     Game& g = w.game;
-    Units units = BreakUpByUnit(ArgumentText(line, keywordLength));
+    ArgumentSet units = GameMethods::BreakUpByUnit(ArgumentText(line, keywordLength));
     std::string message = w.ProcessString(units.Arg(1));
     if (g.Running && units.Count() == 2) {
         std::string explanation = w.ProcessString(units.Arg(2));

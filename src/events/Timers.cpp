@@ -17,12 +17,17 @@ void GameWindow::InstallTimerActions() {
 }
 
 void GameWindow::MasterTimer_Action() {
+    if (runDepth > 0) return;  // a tick never starts while another script runs
     // No other test: an empty script runs nothing, and the engine runs no
     // line once the game has stopped.
     ExecuteScript(TimerScript, CardLocation(", Timer 1"));
 }
 
 void GameWindow::ScriptTimer_Action() {
+    if (runDepth > 0) {
+        ScriptTimer->setMode(1);  // its turn comes when the running script has ended
+        return;
+    }
     ExecuteScript(game.GlobalScript(kGlobalOpenGame), "Global Open Game Event");
     if (!game.Running) return;
     auto c = CurrentCard();

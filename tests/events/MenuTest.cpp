@@ -3,6 +3,7 @@
 #include "events/GameMenuItem.h"
 #include "events/RuntimeMenu.h"
 #include "platform/Menus.h"
+#include "script/VariableStores.h"
 #include "support/TestGame.h"
 
 using namespace kl;
@@ -112,4 +113,47 @@ TEST(Menus, AboutOpensTheAboutBox) {
     EXPECT_EQ(g.bar().choose("AboutGame"), MenuBar::Choice::Handled);
     EXPECT_TRUE(g.platform.aboutBox().visible());
     EXPECT_EQ(g.platform.aboutBox().layout().aboutText, "A maze game.");
+}
+
+TEST(Menus, ChoicesRunTheirScriptsWithTheirLocations) {
+    const std::tuple<const char*, int, const char*> rows[] = {
+        {"FileNew", kGlobalNewGame, "Global New Game Script"},
+        {"FileOpen", kGlobalOpenGameMenu, "Global Open Game Script"},
+        {"FileSave", kGlobalSaveGame, "Global Save Game Menu Event"},
+        {"GameHelp", kGlobalHelpAndInput, "Global Game Help Menu Event"},
+    };
+    for (auto& [item, slot, location] : rows) {
+        MenuGame g;
+        g.game.settings.HasNewMenu = g.game.settings.HasOpenSaveMenus = true;
+        g.w().SetUpMenus();
+        g.game.GlobalScripts[size_t(slot)] = "FAIL";
+        g.bar().choose(item);
+        ASSERT_FALSE(g.observer.errors.empty()) << item;
+        EXPECT_EQ(g.observer.errors[0].location, location);
+    }
+    MenuGame g;
+    g.game.settings.HasGameMenu = true;
+    g.game.GameMenuItems[0]->script = "FAIL";
+    g.w().SetUpMenus();
+    g.bar().choose("Hints");
+    EXPECT_EQ(g.lastError(), "Syntax error, or unknown command.");
+    EXPECT_EQ(g.observer.errors[0].location, "Hints Menu Item");
+}
+
+TEST(Menus, QuitRunsTheCloseScriptsOnceButNotAfterAnError) {
+    MenuGame g;
+    g.w().ChangeCard(1);
+    g.card(1).Scripts[kCardClose] = test::Script("LETN c := c + 1");
+    g.game.GlobalScripts[kGlobalCloseGame] = test::Script("LETN c := c + 10");
+    g.w().SetUpMenus();
+    g.bar().choose("FileQuit");
+    g.bar().choose("FileQuit");
+    EXPECT_EQ(*g.w().vars->numvars.Find("c"), 11);
+    MenuGame e;
+    e.w().ChangeCard(1);
+    e.card(1).Scripts[kCardClose] = test::Script("LETN c := 1");
+    e.w().SetUpMenus();
+    e.run("FAIL");
+    e.bar().choose("FileQuit");
+    EXPECT_EQ(e.w().vars->numvars.Find("c"), nullptr);
 }

@@ -30,6 +30,10 @@ struct EventGame : TestGame {
         ScriptRun run{lines, 1, loc, {}};
         return fn(w(), run, line);
     }
+    // A script that appends tag and a comma to the string variable L$.
+    static std::string Log(const std::string& tag) { return Script("LETS L$ := L$ + \"" + tag + ",\""); }
+    std::string log() { return str("L$") == "<unset>" ? "" : str("L$"); }
+    std::string firstErrorLocation() const { return observer.errors.empty() ? "" : observer.errors.front().location; }
     std::string str(const std::string& name) {
         auto* v = w().vars->strvars.Find(name);
         return v ? *v : std::string("<unset>");

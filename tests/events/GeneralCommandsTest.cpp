@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "events/Support.h"
+
+using namespace kl;
+
+namespace {
+struct CmdGame : test::EventGame {
+    CmdGame() : EventGame(3) {
+        for (int c = 1; c <= 3; ++c) card(c).Scripts[kCardClose] = Log("close" + std::to_string(c));
+        game.GlobalScripts[kGlobalCloseGame] = Log("closegame");
+        w().ChangeCard(1);
+    }
+    std::vector<std::string> records(const char* type) { return platform.transcript().ofType(type); }
+};
+bool Has(const std::string& json, const std::string& part) { return json.find(part) != std::string::npos; }
+}  // namespace
+
+TEST(GeneralCommands, PrintAppendsAtTheEnd) {
+    const std::pair<const char*, const char*> rows[] = {
+        {"PRINT", "\r"},
+        {"PRINT ;", ""},
+        {"PRINT \"ab\"", "ab\r"},
+        {"PRINT \"ab\";   ", "ab"},  // trimmed first: still the semicolon form
+    };
+    for (auto& [line, out] : rows) {
+        CmdGame g;
+        g.card(1).Text = "x";
+        g.w().ChangeCard(1);
+        g.field().setSelection(0, 1);
+        g.run(line);
+        EXPECT_EQ(g.field().text(), std::string("x") + out) << line;
+        EXPECT_EQ(g.field().selStart(), int(1 + std::string(out).size())) << line;
+    }
+    CmdGame g;
+    g.run("PRINT \"a\"\nCLEAR");
+    EXPECT_EQ(g.field().text(), "");
+}
+
+TEST(GeneralCommands, GotoCardChangesCardAndGoesOn) {
+    CmdGame g;
+    g.run("GOTOCARD 2.7\nLETS L$ := L$ + \"after,\"");
+    EXPECT_EQ(g.w().card, 2);
+    EXPECT_EQ(g.log(), "close1,after,");
+    for (auto [line, msg] : {std::pair{"GOTOCARD 0", "Invalid card: 0"}, {"GOTOCARD 4", "Invalid card: 4"},
+                             {"GOTOCARD -2.5", "Invalid card: -2"}}) {
+        CmdGame e;
+        e.run(std::string(line) + "\nLETS L$ := L$ + \"after,\"", "Card 1, Button 1");
+        EXPECT_EQ(e.lastError(), msg);
+        EXPECT_EQ(e.firstErrorLocation(), "Card 1, Button 1");
+        EXPECT_EQ(e.log(), "");  // the run ended; the game closed without its close scripts
+        EXPECT_FALSE(e.game.Running);
+    }
+}
+
+TEST(GeneralCommands, QuitRunsTheCloseScriptsOnceAndNeverReturns) {
+    CmdGame g;
+    g.run("QUIT\nLETS L$ := L$ + \"after,\"");
+    EXPECT_EQ(g.log(), "close1,closegame,");
+    EXPECT_TRUE(g.platform.quitRequested());
+}
+
+TEST(GeneralCommands, AlertsShowTheirUnits) {
+    struct Row {
+        const char* line;
+        const char* icon;
+        const char* message;
+    };
+    const Row rows[] = {
+        {"NOTEALERT \"Hello\"", "note", "Hello"},
+        {"NOTEALERT \"Hello\" | \"World\"", "note", "Hello\\n\\nWorld"},
+        {"CAUTIONALERT \"Hello\" | \"World\" | \"More\"", "caution", "\"Hello\""},
+    };
+    for (const Row& r : rows) {
+        CmdGame g;
+        g.run(r.line);
+        auto alerts = g.records("alert");
+        ASSERT_EQ(alerts.size(), 1u) << r.line;
+        EXPECT_TRUE(Has(alerts[0], std::string("\"icon\":\"") + r.icon + "\"")) << alerts[0];
+        EXPECT_TRUE(Has(alerts[0], std::string("\"message\":") + (r.message[0] == '"' ? "" : "\"") + r.message))
+            << alerts[0];
+        EXPECT_TRUE(Has(alerts[0], "\"default\":true"));
+        EXPECT_TRUE(g.records("beep").empty());  // no alert sound before them
+    }
+}
+
+TEST(GeneralCommands, ServicesAreHandedToThePlatform) {
+    CmdGame g;
+    g.run("BEEP\nSPEAKSTRING \"Hi\" + \" there\"\nGOTOURL \"http://example.com/\"\nABOUTWINDOW");
+    EXPECT_EQ(g.records("beep").size(), 1u);
+    ASSERT_EQ(g.records("speak").size(), 1u);
+    EXPECT_TRUE(Has(g.records("speak")[0], "\"Hi there\""));
+    ASSERT_EQ(g.records("url").size(), 1u);
+    EXPECT_TRUE(Has(g.records("url")[0], "http://example.com/"));
+    EXPECT_TRUE(g.platform.aboutBox().visible());
+}
+
+TEST(GeneralCommands, LaunchOpensExistingFilesOnly) {
+    std::string dir = std::string(KL_BINARY_DIR) + "/launch_fixture";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir + "/readme.txt") << "hello";
+    CmdGame g;
+    g.w().RootFolder = dir;
+    g.run("LAUNCH \"readme.txt\"\nLAUNCH \"" + dir + "/readme.txt\"");
+    auto l = g.records("launch");
+    ASSERT_EQ(l.size(), 2u);
+    EXPECT_TRUE(Has(l[0], dir + "/readme.txt"));
+    EXPECT_TRUE(Has(l[1], dir + "/readme.txt"));
+    g.run("LAUNCH \"missing.txt\"\nLETS L$ := L$ + \"after,\"", "Card 1, Open Card Event");
+    EXPECT_EQ(g.lastError(), "Invalid parameter in LAUNCH.");
+    EXPECT_EQ(g.log(), "");
+}
+
+TEST(GeneralCommands, WaitLetsTicksPassAndFractionsAreDropped) {
+    const std::pair<const char*, int64_t> rows[] = {{"WAIT 0", 0}, {"WAIT -5", 0}, {"WAIT 30", 30}, {"WAIT 1.5", 1}};
+    for (auto [line, ticks] : rows) {
+        CmdGame g;
+        int64_t t0 = g.platform.ticks();
+        g.run(line);
+        EXPECT_EQ(g.platform.ticks() - t0, ticks) << line;
+    }
+}
+
+TEST(GeneralCommands, QuitChosenDuringAWaitEndsTheGameOnceTheScriptHasUnwound) {
+    CmdGame g;
+    g.w().SetUpMenus();
+    g.w().Waiting = true;  // as inside a WAIT
+    EXPECT_EQ(g.platform.menuBar().choose("FileQuit"), MenuBar::Choice::Handled);
+    EXPECT_EQ(g.platform.menuBar().choose("AboutGame"), MenuBar::Choice::Handled);
+    EXPECT_FALSE(g.platform.aboutBox().visible());  // other choices wait with the game
+    EXPECT_TRUE(g.game.Running);
+    g.run("WAIT 6000\nLETS L$ := L$ + \"unwound,\"");  // the wait ends at once
+    g.w().Waiting = false;
+    EXPECT_LT(g.platform.ticks(), 100);
+    g.platform.drainPosted();
+    EXPECT_EQ(g.log(), "unwound,close1,closegame,");
+    EXPECT_FALSE(g.game.Running);
+}
+
+TEST(GeneralCommands, InputOpensTheFieldAtTheEndOfItsText) {
+    CmdGame g;
+    g.run("PRINT \"Name?\";\nINPUT\nLETS L$ := L$ + \"goes on,\"");
+    EXPECT_FALSE(g.field().readOnly());
+    EXPECT_EQ(g.w().EditFix, 5);
+    EXPECT_EQ(g.w().FieldGoodText, "Name?");
+    EXPECT_EQ(g.log(), "goes on,");
+    g.card(1).Scripts[kCardInput] = test::Script("LETS L$ := L$ + INPUT$ + \",\"");
+    g.game.GlobalScripts[kGlobalHelpAndInput] = test::EventGame::Log("global");
+    g.events("type Zed\nkey return\n");
+    EXPECT_EQ(g.log(), "goes on,Zed,global,");
+    CmdGame loc;
+    loc.run("INPUT");
+    loc.card(1).Scripts[kCardInput] = "FAIL";
+    loc.game.GlobalScripts[kGlobalHelpAndInput] = test::EventGame::Log("global");
+    loc.events("key enter\n");
+    EXPECT_EQ(loc.firstErrorLocation(), "Card 1, Input Event");
+    EXPECT_EQ(loc.log(), "");  // the engine runs no line once the game has stopped
+}
