@@ -77,7 +77,8 @@ bool WriteScreenshot(const std::string& path, const std::string& png) {
     return false;
 }
 
-// The picture area as the headless window shows it.
+// The picture area as the headless window shows it (the whole surface
+// before the game window exists).
 std::string PictureAreaPng(kl::HeadlessPlatform& platform, const kl::Game& game) {
     kl::Picture& surface = platform.window().surface();
     kl::Rect area = game.window ? kl::Rect{5, 5, game.window->PictureWidth, game.window->PictureHeight}
@@ -110,19 +111,24 @@ int runHeadless(const kl::CommandLine& cl) {
     kl::HeadlessEventPlayer player(platform, std::move(events));
     platform.setEventSource([&] { return player.step(); });
     // When the events run out the game is quit as by the Quit menu.
+    // The screenshot shows the game when the events have run out, or at its
+    // end when it ends before.
+    bool shotTaken = cl.screenshotFile.empty(), shotFailed = false;
+    auto takeShot = [&] {
+        if (shotTaken) return;
+        shotTaken = true;
+        shotFailed = !WriteScreenshot(cl.screenshotFile, PictureAreaPng(platform, game));
+    };
     platform.setOnEventsExhausted([&] {
-        if (!cl.screenshotFile.empty()) {
-            std::ofstream png(cl.screenshotFile, std::ios::binary);
-            png << kl::EncodePng(platform.window().surface());
-        }
+        takeShot();
         if (platform.menuBar().choose("FileQuit") != kl::MenuBar::Choice::NotHandled) platform.quit(game.exitStatus);
     });
     platform.run();
     for (const std::string& w : player.warnings()) std::cerr << "kestrelite: " << w << "\n";
     platform.record("quit", kl::JsonObject().add("status", game.exitStatus));
     if (cl.dumpState) platform.transcript().recordRaw(platform.ticks(), "state", kl::DumpState(game));
-    if (!cl.screenshotFile.empty() && !WriteScreenshot(cl.screenshotFile, PictureAreaPng(platform, game))) return 2;
-    return game.exitStatus;
+    takeShot();
+    return shotFailed ? 2 : game.exitStatus;
 }
 
 int runQt(int& argc, char** argv, const kl::CommandLine& cl) {
@@ -131,19 +137,26 @@ int runQt(int& argc, char** argv, const kl::CommandLine& cl) {
     kl::QtPlatform platform(argc, argv);
     kl::Game game(platform);
     kl::QtEventPlayer player(platform, std::move(events));
+    // The whole window, when the events have run out or at the end.
+    bool shotTaken = cl.screenshotFile.empty(), shotFailed = false;
+    auto takeShot = [&] {
+        if (shotTaken) return;
+        shotTaken = true;
+        shotFailed = !platform.saveScreenshot(cl.screenshotFile);
+        if (shotFailed) std::cerr << "kestrelite: cannot write " << cl.screenshotFile << "\n";
+    };
     platform.post([&] {
         OpenGame(game, cl.game);
         if (cl.eventsFile.empty() && cl.screenshotFile.empty()) return;
         player.start(200, [&] {
-            if (!cl.screenshotFile.empty() && !platform.saveScreenshot(cl.screenshotFile))
-                std::cerr << "kestrelite: cannot write " << cl.screenshotFile << "\n";
+            takeShot();
             // When the events run out the game is quit as by the Quit menu.
             if (platform.menuBar().choose("FileQuit") != kl::MenuBar::Choice::NotHandled) platform.quit(game.exitStatus);
         });
     });
     platform.run();
-    if (!cl.screenshotFile.empty() && !WriteScreenshot(cl.screenshotFile, platform.windowPng())) return 2;
-    return game.exitStatus;
+    takeShot();
+    return shotFailed ? 2 : game.exitStatus;
 }
 
 }  // namespace

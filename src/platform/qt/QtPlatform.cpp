@@ -1,7 +1,6 @@
 #include "platform/qt/QtPlatform.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QDesktopServices>
 #include <QMenuBar>
 #include <QTextEdit>
@@ -237,14 +236,6 @@ QtWindow& QtPlatform::qtWindow() {
     }
     return *d->window;
 }
-std::string QtPlatform::windowPng() {
-    QByteArray out;
-    QBuffer buf(&out);
-    buf.open(QIODevice::WriteOnly);
-    qtWindow().grab().save(&buf, "PNG");
-    return std::string(out.constData(), size_t(out.size()));
-}
-
 Window& QtPlatform::gameWindow() { return qtWindow(); }
 Dialogs& QtPlatform::dialogs() { return *d->dialogs; }
 void QtPlatform::beep() { QApplication::beep(); }

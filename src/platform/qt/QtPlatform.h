@@ -47,8 +47,6 @@ public:
     uint64_t randomSeed() const override;
 
     QtWindow& qtWindow();
-    // The whole game window as it shows now, as PNG bytes.
-    std::string windowPng();
     QtDialogs& qtDialogs();
     class QtMenuView& menuView();
     class QtAboutBox& qtAboutBox();
