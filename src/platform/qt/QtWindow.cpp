@@ -255,6 +255,13 @@ std::string GameKeyText(int key, const QString& text) {
     return text.left(1).toStdString();
 }
 
+// A click on the card or a button would give the window the focus: the
+// field takes it back, so keys typed on a card always reach it.
+void QtWindow::focusInEvent(QFocusEvent* e) {
+    QWidget::focusInEvent(e);
+    focusField();
+}
+
 void QtWindow::keyPressEvent(QKeyEvent* e) {
     if (inputBlocked_) return;
     // A key the read-only field passed on has had its key-down scripts already.

@@ -87,6 +87,7 @@ protected:
     void canvasEnter();
     void canvasLeave();
     void keyPressEvent(QKeyEvent*) override;
+    void focusInEvent(QFocusEvent*) override;
     void moveEvent(QMoveEvent*) override;
     void closeEvent(QCloseEvent*) override;
     bool eventFilter(QObject* obj, QEvent* ev) override;
