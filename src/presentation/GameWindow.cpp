@@ -16,6 +16,7 @@ GameWindow::GameWindow(Game& g)
     dietimer = platform.createTimer();
     dietimer->setPeriod(1);
     InstallTimerActions();
+    GameField_Open();
     win.setEventSink(this);
 }
 

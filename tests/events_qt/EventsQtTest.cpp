@@ -4,6 +4,8 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QTest>
@@ -155,6 +157,24 @@ TEST(EventsQt, MenuChoicesRunTheirGlobalScripts) {
     EXPECT_EQ(g.str("L$"), "saved");
     // The Game menu is hidden without the setting.
     EXPECT_FALSE(g.platform.menuView().menu(*g.platform.menuBar().menu("GameMenu"))->menuAction()->isVisible());
+}
+
+TEST(EventsQt, QuitDuringAWaitEndsTheGameOnceTheScriptHasUnwound) {
+    EventsQt g;
+    g.card(1).Scripts[kCardClose] = Script("LETS L$ := L$ + \",closed\"");
+    g.w().ExecuteScript(Script("ON TIMER(1)\nLETN n := n + 1\nEND TIMER"), "Test");
+    QAction* quit = g.platform.menuView().action(*g.platform.menuBar().item("FileQuit"));
+    QTimer::singleShot(200, quit, [quit] { quit->trigger(); });
+    QElapsedTimer clock;
+    clock.start();
+    g.w().ExecuteScript(Script("WAIT 600\nLETS L$ := \"unwound\""), "Card 1, Button 1");
+    EXPECT_LT(clock.elapsed(), 3000);
+    EXPECT_EQ(g.num("n"), -999);  // no tick during the wait
+    EXPECT_EQ(g.str("L$"), "unwound");
+    EXPECT_TRUE(g.game.Running);
+    QTest::qWait(50);
+    EXPECT_FALSE(g.game.Running);
+    EXPECT_EQ(g.str("L$"), "unwound,closed");
 }
 
 TEST(EventsQt, EventsFileLinesBecomeRealInput) {
