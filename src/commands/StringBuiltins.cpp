@@ -9,34 +9,6 @@ namespace kl::StringFunctions {
 
 namespace {
 
-// The argument list split at its top-level commas, as BreakUpByComma splits
-// it: quotes and nested parentheses keep their commas. (A stand-in until the
-// engine's GameMethods::BreakUpByComma is there.)
-std::vector<std::string> splitByComma(const std::string& text) {
-    std::string t = Trim(text);
-    std::vector<std::string> out;
-    if (t.empty()) return out;
-    if (t.find(',') == std::string::npos) return {t};
-    if (t.find('"') == std::string::npos && t.find('(') == std::string::npos) return Split(t, ",");
-    std::string piece;
-    bool inQuotes = false;
-    int depth = 0;
-    for (char ch : t) {  // byte-wise: the marks are ASCII and never part of a longer character
-        if (ch == ',' && !inQuotes && depth == 0) {
-            out.push_back(std::move(piece));
-            piece.clear();
-            continue;
-        }
-        if (ch == '"') inQuotes = !inQuotes;
-        else if (ch == '(' && !inQuotes) ++depth;
-        else if (ch == ')' && !inQuotes) --depth;
-        piece += ch;
-    }
-    if (piece.find('(') == std::string::npos && !piece.empty() && piece.back() == ')') piece.pop_back();
-    out.push_back(std::move(piece));
-    return out;
-}
-
 bool running(GameWindow& w) { return w.game.Running; }
 
 // ---- the fixed-value names ----
@@ -59,7 +31,7 @@ std::string fnCHR(GameWindow& w, const Call& c) {
 }
 
 std::string fnMID(GameWindow& w, const Call& c) {
-    Arguments a(w, c.argText);
+    Arguments a(w, c);
     std::string text = a.text(1);
     int start = a.whole(2);
     if (a.count() == 2) return running(w) ? Mid(text, start) : std::string();
@@ -76,7 +48,7 @@ std::string oneText(GameWindow& w, const Call& c) {
 
 // ---- fields and replacing ----
 std::string fnNTHFIELD(GameWindow& w, const Call& c) {
-    Arguments a(w, c.argText);
+    Arguments a(w, c);
     std::string text = a.text(1), sep = a.text(2);
     int n = a.whole(3);
     return running(w) ? NthField(text, sep, n) : std::string();
@@ -84,7 +56,7 @@ std::string fnNTHFIELD(GameWindow& w, const Call& c) {
 
 template <std::string (*Op)(std::string_view, std::string_view, std::string_view)>
 std::string replaceText(GameWindow& w, const Call& c) {
-    Arguments a(w, c.argText);
+    Arguments a(w, c);
     std::string text = a.text(1), find = a.text(2), with = a.text(3);
     return running(w) ? Op(text, find, with) : std::string();
 }
@@ -159,8 +131,6 @@ const Builtin* FindBuiltin(const std::string& operand) {
     }
     return nullptr;
 }
-
-Arguments::Arguments(GameWindow& w, const std::string& argText) : w_(w), args_(splitByComma(argText)) {}
 
 std::string Arguments::text(size_t k) {
     if (k < 1 || k > args_.size() || !w_.game.Running) return {};

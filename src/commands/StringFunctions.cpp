@@ -3,6 +3,8 @@
 #include "app/GameMethods.h"
 #include "commands/StringFunctions.h"
 #include "presentation/GameWindow.h"
+#include "script/Arguments.h"
+#include "script/ScriptCache.h"
 #include "script/Method.h"
 #include "script/Numbers.h"
 #include "script/Text.h"
@@ -13,32 +15,43 @@ namespace kl {
 using namespace StringFunctions;
 
 std::string GameWindow::GetStringVariable(const std::string& operand) {
-    std::string op = Trim(operand);
+    std::shared_ptr<StringOperand> form = Caches().stringOperands.Get(operand, MakeStringOperand);
     // A string variable hides a built-in or user function of the same name.
-    if (const std::string* v = vars->strvars.Find(op)) return *v;
-    if (const Builtin* b = FindBuiltin(op)) return b->run(*this, CutCall(op));
-    std::string base = NthField(op, "(", 1);
+    if (const std::string* v = vars->strvars.FindFolded(form->folded)) return *v;
+    if (form->builtin) return form->builtin->run(*this, form->call);
     for (size_t i = 1; i < game.Methods.size(); ++i) {
         const auto& m = game.Methods[i];
-        if (m && m->ReturnType == 2 && EqualsNoCase(m->Name, base)) {
-            Call call = CutCall(op);
-            return m->RunString(*this, call.hasParen ? call.callText : std::string());
-        }
+        if (m && m->ReturnType == 2 && EqualsNoCase(m->Name, form->base))
+            return m->RunString(*this, form->call.hasParen ? form->call.callText : std::string());
     }
-    return NotRecognised(*this, op);
+    return NotRecognised(*this, form->call.operand);
+}
+
+StringOperand MakeStringOperand(std::string_view operand) {
+    StringOperand s;
+    Call& c = s.call;
+    c.operand = Trim(operand);
+    s.folded = Fold(c.operand);
+    s.builtin = FindBuiltin(c.operand);
+    s.base = NthField(c.operand, "(", 1);
+    size_t p = c.operand.find('(');
+    c.hasParen = p != std::string::npos;
+    c.callText = c.hasParen ? c.operand.substr(p + 1) : c.operand;
+    c.argText = Left(c.callText, Len(c.callText) - 1);
+    if (s.builtin) {
+        c.args = GameMethods::BreakUpByComma(c.argText).Arguments;
+        c.args.erase(c.args.begin());  // the empty placeholder
+    }
+    return s;
+}
+
+size_t StringOperand::Bytes() const {
+    size_t n = folded.size() + base.size() + call.operand.size() + call.callText.size() + call.argText.size();
+    for (const auto& a : call.args) n += a.size() + sizeof(std::string);
+    return n + 5 * sizeof(std::string);
 }
 
 namespace StringFunctions {
-
-Call CutCall(const std::string& operand) {
-    Call c;
-    c.operand = operand;
-    size_t p = operand.find('(');
-    c.hasParen = p != std::string::npos;
-    c.callText = c.hasParen ? operand.substr(p + 1) : operand;
-    c.argText = Left(c.callText, Len(c.callText) - 1);
-    return c;
-}
 
 std::string NotRecognised(GameWindow& w, const std::string& operand) {
     if (operand.find('(') != std::string::npos) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <string>
 
 namespace kl {
 
@@ -71,8 +72,7 @@ std::string Str(double v) {
     char buf[40];
     if (v == std::trunc(v) && std::fabs(v) < 1e18) {
         if (v == 0) return "0";
-        std::snprintf(buf, sizeof buf, "%.0f", v);
-        return buf;
+        return std::to_string(static_cast<long long>(v));  // exact: |v| < 1e18 < 2^63
     }
     std::snprintf(buf, sizeof buf, "%.15g", v);
     return buf;
@@ -82,6 +82,7 @@ std::string FormatMinusHash(double v) {
     if (!std::isfinite(v)) return Str(v);
     double r = std::round(v);
     if (r == 0) return "0";
+    if (std::fabs(r) < 1e18) return std::to_string(static_cast<long long>(r));
     char buf[400];
     std::snprintf(buf, sizeof buf, "%.0f", r);
     return buf;

@@ -110,11 +110,15 @@ struct StringPlan {
     size_t Bytes() const;
 };
 
+// A string operand as GetStringVariable recognises it (commands/StringFunctions.h).
+struct StringOperand;
+
 struct ScriptCaches {
     TextCache<ScriptPlan> scripts{32u << 20};
     TextCache<MathPlan> math{8u << 20};
     TextCache<StringPlan> strings{8u << 20};
     TextCache<OperandInfo> operands{8u << 20};
+    TextCache<StringOperand> stringOperands{8u << 20};
 };
 
 }  // namespace kl

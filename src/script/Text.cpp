@@ -43,6 +43,11 @@ inline size_t advance(std::string_view s, size_t from, int64_t n) {
 // Applies a code point mapping to every character; ASCII through asciiMap.
 template <typename AsciiMap, typename Map>
 std::string mapChars(std::string_view s, AsciiMap asciiMap, Map map) {
+    if (isAscii(s)) {
+        std::string out(s);
+        for (char& c : out) c = char(asciiMap(static_cast<unsigned char>(c)));
+        return out;
+    }
     std::string out;
     out.reserve(s.size());
     for (size_t i = 0; i < s.size();) {

@@ -128,6 +128,9 @@ TEST_F(StringFunctions, VariablesComeFirst) {
     EXPECT_EQ(eval("NAME$"), "Ada");
     EXPECT_EQ(eval(" name$ "), "Ada");
     EXPECT_EQ(eval("Other$"), "");  // unassigned: empty, no error
+    EXPECT_EQ(eval("STR$"), "0");   // the function, with an empty argument
+    w().SetStringVariable("Other$", "later");
+    EXPECT_EQ(eval("Other$"), "later");
     w().SetStringVariable("STR$", "hidden");
     EXPECT_EQ(eval("STR$"), "hidden");  // the variable hides the function
     EXPECT_EQ(eval("STR$(5)"), "5");    // but not a call of it
