@@ -92,6 +92,7 @@ public:
     // nesting of runs and evaluations, the random numbers of RANDOM.
     std::shared_ptr<ScriptCaches> caches;
     ScriptCaches& Caches();
+    Variant RunLines(std::shared_ptr<struct ScriptPlan> plan, const std::string& location);  // ExecuteScript's loop
     int runDepth = 0;
     std::mt19937_64 Random{platform.randomSeed()};
 

@@ -17,6 +17,9 @@ struct Condition {
     Op op = Op::Eq;
     std::string left, right;
     int strings = 0;  // how many operands are string expressions
+    // The operands' parsed forms, for the type they have.
+    PlannedMath leftNum, rightNum;
+    PlannedString leftStr, rightStr;
 };
 
 bool Has(std::string_view s, std::string_view t) { return s.find(t) != std::string_view::npos; }
@@ -41,7 +44,17 @@ Condition ParseCondition(std::string_view cond) {
     return c;
 }
 
-void CountStrings(Condition& c) { c.strings = int(IsStringExpression(c.left)) + int(IsStringExpression(c.right)); }
+void PlanOperands(GameWindow& w, Condition& c) {
+    c.strings = int(IsStringExpression(c.left)) + int(IsStringExpression(c.right));
+    if (!c.ok) return;
+    if (c.strings == 0) {
+        c.leftNum.Make(w, c.left);
+        c.rightNum.Make(w, c.right);
+    } else if (c.strings == 2) {
+        c.leftStr.Make(w, c.left);
+        c.rightStr.Make(w, c.right);
+    }
+}
 
 template <typename T>
 bool Compare(Op op, const T& a, const T& b) {
@@ -68,8 +81,8 @@ bool Prepare(GameWindow& w, ScriptRun& run, const std::string& line, std::string
         return false;
     }
     if (c.strings == 0) {
-        lv = w.Math(c.left);
-        if (w.game.Running) rv = w.Math(c.right);
+        lv = c.leftNum.Eval(w);
+        if (w.game.Running) rv = c.rightNum.Eval(w);
         if (!w.game.Running) {
             run.result = 0.0;
             return false;
@@ -81,9 +94,9 @@ bool Prepare(GameWindow& w, ScriptRun& run, const std::string& line, std::string
 // Decides a prepared condition; string operands are evaluated now.
 bool Decide(GameWindow& w, const Condition& c, double lv, double rv) {
     if (c.strings == 0) return Compare(c.op, lv, rv);
-    std::string a = w.ProcessString(c.left);
+    std::string a = c.leftStr.Eval(w);
     if (!w.game.Running) return false;
-    std::string b = w.ProcessString(c.right);
+    std::string b = c.rightStr.Eval(w);
     if (!w.game.Running) return false;
     if (c.op == Op::Eq || c.op == Op::Ne) return (c.op == Op::Eq) == EqualsNoCase(a, b);
     // Decided: ordering operators between two strings compare the strings,
@@ -92,9 +105,10 @@ bool Decide(GameWindow& w, const Condition& c, double lv, double rv) {
 }
 
 struct IflPlan : LinePlan {
-    std::string cond, statement;
+    std::string cond;
+    std::shared_ptr<ScriptPlan> statement;
     Condition c;
-    size_t Bytes() const { return 160 + 2 * (cond.size() + statement.size()); }
+    size_t Bytes() const { return 400 + 4 * cond.size(); }
 };
 
 // What the IF scanner finds: the branch texts and the END IF line, or the
@@ -105,22 +119,22 @@ struct IfPlan : LinePlan {
     Condition c;
     bool missingEnd = false;
     size_t endLine = 0;
-    std::string thenText, elseText;
-    size_t Bytes() const { return 200 + cond.size() * 2 + thenText.size() + elseText.size(); }
+    std::shared_ptr<ScriptPlan> thenPlan, elsePlan;
+    size_t Bytes() const { return 400 + cond.size() * 4; }
 };
 
-IfPlan MakeIfPlan(const ScriptRun& run, const std::string& line) {
+IfPlan MakeIfPlan(GameWindow& w, const ScriptRun& run, const std::string& line) {
     IfPlan p;
     p.hasThen = EqualsNoCase(Right(line, 4), "THEN");
     if (!p.hasThen) return p;
     p.cond = Mid(line, 4);
     p.c = ParseCondition(p.cond);
     p.c.right = Mid(p.c.right, 1, Len(p.c.right) - 5);  // without the blank and THEN
-    CountStrings(p.c);
+    PlanOperands(w, p.c);
     size_t i = run.i + 1;
     int depth = 0;
     bool elseSeen = false;
-    std::string collected;
+    std::string collected, thenText, elseText;
     while (true) {
         const std::string& l = LineAt(run, i);
         if (depth == 0 && EqualsNoCase(l, "END IF")) break;
@@ -133,7 +147,7 @@ IfPlan MakeIfPlan(const ScriptRun& run, const std::string& line) {
         if (depth == 0 && EqualsNoCase(l, "ELSE")) {
             // A second ELSE makes the text between the two the THEN text.
             elseSeen = true;
-            p.thenText = std::move(collected);
+            thenText = std::move(collected);
             collected.clear();
         } else {
             collected += l;
@@ -141,9 +155,11 @@ IfPlan MakeIfPlan(const ScriptRun& run, const std::string& line) {
         }
         ++i;
     }
-    if (elseSeen) p.elseText = std::move(collected);
-    else p.thenText = std::move(collected);
-    if (!p.thenText.empty() && p.thenText.back() == '\r') p.thenText.pop_back();
+    if (elseSeen) elseText = std::move(collected);
+    else thenText = std::move(collected);
+    if (!thenText.empty() && thenText.back() == '\r') thenText.pop_back();
+    p.thenPlan = ScriptPlanOf(w, thenText);
+    p.elsePlan = ScriptPlanOf(w, elseText);
     p.endLine = i;
     return p;
 }
@@ -154,9 +170,9 @@ Flow Cmd_IFL(GameWindow& w, ScriptRun& run, const std::string& line) {
     const IflPlan& p = LinePlanOf<IflPlan>(w, run, [&] {
         IflPlan q;
         q.cond = NthField(Mid(line, 5), "\x1d", 1);
-        q.statement = NthField(line, "\x1d", 2);
+        q.statement = ScriptPlanOf(w, NthField(line, "\x1d", 2));
         q.c = ParseCondition(q.cond);
-        CountStrings(q.c);
+        PlanOperands(w, q.c);
         return q;
     });
     double lv = 0, rv = 0;
@@ -164,7 +180,7 @@ Flow Cmd_IFL(GameWindow& w, ScriptRun& run, const std::string& line) {
     bool holds = Decide(w, p.c, lv, rv);
     if (!w.game.Running) return Flow::End;
     if (holds) {
-        Variant r = w.ExecuteScript(p.statement, run.location);
+        Variant r = RunPlanned(w, p.statement, run.location);
         if (!IsEmpty(r)) {
             run.result = std::move(r);
             return Flow::End;
@@ -174,7 +190,7 @@ Flow Cmd_IFL(GameWindow& w, ScriptRun& run, const std::string& line) {
 }
 
 Flow Cmd_IF(GameWindow& w, ScriptRun& run, const std::string& line) {
-    const IfPlan& p = LinePlanOf<IfPlan>(w, run, [&] { return MakeIfPlan(run, line); });
+    const IfPlan& p = LinePlanOf<IfPlan>(w, run, [&] { return MakeIfPlan(w, run, line); });
     if (!p.hasThen) {
         ScriptError(w, run.location, line, "Missing THEN in an IF statement.");
         return Flow::End;
@@ -188,7 +204,7 @@ Flow Cmd_IF(GameWindow& w, ScriptRun& run, const std::string& line) {
     run.i = p.endLine;
     bool holds = Decide(w, p.c, lv, rv);
     if (!w.game.Running) return Flow::End;
-    Variant r = w.ExecuteScript(holds ? p.thenText : p.elseText, run.location);
+    Variant r = RunPlanned(w, holds ? p.thenPlan : p.elsePlan, run.location);
     if (!IsEmpty(r)) {
         run.result = std::move(r);
         return Flow::End;

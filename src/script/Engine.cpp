@@ -74,11 +74,24 @@ void ReportFault(GameWindow& w, const std::string& location, const std::string& 
     if (w.game.Running) ScriptError(w, location, statement, kind + suffix);
 }
 
+std::shared_ptr<ScriptPlan> ScriptPlanOf(GameWindow& w, const std::string& script) {
+    if (script.empty()) return nullptr;
+    return w.Caches().scripts.Get(script, MakeScriptPlan);
+}
+
 Variant GameWindow::ExecuteScript(const std::string& script, const std::string& location) {
     if (script.empty()) return {};
+    return RunPlanned(*this, ScriptPlanOf(*this, script), location);
+}
+
+Variant RunPlanned(GameWindow& w, const std::shared_ptr<ScriptPlan>& plan, const std::string& location) {
+    if (!plan) return {};  // the empty script
+    return w.RunLines(plan, location);
+}
+
+Variant GameWindow::RunLines(std::shared_ptr<ScriptPlan> plan, const std::string& location) {
     NestingGuard nesting(*this, kMaxNesting);
     ScriptLocation = location;
-    std::shared_ptr<ScriptPlan> plan = Caches().scripts.Get(script, MakeScriptPlan);
     ScriptRun run{plan->lines, 1, location, {}, plan.get()};
     const size_t count = plan->lines.size();
     const auto& table = KeywordTable();

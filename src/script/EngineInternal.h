@@ -28,6 +28,33 @@ std::shared_ptr<OperandInfo> OperandOf(GameWindow& w, std::string_view op);
 // GetVariable on a recognised operand, with GetVariable's fault handler.
 double EvalOperand(GameWindow& w, const OperandInfo& info);
 
+// Parsed forms looked up once and kept by a branch's line plan, so that a
+// line that runs again evaluates without looking its texts up. The empty
+// script has no plan (a run of it does nothing at all).
+std::shared_ptr<ScriptPlan> ScriptPlanOf(GameWindow& w, const std::string& script);
+std::shared_ptr<MathPlan> MathPlanOf(GameWindow& w, const std::string& expression);
+std::shared_ptr<StringPlan> StringPlanOf(GameWindow& w, const std::string& expression);
+// ExecuteScript, Math and ProcessString on those forms.
+Variant RunPlanned(GameWindow& w, const std::shared_ptr<ScriptPlan>& plan, const std::string& location);
+double MathPlanned(GameWindow& w, const MathPlan& plan, const std::string& expression);
+std::string ProcessPlanned(GameWindow& w, const StringPlan& plan);
+
+// A numeric expression with its form.
+struct PlannedMath {
+    std::string text;
+    std::shared_ptr<MathPlan> plan;
+    void Make(GameWindow& w, std::string t) {
+        text = std::move(t);
+        plan = MathPlanOf(w, text);
+    }
+    double Eval(GameWindow& w) const { return MathPlanned(w, *plan, text); }
+};
+struct PlannedString {
+    std::shared_ptr<StringPlan> plan;
+    void Make(GameWindow& w, const std::string& t) { plan = StringPlanOf(w, t); }
+    std::string Eval(GameWindow& w) const { return ProcessPlanned(w, *plan); }
+};
+
 // The plan a branch keeps for the current line of run, made by make() on the
 // line's first run.
 template <typename T, typename Make>

@@ -149,34 +149,55 @@ size_t StringPlan::Bytes() const {
     return n;
 }
 
-double GameWindow::Math(const std::string& expression) {
+std::shared_ptr<MathPlan> MathPlanOf(GameWindow& w, const std::string& expression) {
+    return w.Caches().math.Get(expression, [&](std::string_view e) { return MakeMathPlan(w, e); });
+}
+
+std::shared_ptr<StringPlan> StringPlanOf(GameWindow& w, const std::string& expression) {
+    return w.Caches().strings.Get(expression, MakeStringPlan);
+}
+
+double MathPlanned(GameWindow& w, const MathPlan& plan, const std::string& expression) {
     try {
-        NestingGuard nesting(*this, kMaxExpressionNesting);
-        auto plan = Caches().math.Get(expression, [&](std::string_view e) { return MakeMathPlan(*this, e); });
-        return EvalMath(*this, *plan);
+        NestingGuard nesting(w, kMaxExpressionNesting);
+        return EvalMath(w, plan);
     } catch (...) {
-        ReportFault(*this, ScriptLocation, expression, " (Math)");
+        ReportFault(w, w.ScriptLocation, expression, " (Math)");
         return 0;
     }
 }
 
-std::string GameWindow::ProcessString(const std::string& expression) {
-    NestingGuard nesting(*this, kMaxExpressionNesting);
-    auto plan = Caches().strings.Get(expression, MakeStringPlan);
+std::string ProcessPlanned(GameWindow& w, const StringPlan& plan) {
+    NestingGuard nesting(w, kMaxExpressionNesting);
     std::string result;
-    for (const auto& item : plan->items) {
+    for (const auto& item : plan.items) {
         if (item.literal) {
             result += item.text;
             continue;
         }
-        result += GetStringVariable(item.text);
-        if (!game.Running) return {};
+        result += w.GetStringVariable(item.text);
+        if (!w.game.Running) return {};
     }
-    if (plan->unbalanced) {
-        ScriptError(*this, ScriptLocation, ScriptLine, "Missing closing parenthesis.");
+    if (plan.unbalanced) {
+        ScriptError(w, w.ScriptLocation, w.ScriptLine, "Missing closing parenthesis.");
         return {};
     }
     return result;
+}
+
+double GameWindow::Math(const std::string& expression) {
+    std::shared_ptr<MathPlan> plan;
+    try {
+        plan = MathPlanOf(*this, expression);
+    } catch (...) {
+        ReportFault(*this, ScriptLocation, expression, " (Math)");
+        return 0;
+    }
+    return MathPlanned(*this, *plan, expression);
+}
+
+std::string GameWindow::ProcessString(const std::string& expression) {
+    return ProcessPlanned(*this, *StringPlanOf(*this, expression));
 }
 
 }  // namespace kl

@@ -13,11 +13,12 @@ namespace {
 // the scan stopped.
 struct BlockPlan : LinePlan {
     std::string variable, variableFolded;  // FOR
-    std::string startText, endText;        // FOR
+    PlannedMath start, end;                // FOR; ON TIMER's ticks in start
     bool missingEnd = false;
     size_t endLine = 0;
     std::string body;
-    size_t Bytes() const { return 200 + body.size() + startText.size() + endText.size(); }
+    std::shared_ptr<ScriptPlan> bodyPlan;  // FOR
+    size_t Bytes() const { return 400 + body.size() + 4 * (start.text.size() + end.text.size()); }
 };
 
 // Collects the lines after the current one up to the line that starts with
@@ -51,14 +52,15 @@ Flow Cmd_FOR(GameWindow& w, ScriptRun& run, const std::string& line) {
         q.variable = Trim(NthField(rest, "=", 1));
         q.variableFolded = Fold(q.variable);
         std::string bounds = NthField(rest, "=", 2);
-        q.startText = NthField(bounds, " to ", 1);
-        q.endText = NthField(bounds, " to ", 2);
+        q.start.Make(w, NthField(bounds, " to ", 1));
+        q.end.Make(w, NthField(bounds, " to ", 2));
         CollectBlock(q, run, "FOR", "NEXT");
+        if (!q.missingEnd) q.bodyPlan = ScriptPlanOf(w, q.body);
         return q;
     });
-    const int64_t start = TruncToInt(w.Math(p.startText));
+    const int64_t start = TruncToInt(p.start.Eval(w));
     if (!w.game.Running) return Flow::End;
-    const int64_t end = TruncToInt(w.Math(p.endText));
+    const int64_t end = TruncToInt(p.end.Eval(w));
     if (!w.game.Running) return Flow::End;
     if (p.missingEnd) {
         ScriptError(w, run.location, "", "Missing NEXT statement in a FOR loop.");  // the empty line
@@ -71,7 +73,7 @@ Flow Cmd_FOR(GameWindow& w, ScriptRun& run, const std::string& line) {
     for (int64_t v = start;; v += step) {
         // Written directly, so the special names of SetVariable do nothing here.
         w.vars->numvars.SetFolded(p.variableFolded, p.variable, double(v));
-        result = w.ExecuteScript(p.body, run.location);
+        result = RunPlanned(w, p.bodyPlan, run.location);
         if (!w.game.Running) break;
         if (w.StopFOR) {
             w.StopFOR = false;
@@ -97,11 +99,11 @@ Flow Cmd_ON(GameWindow& w, ScriptRun& run, const std::string& line) {
     if (!EqualsNoCase(FieldBefore(NthField(line, " ", 2), '('), "TIMER")) return Flow::NoMatch;
     const BlockPlan& p = LinePlanOf<BlockPlan>(w, run, [&] {
         BlockPlan q;
-        q.startText = Mid(line, 10);
+        q.start.Make(w, Mid(line, 10));
         CollectBlock(q, run, "ON TIMER", "END TIMER");
         return q;
     });
-    int ticks = TruncToInt(w.Math(p.startText));
+    int ticks = TruncToInt(p.start.Eval(w));
     if (!w.game.Running) return Flow::End;
     if (p.missingEnd) {
         ScriptError(w, run.location, "", "Missing END TIMER in an ON TIMER block.");  // the empty line

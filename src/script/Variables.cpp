@@ -102,20 +102,24 @@ struct LetPlan : LinePlan {
     NumTarget num;                      // LETN
     std::string strName, strFolded;     // LETS
     bool windowTitle = false;
-    std::string expression;
-    size_t Bytes() const { return 128 + num.name.size() * 2 + strName.size() * 2 + expression.size(); }
+    PlannedMath numExpr;
+    PlannedString strExpr;
+    size_t Bytes() const { return 300 + num.name.size() * 2 + strName.size() * 2 + 4 * numExpr.text.size(); }
 };
 
-LetPlan MakeLetPlan(const std::string& line, bool numeric) {
+LetPlan MakeLetPlan(GameWindow& w, const std::string& line, bool numeric) {
     LetPlan p;
     std::string rest = Mid(line, 5);
     std::string_view r = rest;
     size_t sep = r.find('\x1e');
     std::string_view name = r.substr(0, sep);
+    std::string expression;
     if (sep != std::string_view::npos) {
         std::string_view e = r.substr(sep + 1);
-        p.expression = std::string(e.substr(0, e.find('\x1e')));  // field 2
+        expression = std::string(e.substr(0, e.find('\x1e')));  // field 2
     }
+    if (numeric) p.numExpr.Make(w, expression);
+    else p.strExpr.Make(w, expression);
     if (numeric) {
         p.num = MakeNumTarget(name);
     } else {
@@ -145,8 +149,8 @@ void GameWindow::SetStringVariable(const std::string& name, const std::string& v
 }
 
 Flow Cmd_LETS(GameWindow& w, ScriptRun& run, const std::string& line) {
-    const LetPlan& p = LinePlanOf<LetPlan>(w, run, [&] { return MakeLetPlan(line, false); });
-    std::string value = w.ProcessString(p.expression);
+    const LetPlan& p = LinePlanOf<LetPlan>(w, run, [&] { return MakeLetPlan(w, line, false); });
+    std::string value = p.strExpr.Eval(w);
     if (!w.game.Running) return Flow::End;
     if (p.windowTitle) w.win.setTitle(value);
     else w.vars->strvars.SetFolded(p.strFolded, p.strName, std::move(value));
@@ -154,8 +158,8 @@ Flow Cmd_LETS(GameWindow& w, ScriptRun& run, const std::string& line) {
 }
 
 Flow Cmd_LETN(GameWindow& w, ScriptRun& run, const std::string& line) {
-    const LetPlan& p = LinePlanOf<LetPlan>(w, run, [&] { return MakeLetPlan(line, true); });
-    double value = w.Math(p.expression);
+    const LetPlan& p = LinePlanOf<LetPlan>(w, run, [&] { return MakeLetPlan(w, line, true); });
+    double value = p.numExpr.Eval(w);
     if (!w.game.Running) return Flow::End;
     if (p.num.plain) {
         Assign(w, p.num, value);

@@ -1,0 +1,10 @@
+10 S = 0
+20 B$ = "abc"
+30 FOR I = 1 TO 200000
+40 T = I * 2 + 1
+50 S = S + T
+60 IF S > 1000000 THEN S = S - 1000000
+70 A$ = B$ + "x"
+80 NEXT I
+90 PRINT S
+100 SYSTEM
