@@ -10,11 +10,12 @@
 
 namespace kl {
 
-// Each level takes at most about 2 KiB of stack in a release build and 7 KiB
-// under AddressSanitizer (bench/ measures it: nesting_stack); 2000 levels
-// (1000 nested user function calls) stay far below the main thread's 8 MiB
-// and leave room for the error alert.
-constexpr int kMaxNesting = 2000;
+// Measured by bench/nesting_stack: a level takes about 0.6-0.8 KiB of stack in
+// a release build and 3.4 KiB under AddressSanitizer. 1000 levels (500 nested
+// calls of a user method or function; games nest a handful) take under
+// 1 MiB, or 3.4 MiB under AddressSanitizer, of the main thread's 8 MiB and
+// leave room for the error alert shown from the deepest level.
+constexpr int kMaxNesting = 1000;
 // Expressions may nest a little further, so that an endless recursion of
 // runs is stopped at a run (and reported by the runner that started it).
 constexpr int kMaxExpressionNesting = kMaxNesting + 200;
