@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include "script/Text.h"
 
 using namespace kl;
@@ -175,4 +178,38 @@ TEST(Text, ReplaceFindsIgnoringCase) {
         {Replace("5\xE2\x84\xAA!", "k", "K"), "5K!"},  // the match is as long as it is in the text
     };
     for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(cases[i].got, cases[i].want) << "case " << i;
+}
+
+// Random bytes (valid and invalid UTF-8 mixed) through every operation: no
+// read outside the text (run under the sanitizers) and the laws that tie the
+// operations together hold.
+TEST(Text, AnyBytesKeepTheLaws) {
+    std::mt19937 rng(12345);
+    const std::string pieces[] = {"a", "B", ",", " ", "\xC3\xA9", "\xC3\x89", "\xE2\x84\xAA", "k", "\xFF",
+                                  "\xC3", "\x80", "\xE3\x80\x80", "\t", "\xF0\x9F\x98\x80", "x"};
+    for (int round = 0; round < 3000; ++round) {
+        std::string s;
+        for (int n = int(rng() % 12); n > 0; --n) s += pieces[rng() % std::size(pieces)];
+        std::string sep = pieces[rng() % std::size(pieces)];
+        int64_t len = Len(s), k = int64_t(rng() % 14) - 1;
+        ASSERT_EQ(Left(s, k) + Mid(s, k + 1), s);
+        ASSERT_EQ(Left(s, k) + Right(s, len - std::max<int64_t>(k, 0)), s);
+        ASSERT_EQ(Len(Mid(s, k, 3)), std::min<int64_t>(3, std::max<int64_t>(0, len - std::max<int64_t>(k, 1) + 1)));
+        ASSERT_EQ(Len(Uppercase(s)), len);
+        ASSERT_EQ(Len(Lowercase(s)), len);
+        ASSERT_EQ(Len(Titlecase(s)), len);
+        ASSERT_NE(s.find(Trim(s)), std::string::npos);
+        auto fields = Split(s, sep);
+        ASSERT_EQ(int64_t(fields.size()), s.empty() ? 1 : CountFields(s, sep));
+        for (size_t f = 0; f < fields.size(); ++f) ASSERT_EQ(NthField(s, sep, int64_t(f) + 1), fields[f]);
+        std::string joined;
+        for (size_t f = 0; f < fields.size(); ++f) joined += (f ? sep : "") + fields[f];
+        if (Fold(sep) == sep && Uppercase(sep) == sep) {  // no case variants: the matches are sep itself
+            ASSERT_EQ(joined, s);
+            ASSERT_EQ(ReplaceAll(s, sep, sep), s);
+        }
+        int64_t at = InStr(s, sep);
+        ASSERT_EQ(at == 0, fields.size() == 1);
+        if (at > 0) ASSERT_EQ(Left(s, at - 1), fields[0]);
+    }
 }
