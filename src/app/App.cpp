@@ -1,18 +1,115 @@
-// The loader. (Being built.)
+// Start-up: finding the data file, loading it into the game model, and
+// starting the game.
 #include "app/App.h"
 
+#include <exception>
+
+#include "app/Config.h"
+#include "app/Conversions.h"
+#include "app/DataFile.h"
+#include "app/DataReader.h"
 #include "app/Game.h"
+#include "app/GameMethods.h"
 #include "commands/DialogTools.h"
+#include "events/GameMenuItem.h"
+#include "media/Sound.h"
 #include "platform/FileSystem.h"
 #include "platform/Platform.h"
 #include "presentation/GameWindow.h"
+#include "presentation/Sprite.h"
+#include "script/Method.h"
+#include "script/Numbers.h"
 
 namespace kl {
+
+namespace {
+
+const char* const kDamaged = "Data may be missing or corrupted. This program must now quit.";
+
+void FatalQuit(Game& game, const std::string& message, const std::string& detail) {
+    DialogTools::FatalVerbose(game, message, detail);
+    game.exitStatus = 1;
+    game.platform.quit(1);
+}
+
+// Builds the game model from the records of the file, in the loader's order.
+void Load(Game& game, const DataFile& f) {
+    GameMethods::ImportGlobals(game, f.settings, true);
+    // The desktop shield (Tools.HideDesk) is shown here once the shell provides it.
+
+    game.GlobalScripts.clear();
+    for (const std::string& s : f.globalScripts) game.GlobalScripts.push_back(GameMethods::DealWithString(s));
+
+    // Making the window applies the settings to it; it stays invisible until
+    // the first card change.
+    game.window = std::make_unique<GameWindow>(game);
+    GameWindow& w = *game.window;
+    w.Open();
+    w.win.hide();
+
+    w.Sprites.resize(1);
+    for (const SpriteRecord& r : f.sprites) {
+        auto s = std::make_shared<KLSprite>();
+        s->Name = r.name;
+        s->MyPicture = Conversions::StringToPicture(r.picture, false);
+        s->MyMask = Conversions::StringToPicture(r.mask, false);
+        w.Sprites.push_back(std::move(s));
+    }
+
+    w.Sounds.resize(1);
+    for (const SoundRecord& r : f.sounds) {
+        auto s = std::make_shared<KLSound>();
+        s->name = r.name;
+        if (r.data.empty()) {
+            s->soundFolderItem = ChildPath(game.dataFolder, r.fileName);
+            s->isQuickTimeSound = true;
+        } else {
+            s->data = r.data;
+            s->isQuickTimeSound = IsQuickTimeSoundData(r.data);
+        }
+        w.Sounds.push_back(std::move(s));
+    }
+
+    w.Cards.resize(1);
+    for (size_t i = 0; i < f.cards.size(); ++i) {
+        auto c = std::make_shared<KLCard>();
+        w.Cards.push_back(c);
+        try {
+            c->ImportFromString(f.cards[i], true, false);
+        } catch (const DataError& e) {
+            throw e.within("card " + std::to_string(i + 1));
+        }
+    }
+
+    game.Methods.resize(1);
+    for (const MethodRecord& r : f.methods) {
+        auto m = std::make_shared<KLMethod>();
+        m->Name = r.name;
+        m->Parameters = r.parameters;
+        m->ReturnType = r.returnType;
+        m->Script = GameMethods::DealWithString(r.script);
+        game.Methods.push_back(std::move(m));
+    }
+
+    // The menu bar appends these to the Game menu when it is built from
+    // game.GameMenuItems (events/).
+    game.GameMenuItems.clear();
+    for (const MenuItemRecord& r : f.menuItems) {
+        auto m = std::make_shared<KLGameMenuItem>();
+        m->text = GameMethods::DealWithString(r.text);
+        m->commandKey = GameMethods::DealWithString(r.commandKey);
+        m->script = GameMethods::DealWithString(r.script);
+        game.GameMenuItems.push_back(std::move(m));
+    }
+}
+
+}  // namespace
 
 std::string App::FindDataFile(const FileSystem& fs, const std::string& gameArg) {
     std::string base = gameArg;
     if (base.empty()) base = ChildPath(ParentFolder(ParentFolder(fs.executablePath())), "Resources");
     if (fs.isDirectory(base)) {
+        // A folder holding the file, or an application bundle.
         for (const char* sub : {"kestrelite.dat", "Contents/Resources/kestrelite.dat"}) {
             std::string p = ChildPath(base, sub);
             if (fs.exists(p) && !fs.isDirectory(p)) return p;
@@ -23,19 +120,57 @@ std::string App::FindDataFile(const FileSystem& fs, const std::string& gameArg) 
 }
 
 void App::Open(Game& game, const std::string& gameArg) {
-    const std::string detail = "Data may be missing or corrupted. This program must now quit.";
-    std::string path = FindDataFile(game.platform.files(), gameArg);
-    if (path.empty()) {
-        DialogTools::FatalVerbose(game, "Can't find kestrelite.dat.", detail);
-        game.exitStatus = 1;
-        game.platform.quit(1);
+    Platform& p = game.platform;
+    if (!p.hasMovieSupport()) {
+        FatalQuit(game, "This application requires QuickTime.", config::kMovieFrameworkAddress);
         return;
     }
-    game.window = std::make_unique<GameWindow>(game);
-    Tools::RunGame(game);
+    const std::string path = FindDataFile(p.files(), gameArg);
+    if (path.empty()) {
+        FatalQuit(game, "Can't find kestrelite.dat.", kDamaged);
+        return;
+    }
+    auto bytes = p.files().readFile(path, config::kMaxDataFileBytes);
+    if (!bytes) {
+        FatalQuit(game, "Can't open kestrelite.dat.", kDamaged);
+        return;
+    }
+    game.dataFolder = ParentFolder(path);
+    try {
+        // The whole file is split into its records first, so that a damaged
+        // file is reported before anything of the game is shown.
+        DataFile f = ParseDataFile(*bytes);
+        bytes.reset();
+        Load(game, f);
+    } catch (const DataError& e) {
+        FatalQuit(game, e.message(), kDamaged);
+        return;
+    } catch (...) {
+        FatalQuit(game, "An unhandled exception occurred.", "App.Open");
+        return;
+    }
+    try {
+        Tools::RunGame(game);
+    } catch (...) {
+        game.Running = false;
+        FatalQuit(game, "An unhandled exception occurred.", "Tools.RunGame");
+    }
 }
 
-void Tools::RunGame(Game& game) { game.Running = true; }
+void Tools::RunGame(Game& game) {
+    game.Running = true;
+    GameWindow& w = *game.window;
+    Window& win = w.win;
+    // Shown far above the screen first, so that the first card change draws
+    // the window before it is centred.
+    win.setPosition(win.geometry().left, -5000);
+    win.show();
+    w.ChangeCard(game.settings.begincard);
+    Tools::center(game, win);
+    if (!game.settings.Centered) win.setPosition(win.geometry().left, 48);
+    w.ExecuteScript(game.GlobalScript(kGlobalOpenGame), "Card " + Str(double(w.card)) + ", Open Event");
+    w.mayDoMoved = true;
+}
 
 void Tools::center(Game& game, Window& w) {
     Rect s = game.platform.mainScreen();

@@ -62,8 +62,9 @@ struct KLCard {
     std::vector<std::shared_ptr<KLClickArea>> ClickAreas = std::vector<std::shared_ptr<KLClickArea>>(1);
     bool SoundWaitFinished = false, DoPlaySound = false, SoundLooping = false;
 
-    // Fills this card from a card record. Throws RecordError when the record
-    // is damaged (a length running past its end) or holds more than 8 buttons.
+    // Fills this card from a card record. Throws DataError when the record
+    // is damaged (a length running past its end) and std::out_of_range when
+    // it holds more than 8 buttons.
     void ImportFromString(const std::string& record, bool flag1, bool flag2);
     int ClickAreaCount() const { return int(ClickAreas.size()) - 1; }
 };

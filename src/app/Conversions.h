@@ -1,0 +1,39 @@
+// The small decoders every record reader shares: big-endian numbers, colours,
+// flag bytes and pictures, as the data file stores them.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/Picture.h"
+#include "platform/Types.h"
+
+namespace kl {
+
+namespace Conversions {
+
+// Asc(Left(s, 1)) * 256 + Asc(Right(s, 1)): two bytes big-endian, never
+// negative. One byte b gives b * 257, the empty string 0.
+int StringToShort(std::string_view s);
+// Asc(Left(s, 1)) * 65536 + Asc(Mid(s, 2, 1)) * 256 + Asc(Right(s, 1)).
+int StringToMedium(std::string_view s);
+// Red, green and blue from the first three bytes (a missing byte is 0).
+Color StringToColor(std::string_view s);
+// True when flag n (1 = 0x80 ... 8 = 0x01) of value is set.
+bool NthBit(int value, int n);
+// The picture of PICT picture data; none when the data holds no decodable
+// picture. With flag true the bytes would be an image file of the platform's
+// image reader: no caller of the player passes true, and the core has no image
+// file reader, so flag true gives none.
+PicturePtr StringToPicture(std::string_view data, bool flag);
+// pic as PICT picture data; the empty string when pic is none. flag has no effect.
+std::string PictureToString(const PicturePtr& pic, bool flag);
+
+}  // namespace Conversions
+
+namespace UniqueMethods {
+// "1" for true, "0" for false.
+inline std::string BooleanTo1(bool b) { return b ? "1" : "0"; }
+}  // namespace UniqueMethods
+
+}  // namespace kl

@@ -1,0 +1,65 @@
+#include "tools/Info.h"
+
+#include "app/DataReader.h"
+#include "app/RecordFormat.h"
+#include "app/Settings.h"
+#include "platform/Pict.h"
+
+namespace kl::tool {
+
+namespace {
+const char* YesNo(bool b) { return b ? "yes" : "no"; }
+
+std::string FirstLine(const std::string& text) {
+    std::string s = text.substr(0, text.find('\r'));
+    return s.size() > 50 ? s.substr(0, 47) + "..." : s;
+}
+
+std::string PictureSize(const std::string& pict) {
+    if (pict.empty()) return "none";
+    auto p = DecodePict(pict);
+    if (!p) return std::to_string(pict.size()) + " bytes (not decoded)";
+    return std::to_string(p->width()) + "x" + std::to_string(p->height());
+}
+}  // namespace
+
+void PrintInfo(const DataFile& f, std::ostream& out) {
+    const Settings s = DecodeSettings(f.settings);
+    out << "Game: " << s.thegamename << "\n"
+        << "Cards: " << s.numcards << ", start card " << s.begincard << "\n"
+        << "Window size: " << s.WindowSize << ", centred " << YesNo(s.Centered) << ", title bar hidden "
+        << YesNo(s.hidetitlebar) << ", desktop hidden " << YesNo(s.HideDesk) << "\n"
+        << "Menus: New " << YesNo(s.HasNewMenu) << ", Open/Save " << YesNo(s.HasOpenSaveMenus) << ", Game menu "
+        << (s.HasGameMenu ? "\"" + s.GameMenuName + "\"" : std::string("no")) << "\n";
+    size_t globals = 0;
+    for (const auto& g : f.globalScripts) globals += !g.empty();
+    out << "Global script slots: " << f.globalScripts.size() << " (" << globals << " with a script)\n"
+        << "Sprites: " << f.sprites.size() << "\n"
+        << "Sounds: " << f.sounds.size() << "\n"
+        << "Methods: " << f.methods.size() << "\n"
+        << "Game menu items: " << f.menuItems.size() << "\n";
+    for (size_t i = 0; i < f.sounds.size(); ++i) {
+        const SoundRecord& r = f.sounds[i];
+        out << "  sound " << i + 1 << " \"" << r.name << "\": "
+            << (r.data.empty() ? "file " + r.fileName
+                               : (IsQuickTimeSoundData(r.data) ? "QuickTime, " : "sound resource, ") +
+                                     std::to_string(r.data.size()) + " bytes")
+            << "\n";
+    }
+    for (size_t i = 0; i < f.cards.size(); ++i) {
+        out << "  card " << i + 1 << ": ";
+        try {
+            CardRecord c = ParseCardRecord(f.cards[i]);
+            size_t scripts = 0;
+            for (const auto& sc : c.scripts) scripts += !sc.empty();
+            out << c.numButtons() << " buttons, " << c.clickAreas.size() << " click areas, " << scripts
+                << " scripts, picture " << PictureSize(c.picture) << (c.flags & 1 ? " (wide)" : "") << ", text \""
+                << FirstLine(c.text) << "\"\n";
+        } catch (const DataError& e) {
+            out << "damaged (" << e.problem << ")\n";
+        }
+    }
+    if (!f.trailing.empty()) out << "Bytes after the last record: " << f.trailing.size() << "\n";
+}
+
+}  // namespace kl::tool

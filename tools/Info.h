@@ -1,0 +1,12 @@
+// kestrelite-tool info: a summary of a data file.
+#pragma once
+
+#include <ostream>
+
+#include "app/DataFile.h"
+
+namespace kl::tool {
+
+void PrintInfo(const DataFile& f, std::ostream& out);
+
+}  // namespace kl::tool

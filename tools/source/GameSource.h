@@ -1,0 +1,35 @@
+// The game source format: a folder with game.json, pictures as PNG, sounds
+// as WAV or MOV, and scripts as text files in the readable notation
+// (tools/format/ScriptText.h). docs/game-format.md describes it.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/DataFile.h"
+
+namespace kl::source {
+
+// A fault in a game source; what() says where ("card 3, button 2: ...").
+struct SourceError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct PackedGame {
+    DataFile file;
+    // Sound files referenced by name: (path in the source, name beside the data file).
+    std::vector<std::pair<std::string, std::string>> besideFiles;
+};
+
+PackedGame PackSource(const std::string& sourceDir);
+
+// Writes the source of f into outDir (created when missing). dataFolder is the
+// folder of the data file, where separate sound files are looked for.
+// Whatever would not come back exactly in its readable form (an unusual
+// picture, sound or record) is kept as its stored bytes, so that packing the
+// source again gives the same data file byte for byte.
+void UnpackToSource(const DataFile& f, const std::string& dataFolder, const std::string& outDir);
+
+}  // namespace kl::source
