@@ -1,0 +1,69 @@
+#!/usr/bin/env python3
+"""Makes the demo game's pictures (PNG) and its chime (WAV) with nothing but
+the standard library. The results are committed; run this again after changing
+it: python3 examples/demo/make-media.py"""
+import math
+import os
+import struct
+import wave
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def png(path, width, height, pixel, alpha=False):
+    """pixel(x, y) gives (r, g, b) or (r, g, b, a)."""
+    rows = bytearray()
+    for y in range(height):
+        rows.append(0)
+        for x in range(width):
+            p = pixel(x, y)
+            rows.extend(p if alpha else p[:3])
+    def chunk(kind, data):
+        c = struct.pack(">I", len(data)) + kind + data
+        return c + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+    head = struct.pack(">IIBBBBB", width, height, 8, 6 if alpha else 2, 0, 0, 0)
+    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", head) + chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b"")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def mix(a, b, t):
+    return tuple(int(a[i] + (b[i] - a[i]) * t) for i in range(3))
+
+
+def meadow(x, y, w, h):
+    horizon = h * 2 // 3
+    if (x - w * 0.72) ** 2 + (y - h * 0.22) ** 2 < (h * 0.09) ** 2:
+        return (250, 210, 60)
+    if y < horizon:
+        return mix((90, 150, 230), (200, 225, 250), y / horizon)
+    return mix((70, 160, 70), (30, 100, 40), (y - horizon) / (h - horizon))
+
+
+def room(x, y):
+    if 95 <= x < 175 and 90 <= y < 250:  # the door
+        return (120, 70, 30) if not (158 <= x < 166 and 165 <= y < 173) else (230, 200, 80)
+    return (205, 190, 160) if y < 250 else (140, 110, 80)
+
+
+def ball(x, y):
+    d = math.hypot(x - 11.5, y - 11.5)
+    a = 255 if d < 11 else 0
+    shade = max(0, 1 - math.hypot(x - 8, y - 8) / 16)
+    return (int(200 + 55 * shade), int(40 + 120 * shade), 40, a)
+
+
+png(os.path.join(HERE, "cards/1.png"), 267, 291, lambda x, y: meadow(x, y, 267, 291))
+png(os.path.join(HERE, "cards/2.png"), 267, 291, room)
+png(os.path.join(HERE, "cards/3.png"), 540, 291, lambda x, y: meadow(x, y, 540, 291))
+png(os.path.join(HERE, "sprites/ball.png"), 24, 24, ball, alpha=True)
+
+os.makedirs(os.path.join(HERE, "beside"), exist_ok=True)
+with wave.open(os.path.join(HERE, "beside/chime.wav"), "wb") as w:
+    w.setnchannels(1)
+    w.setsampwidth(1)
+    w.setframerate(11025)
+    n = 11025 * 3 // 10
+    w.writeframes(bytes(int(128 + 90 * math.exp(-4 * i / n) * math.sin(2 * math.pi * 880 * i / 11025)) for i in range(n)))
