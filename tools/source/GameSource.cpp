@@ -36,15 +36,20 @@ std::string SlotName(const char* const (&names)[N], size_t i) {
     return i < N ? names[i] : "slot" + std::to_string(i);
 }
 
+// An error that already says where it is ("button 1: ...").
+struct Located : SourceError {
+    using SourceError::SourceError;
+};
+
 // Runs fn, prefixing any error with where.
 template <typename Fn>
 auto Within(const std::string& where, Fn&& fn) -> decltype(fn()) {
     try {
         return fn();
-    } catch (const SourceError& e) {
-        throw SourceError(where + ", " + e.what());
+    } catch (const Located& e) {
+        throw Located(where + ", " + e.what());
     } catch (const std::exception& e) {
-        throw SourceError(where + ": " + e.what());
+        throw Located(where + ": " + e.what());
     }
 }
 

@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include "GameFiles.h"
+#include "app/App.h"
+#include "app/Config.h"
+#include "events/GameMenuItem.h"
+#include "media/Sound.h"
+#include "presentation/GameWindow.h"
+#include "presentation/Sprite.h"
+#include "script/Method.h"
+#include "tools/format/DataFileWriter.h"
+
+using namespace kl;
+using namespace std::string_literals;
+
+namespace {
+const char* const kDetail = "Data may be missing or corrupted. This program must now quit.";
+
+bool HasAlert(const test::Loaded& l, const std::string& message, const std::string& detail) {
+    for (const std::string& a : l.alerts())
+        if (a.find(JsonQuote(message + "\n\n" + detail)) != std::string::npos) return true;
+    return false;
+}
+}  // namespace
+
+TEST(Loader, LoadsEveryKindOfRecord) {
+    DataFile f = test::SampleGame();
+    test::Loaded l(EncodeDataFile(f));
+    ASSERT_TRUE(l.alerts().empty()) << l.alerts()[0];
+    const Game& g = *l.game;
+    EXPECT_EQ(g.settings.thegamename, "Sample");
+    EXPECT_EQ(g.exitStatus, 0);
+    EXPECT_TRUE(g.Running);
+    ASSERT_EQ(g.GlobalScripts.size(), 20u);
+    EXPECT_EQ(g.GlobalScripts[19], "BEEP");
+
+    GameWindow& w = l.w();
+    ASSERT_EQ(w.SpriteCount(), 1);
+    EXPECT_EQ(w.Sprites[0], nullptr);
+    const KLSprite& s = *w.Sprites[1];
+    EXPECT_EQ(s.Name, "Ball");
+    ASSERT_NE(s.MyPicture, nullptr);
+    EXPECT_EQ(s.MyPicture->pixel(1, 1), 0x123456u);
+    ASSERT_NE(s.MyMask, nullptr);
+    EXPECT_EQ(s.xrepeat, 1);
+    EXPECT_EQ(s.yrepeat, 1);
+
+    ASSERT_EQ(w.SoundCount(), 2);
+    EXPECT_EQ(w.Sounds[1]->name, "Bell");
+    EXPECT_EQ(w.Sounds[1]->data, "\x00\x01snd"s);
+    EXPECT_FALSE(w.Sounds[1]->isQuickTimeSound);
+    EXPECT_EQ(w.Sounds[1]->soundFolderItem, "");
+    EXPECT_EQ(w.Sounds[2]->data, "");
+    EXPECT_TRUE(w.Sounds[2]->isQuickTimeSound);
+    EXPECT_EQ(w.Sounds[2]->soundFolderItem, l.dir.path() + "/theme.mov");
+
+    ASSERT_EQ(w.Cards.size(), 3u);
+    const KLCard& c = *w.Cards[1];
+    EXPECT_EQ(c.Text, "Hello\rworld");
+    EXPECT_EQ(c.NumButtons, 2);
+    EXPECT_EQ(c.Buttons[2]->Caption, "Two");
+    EXPECT_EQ(c.ClickAreaCount(), 1);
+    EXPECT_EQ(c.ClickAreas[1]->playSound, "Bell");
+    EXPECT_EQ(c.BGColor, (Color{10, 20, 30}));
+    EXPECT_TRUE(c.FramePict && c.FrameTxt);
+    EXPECT_TRUE(c.SoundWaitFinished);
+    EXPECT_EQ(c.Scripts[0], "PRINT \"open\"");
+
+    ASSERT_EQ(g.Methods.size(), 2u);
+    EXPECT_EQ(g.Methods[1]->Name, "Greet");
+    EXPECT_EQ(g.Methods[1]->Parameters, "who$");
+    ASSERT_EQ(g.GameMenuItems.size(), 1u);
+    EXPECT_EQ(g.GameMenuItems[0]->text, "Hello");
+    EXPECT_EQ(g.GameMenuItems[0]->commandKey, "H");
+    EXPECT_EQ(g.GameMenuItems[0]->script, "BEEP");
+}
+
+TEST(Loader, GlobalScriptSlotsFollowTheFile) {
+    for (size_t slots : {1u, 5u, 20u, 256u}) {
+        DataFile f = test::SampleGame();
+        f.globalScripts.assign(slots, "");
+        f.globalScripts.back() = "BEEP";
+        test::Loaded l(EncodeDataFile(f));
+        ASSERT_EQ(l.game->GlobalScripts.size(), slots);
+        EXPECT_EQ(l.game->GlobalScript(int(slots) - 1), "BEEP");
+        EXPECT_EQ(l.game->GlobalScript(int(slots)), "");  // a slot the file does not hold reads as empty
+    }
+}
+
+TEST(Loader, CountsAboveTheSignedRangeAreUnsigned) {
+    DataFile f = test::SampleGame();
+    f.menuItems.assign(200, {"Item", "", ""});
+    f.sprites.assign(40000, {"S", "", ""});
+    test::Loaded l(EncodeDataFile(f));
+    EXPECT_TRUE(l.alerts().empty());
+    EXPECT_EQ(l.game->GameMenuItems.size(), 200u);
+    EXPECT_EQ(l.w().SpriteCount(), 40000);
+    EXPECT_EQ(l.w().Sprites[40000]->MyPicture, nullptr);  // an empty picture block gives no picture
+}
+
+TEST(Loader, NoMenuItemsAndDuplicateNames) {
+    DataFile f = test::SampleGame();
+    f.menuItems.clear();
+    f.sprites.push_back(f.sprites[0]);
+    f.sounds.push_back(f.sounds[0]);
+    f.sounds.back().data = "other";
+    test::Loaded l(EncodeDataFile(f));
+    EXPECT_TRUE(l.game->GameMenuItems.empty());
+    ASSERT_EQ(l.w().SpriteCount(), 2);
+    EXPECT_EQ(l.w().Sprites[2]->Name, "Ball");
+    ASSERT_EQ(l.w().SoundCount(), 3);
+    EXPECT_EQ(l.w().GetSound("bell"), l.w().Sounds[1]);  // the lower number wins
+}
+
+TEST(Loader, QuickTimeSoundDataOpensWithTheQtBrand) {
+    struct Case {
+        std::string data;
+        bool quickTime;
+    } cases[] = {
+        {"\x00\x00\x00\x20" "ftypqt  \x00\x00\x02\x00"s, true},
+        {"\x00\x00\x00\x20" "ftypqt"s, true},
+        {"\x00\x00\x00\x20" "ftypmp41"s, false},
+        {"\x00\x00\x00\x1C" "ftypqt  "s, false},
+        {"\x00\x00\x00\x20" "ftyp"s, false},
+        {"\x00\x01\x00\x01"s, false},
+    };
+    DataFile f = test::SampleGame();
+    f.sounds.clear();
+    for (const Case& c : cases) f.sounds.push_back({"S", c.data, ""});
+    test::Loaded l(EncodeDataFile(f));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(l.w().Sounds[i + 1]->isQuickTimeSound, cases[i].quickTime) << i;
+        EXPECT_EQ(l.w().Sounds[i + 1]->data, cases[i].data);
+    }
+}
+
+TEST(Loader, NoCardsEndsTheGameAtTheFirstCardChange) {
+    DataFile f = test::SampleGame();
+    f.settings = EncodeSettings(test::SampleSettings(0));
+    f.cards.clear();
+    test::Loaded l(EncodeDataFile(f));
+    EXPECT_EQ(l.game->settings.begincard, 1);
+    EXPECT_EQ(l.w().Cards.size(), 1u);
+    ASSERT_EQ(l.alerts().size(), 1u);
+    EXPECT_NE(l.alerts()[0].find("Invalid card passed to GameWindow.ChangeCard: 1"), std::string::npos);
+    EXPECT_FALSE(l.game->Running);
+    EXPECT_TRUE(l.platform.quitRequested());
+}
+
+TEST(Loader, StartPlacesTheWindow) {
+    DataFile f = test::SampleGame();
+    Settings s = test::SampleSettings(2);
+    s.Centered = false;
+    s.begincard = 2;
+    f.settings = EncodeSettings(s);
+    test::Loaded l(EncodeDataFile(f));
+    EXPECT_EQ(l.w().card, 2);
+    EXPECT_TRUE(l.w().mayDoMoved);
+    Rect screen = l.platform.mainScreen(), g = l.platform.window().geometry();
+    EXPECT_EQ(g.top, 48);
+    EXPECT_EQ(g.left, screen.width / 2 - g.width / 2);
+    EXPECT_TRUE(l.platform.window().visible());
+}
+
+TEST(Loader, NineButtonsGiveTheUnhandledExceptionAlert) {
+    DataFile f = test::SampleGame();
+    CardRecord c;
+    for (int i = 0; i < 9; ++i) c.buttons.push_back(test::Button("B"));
+    f.cards[1] = EncodeCardRecord(c);
+    test::Loaded l(EncodeDataFile(f));
+    EXPECT_TRUE(HasAlert(l, "An unhandled exception occurred.", "App.Open"));
+    EXPECT_EQ(l.game->exitStatus, 1);
+    EXPECT_EQ(l.platform.exitStatus(), 1);
+    EXPECT_FALSE(l.game->Running);
+}
+
+TEST(Loader, FatalConditionsBeforeLoading) {
+    {
+        test::Loaded l(EncodeDataFile(test::SampleGame()), false);
+        EXPECT_TRUE(HasAlert(l, "This application requires QuickTime.", config::kMovieFrameworkAddress));
+        EXPECT_EQ(l.platform.exitStatus(), 1);
+        EXPECT_EQ(l.game->window, nullptr);
+    }
+    HeadlessPlatform p;
+    Game g(p);
+    test::TempDir dir;
+    App::Open(g, dir.path() + "/missing.dat");
+    ASSERT_EQ(p.transcript().ofType("alert").size(), 1u);
+    EXPECT_NE(p.transcript().ofType("alert")[0].find(JsonQuote("Can't find kestrelite.dat.\n\n"s + kDetail)),
+              std::string::npos);
+    EXPECT_EQ(g.exitStatus, 1);
+    EXPECT_TRUE(p.quitRequested());
+}
+
+namespace {
+class FakeExecutable : public StdFileSystem {
+public:
+    explicit FakeExecutable(std::string exe) : exe_(std::move(exe)) {}
+    std::string executablePath() const override { return exe_; }
+
+private:
+    std::string exe_;
+};
+}  // namespace
+
+TEST(Loader, FindingTheDataFile) {
+    test::TempDir d;
+    const std::string bundle = d.path() + "/Game.app";
+    const std::string inBundle = d.write("Game.app/Contents/Resources/kestrelite.dat", "x");
+    const std::string folderFile = d.write("Folder/kestrelite.dat", "x");
+    const std::string renamed = d.write("other.dat", "x");
+    d.write("Empty/readme.txt", "x");
+    d.write("Game.app/Contents/MacOS/player", "x");
+    StdFileSystem fs;
+    EXPECT_EQ(App::FindDataFile(fs, bundle), inBundle);
+    EXPECT_EQ(App::FindDataFile(fs, d.path() + "/Game.app/Contents/Resources"), inBundle);
+    EXPECT_EQ(App::FindDataFile(fs, d.path() + "/Folder"), folderFile);
+    EXPECT_EQ(App::FindDataFile(fs, renamed), renamed);
+    EXPECT_EQ(App::FindDataFile(fs, d.path() + "/Empty"), "");
+    EXPECT_EQ(App::FindDataFile(fs, d.path() + "/nothing"), "");
+    // Without an argument: Resources two levels above the executable.
+    EXPECT_EQ(App::FindDataFile(FakeExecutable(bundle + "/Contents/MacOS/player"), ""), inBundle);
+    EXPECT_EQ(App::FindDataFile(FakeExecutable(d.path() + "/Folder/player"), ""), "");
+}
