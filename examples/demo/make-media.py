@@ -60,10 +60,18 @@ png(os.path.join(HERE, "cards/2.png"), 267, 291, room)
 png(os.path.join(HERE, "cards/3.png"), 540, 291, lambda x, y: meadow(x, y, 540, 291))
 png(os.path.join(HERE, "sprites/ball.png"), 24, 24, ball, alpha=True)
 
-os.makedirs(os.path.join(HERE, "beside"), exist_ok=True)
-with wave.open(os.path.join(HERE, "beside/chime.wav"), "wb") as w:
-    w.setnchannels(1)
-    w.setsampwidth(1)
-    w.setframerate(11025)
-    n = 11025 * 3 // 10
-    w.writeframes(bytes(int(128 + 90 * math.exp(-4 * i / n) * math.sin(2 * math.pi * 880 * i / 11025)) for i in range(n)))
+
+
+def tone(path, hz, seconds):
+    """An 8-bit mono WAV of a fading tone."""
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with wave.open(path, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(1)
+        w.setframerate(11025)
+        n = int(11025 * seconds)
+        w.writeframes(bytes(int(128 + 90 * math.exp(-4 * i / n) * math.sin(2 * math.pi * hz * i / 11025)) for i in range(n)))
+
+
+tone(os.path.join(HERE, "beside/chime.wav"), 880, 0.3)  # played from its own file
+tone(os.path.join(HERE, "sounds/knock.wav"), 220, 0.15)  # stored in the data file
