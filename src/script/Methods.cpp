@@ -88,9 +88,14 @@ std::string KLMethod::RunString(GameWindow& w, const std::string& args) {
 
 Flow Cmd_RETURN(GameWindow& w, ScriptRun& run, const std::string& line) {
     std::string expression = Trim(Mid(line, 8));
+    // The value is computed before the stop marker is set: a function whose
+    // RETURN calls itself must not find its own nested run already stopped.
+    Variant value;
+    if (IsStringExpression(expression)) value = w.ProcessString(expression);
+    else if (!expression.empty()) value = w.Math(expression);
+    if (!w.game.Running) return Flow::End;
     w.DeathLoc = run.location;
-    if (IsStringExpression(expression)) run.result = w.ProcessString(expression);
-    else if (!expression.empty()) run.result = w.Math(expression);
+    run.result = std::move(value);
     return Flow::End;
 }
 

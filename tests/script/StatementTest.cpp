@@ -280,8 +280,7 @@ TEST(Methods, FunctionsAndReturn) {
     AddMethod(g, "INIF", 1, "", "IF 1 = 1 THEN\nRETURN 5\nEND IF\nRETURN 9");
     AddMethod(g, "INSELECT", 1, "", "SELECT CASE 1\nCASE 1\nRETURN 5\nEND SELECT\nRETURN 9");
     AddMethod(g, "FACT", 1, "N", "IFL N < 2 THEN: RETURN 1\nLETN T := N * FACT(N-1)\nRETURN T");
-    // RETURN sets the stop marker before its expression runs: a call of a
-    // function in it stops at once and gives 0.
+    // A function whose RETURN calls itself recurses: 10 + (10 + 1).
     AddMethod(g, "SELFRET", 1, "N", "IFL N < 2 THEN: RETURN 1\nRETURN 10 + SELFRET(N-1)");
     g.run("LETN A := DOUBLE(4)\nLETN B := DOUBLE(2.6)\nLETS C$ := GREET$(\"hi\")\n"
           "LETN E := NOTHING\nLETS F$ := NOTHING$\nLETN G := EMPTYRET()\nLETN H := INLOOP()\n"
@@ -297,7 +296,7 @@ TEST(Methods, FunctionsAndReturn) {
     EXPECT_EQ(Num(g, "J"), 5);
     EXPECT_EQ(Num(g, "K"), 0);
     EXPECT_EQ(Num(g, "L"), 120);
-    EXPECT_EQ(Num(g, "M"), 10);
+    EXPECT_EQ(Num(g, "M"), 21);
     EXPECT_EQ(g.w().DeathLoc, "");
     EXPECT_TRUE(g.observer.errors.empty()) << g.lastError();
 }
