@@ -146,13 +146,17 @@ int runQt(int& argc, char** argv, const kl::CommandLine& cl) {
         if (shotFailed) std::cerr << "kestrelite: cannot write " << cl.screenshotFile << "\n";
     };
     platform.post([&] {
+        // Under automation the dialogs are answered from the start, also a
+        // start-up failure's alert.
+        if (!cl.eventsFile.empty() || !cl.screenshotFile.empty()) {
+            player.start(200, [&] {
+                takeShot();
+                // When the events run out the game is quit as by the Quit menu.
+                if (platform.menuBar().choose("FileQuit") != kl::MenuBar::Choice::NotHandled)
+                    platform.quit(game.exitStatus);
+            });
+        }
         OpenGame(game, cl.game);
-        if (cl.eventsFile.empty() && cl.screenshotFile.empty()) return;
-        player.start(200, [&] {
-            takeShot();
-            // When the events run out the game is quit as by the Quit menu.
-            if (platform.menuBar().choose("FileQuit") != kl::MenuBar::Choice::NotHandled) platform.quit(game.exitStatus);
-        });
     });
     platform.run();
     takeShot();
