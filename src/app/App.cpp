@@ -17,6 +17,7 @@
 #include "platform/Platform.h"
 #include "presentation/GameWindow.h"
 #include "presentation/Sprite.h"
+#include "shell/DesktopShield.h"
 #include "script/Method.h"
 #include "script/Numbers.h"
 
@@ -35,7 +36,7 @@ void FatalQuit(Game& game, const std::string& message, const std::string& detail
 // Builds the game model from the records of the file, in the loader's order.
 void Load(Game& game, const DataFile& f) {
     GameMethods::ImportGlobals(game, f.settings, true);
-    // The desktop shield (Tools.HideDesk) is shown here once the shell provides it.
+    if (game.settings.HideDesk) DesktopShieldWindow::Show(game);
 
     game.GlobalScripts.clear();
     for (const std::string& s : f.globalScripts) game.GlobalScripts.push_back(GameMethods::DealWithString(s));

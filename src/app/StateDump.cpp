@@ -99,6 +99,12 @@ std::string DumpState(const Game& game) {
         AddWindow(o, *w);
         o.addRaw("spriteslots", SpriteSlots(*w));
         o.add("highestsprite", w->HighestSprite);
+        if (w->MasterTimer)
+            o.addRaw("timer", JsonObject()
+                                  .add("mode", w->MasterTimer->mode())
+                                  .add("period", w->MasterTimer->period())
+                                  .add("script", w->TimerScript)
+                                  .str());
     }
     return o.str();
 }

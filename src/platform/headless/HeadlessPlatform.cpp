@@ -123,7 +123,8 @@ void HeadlessPlatform::fireDue(int64_t untilUs) {
 }
 
 void HeadlessPlatform::advanceMicroseconds(int64_t us) { fireDue(nowUs_ + std::max<int64_t>(us, 0)); }
-void HeadlessPlatform::advanceTicks(int64_t n) { advanceMicroseconds(n * 1000000 / 60); }
+// Rounded up, so that n ticks later the tick counter has moved by exactly n.
+void HeadlessPlatform::advanceTicks(int64_t n) { advanceMicroseconds((n * 1000000 + 59) / 60); }
 
 void HeadlessPlatform::waitUntil(int64_t targetTicks) {
     // Jump the clock; waits deliver no game events.
