@@ -2,10 +2,10 @@
 #include <exception>
 #include <new>
 
+#include "app/Conversions.h"
 #include "app/GameMethods.h"
 #include "commands/DialogTools.h"
 #include "platform/FileSystem.h"
-#include "platform/Pict.h"
 #include "platform/StyleRuns.h"
 #include "presentation/FatalQuit.h"
 #include "presentation/GameWindow.h"
@@ -32,9 +32,8 @@ private:
 // as the original kept only that form. A round trip that yields no picture
 // keeps the picture as it was, so that a codec fault never loses it.
 PicturePtr RoundTrip(const PicturePtr& pic) {
-    auto back = DecodePict(EncodePict(*pic));
-    if (!back) return pic;
-    return std::make_shared<Picture>(std::move(*back));
+    PicturePtr back = Conversions::StringToPicture(Conversions::PictureToString(pic, false), false);
+    return back ? back : pic;
 }
 
 // The folder that contains the application: the folder holding the .app
