@@ -45,7 +45,26 @@ def meadow(x, y, w, h):
 def room(x, y):
     if 95 <= x < 175 and 90 <= y < 250:  # the door
         return (120, 70, 30) if not (158 <= x < 166 and 165 <= y < 173) else (230, 200, 80)
-    return (205, 190, 160) if y < 250 else (140, 110, 80)
+    if 15 <= x < 80 and 195 <= y < 250:  # the chest of drawers, with a knob
+        if 44 <= x < 52 and 218 <= y < 226:
+            return (230, 200, 80)
+        return (95, 55, 25) if (y - 195) % 27 else (60, 35, 15)
+    if 208 <= x < 222 and 150 <= y < 195:  # the candle
+        return (245, 240, 225)
+    if (x - 215) ** 2 / 16 + (y - 140) ** 2 / 64 < 1:  # its flame
+        return (255, 190, 40)
+    glow = max(0.0, 1 - math.hypot(x - 215, y - 150) / 120)
+    base = (205, 190, 160) if y < 250 else (140, 110, 80)
+    return mix(mix(base, (60, 50, 40), 0.45), base, glow)
+
+
+def dark(x, y):
+    # A candle's last smoke in the dark.
+    if 208 <= x < 222 and 150 <= y < 195:
+        return (70, 68, 62)
+    if abs(x - 215 - 4 * math.sin(y / 9)) < 1.5 and 90 <= y < 148:
+        return (90, 90, 95)
+    return (18, 16, 20)
 
 
 def ball(x, y):
@@ -55,9 +74,10 @@ def ball(x, y):
     return (int(200 + 55 * shade), int(40 + 120 * shade), 40, a)
 
 
-png(os.path.join(HERE, "cards/1.png"), 267, 291, lambda x, y: meadow(x, y, 267, 291))
+png(os.path.join(HERE, "cards/1.png"), 267, 291, lambda x, y: mix(room(x, y), (20, 18, 24), 0.6))  # waking up in the dark
 png(os.path.join(HERE, "cards/2.png"), 267, 291, room)
-png(os.path.join(HERE, "cards/3.png"), 540, 291, lambda x, y: meadow(x, y, 540, 291))
+png(os.path.join(HERE, "cards/3.png"), 267, 291, lambda x, y: meadow(x, y, 267, 291))
+png(os.path.join(HERE, "cards/4.png"), 267, 291, dark)
 png(os.path.join(HERE, "sprites/ball.png"), 24, 24, ball, alpha=True)
 
 

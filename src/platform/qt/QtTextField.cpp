@@ -34,6 +34,7 @@ void QtTextField::setVisible(bool v) {
 }
 void QtTextField::setReadOnly(bool r) {
     e_->setReadOnly(r);
+    e_->setCursorWidth(r ? 0 : 1);  // no insertion point shows while the field is read-only
     // Keep the caret visible while input is possible.
     e_->setTextInteractionFlags(r ? Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard
                                   : Qt::TextEditorInteraction);

@@ -1,0 +1,60 @@
+// The demo game played to its end through the player's automation interface.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+struct PlayRun {
+    int status = -1;
+    std::string transcript;
+};
+
+PlayRun Play(const std::string& events) {
+    std::string dir = KL_BINARY_DIR;
+    std::string eventsFile = dir + "/demo_test.events", out = dir + "/demo_test.jsonl";
+    std::ofstream(eventsFile) << events;
+    std::string cmd = dir + "/kestrelite --headless " + dir + "/examples/Demo.app --events " + eventsFile +
+                      " --transcript " + out + " --dump-state";
+    PlayRun r;
+    int rc = std::system(cmd.c_str());
+    r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    std::ifstream in(out);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    r.transcript = ss.str();
+    return r;
+}
+
+bool Has(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
+
+}  // namespace
+
+TEST(Demo, DemoEventsPlayTheGameToItsEnd) {
+    std::ifstream in(KL_SOURCE_DIR "/examples/demo/demo.events");
+    std::stringstream events;
+    events << in.rdbuf();
+    PlayRun r = Play(events.str());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(Has(r.transcript, "\"type\":\"card\",\"card\":3}")) << r.transcript;
+    EXPECT_TRUE(Has(r.transcript, "Well done, Robin! You are free")) << r.transcript;
+    EXPECT_TRUE(Has(r.transcript, "The key fits the door."));  // the Game menu's hint
+    EXPECT_FALSE(Has(r.transcript, "\"type\":\"error\""));
+}
+
+TEST(Demo, TheDoorStaysLockedUntilTheKeyIsFound) {
+    PlayRun r = Play("type Kim\nkey return\nclick 140 175\nclick 220 170\n");
+    EXPECT_TRUE(Has(r.transcript, "Hello, Kim. The candle will burn for 30 seconds.\\rThe door is locked.\\rThe candle has 30 seconds left."))
+        << r.transcript;
+    EXPECT_FALSE(Has(r.transcript, "\"type\":\"card\",\"card\":3}"));
+}
+
+TEST(Demo, TheCandleBurnsDownWhenThePlayerWaits) {
+    PlayRun r = Play("key return\nwait 1900\n");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(Has(r.transcript, "The candle has gone out.")) << r.transcript;
+    EXPECT_TRUE(Has(r.transcript, "\"timer\":{\"mode\":0")) << r.transcript;
+}
