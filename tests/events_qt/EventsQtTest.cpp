@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QTimer>
 #include <QGuiApplication>
 #include <QPushButton>
@@ -17,6 +18,9 @@
 #include "platform/Menus.h"
 #include "platform/qt/QtEventPlayer.h"
 #include "platform/qt/QtMenus.h"
+#include "platform/qt/QtShell.h"
+#include "shell/AboutWindow.h"
+#include "shell/DesktopShield.h"
 #include "presentation_qt/QtGame.h"
 #include "script/VariableStores.h"
 #include "support/TestGame.h"
@@ -190,6 +194,35 @@ TEST(EventsQt, EventsFileLinesBecomeRealInput) {
     ev = ParseEventScript("type Zed\nkey backspace\nkey return\n", error);
     for (auto& e : *ev) player.deliver(e);
     EXPECT_EQ(g.str("INPUT$"), "Ze");
+}
+
+}  // namespace
+}  // namespace kl::test
+
+namespace kl::test {
+namespace {
+
+TEST(ShellQt, AboutBoxShowsTheTextAboveTheCreditLineAndClosesOnOk) {
+    EventsQt g;
+    GameMethods::AboutWindow(g.game, "The Locked Room\rA small game.");
+    QtAboutBox& box = g.platform.qtAboutBox();
+    ASSERT_TRUE(box.isVisible());
+    int h = box.textHeight("The Locked Room\rA small game.", 280);
+    EXPECT_GE(h, 2 * QFontMetrics(box.font()).height() - 4);
+    EXPECT_EQ(box.height(), h + 108);
+    EXPECT_EQ(box.okButton()->geometry().bottom() + 1, box.height() - 20);
+    EXPECT_TRUE(box.okButton()->isDefault());
+    QTest::mouseClick(box.okButton(), Qt::LeftButton);
+    EXPECT_FALSE(box.isVisible());
+    GameMethods::AboutWindow(g.game, "");
+    EXPECT_EQ(box.height(), 96);
+}
+
+TEST(ShellQt, DesktopShieldCoversTheScreenBelowTheMenuBar) {
+    EventsQt g;
+    DesktopShieldWindow::Show(g.game);
+    Rect s = g.platform.mainScreen();
+    EXPECT_EQ(g.platform.desktopShield().geometry(), (Rect{0, 20, s.width, s.height - 20}));
 }
 
 }  // namespace
