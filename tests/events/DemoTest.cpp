@@ -15,7 +15,9 @@ struct PlayRun {
 
 PlayRun Play(const std::string& events) {
     std::string dir = KL_BINARY_DIR;
-    std::string eventsFile = dir + "/demo_test.events", out = dir + "/demo_test.jsonl";
+    // One pair of files per test: the tests may run at the same time.
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::string eventsFile = dir + "/demo_" + name + ".events", out = dir + "/demo_" + name + ".jsonl";
     std::ofstream(eventsFile) << events;
     std::string cmd = dir + "/kestrelite --headless " + dir + "/examples/Demo.app --events " + eventsFile +
                       " --transcript " + out + " --dump-state";
