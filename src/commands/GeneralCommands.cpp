@@ -80,10 +80,12 @@ Flow Cmd_WAIT(GameWindow& w, ScriptRun&, const std::string& line) {
     // The window stays painted and the menus answer; Quit ends the wait.
     bool outer = !w.Waiting;
     w.Waiting = true;
-    for (int64_t now = p.ticks(); now < until && !w.QuitAfterWait; now = p.ticks()) {
-        w.PollMovies();
+    if (p.ticks() < until) {
         p.backgroundTask();
-        p.waitUntil(std::min(until, now + 1));
+        p.waitUntil(until, [&w] {
+            w.PollMovies();  // sounds and movies are served meanwhile
+            return w.QuitAfterWait;
+        });
     }
     if (outer) w.Waiting = false;
     return Flow::Next;

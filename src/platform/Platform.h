@@ -71,6 +71,11 @@ public:
     // Waits until the tick counter reaches target, keeping the window painted
     // and menus answering. Delivers no game events.
     virtual void waitUntil(int64_t targetTicks) = 0;
+    // The same, asking stop() on every pass of the wait (it may serve sounds
+    // and movies meanwhile); returns early once it answers true.
+    virtual void waitUntil(int64_t targetTicks, const std::function<bool()>& stop) {
+        if (!stop()) waitUntil(targetTicks);
+    }
 
     // --- time ---
     virtual int64_t ticks() const = 0;  // sixtieths of a second since start

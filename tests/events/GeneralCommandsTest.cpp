@@ -159,3 +159,30 @@ TEST(GeneralCommands, InputOpensTheFieldAtTheEndOfItsText) {
     EXPECT_EQ(loc.firstErrorLocation(), "Card 1, Input Event");
     EXPECT_EQ(loc.log(), "");  // the engine runs no line once the game has stopped
 }
+
+TEST(GeneralCommands, AnArgumentThatFailsStopsTheCommandBeforeItsEffect) {
+    const char* lines[] = {
+        "SPEAKSTRING NOSUCH$(1)", "GOTOURL NOSUCH$(1)",  "NOTEALERT NOSUCH$(1)", "NOTEALERT \"a\" | NOSUCH$(1)",
+        "CAUTIONALERT NOSUCH$(1)", "PRINT NOSUCH$(1)",   "GOTOCARD NOSUCH(3)",  "LAUNCH NOSUCH$(1)",
+    };
+    for (const char* line : lines) {
+        CmdGame g;
+        g.run(std::string(line) + "\nLETS L$ := L$ + \"after,\"");
+        EXPECT_FALSE(g.game.Running) << line;
+        EXPECT_EQ(g.observer.errors.size(), 1u) << line;
+        EXPECT_EQ(g.records("alert").size(), 1u) << line;  // the error's alert only
+        EXPECT_TRUE(g.records("speak").empty() && g.records("url").empty() && g.records("launch").empty()) << line;
+        EXPECT_EQ(g.field().text(), "") << line;
+        EXPECT_EQ(g.w().card, 1) << line;
+        EXPECT_EQ(g.log(), "") << line;
+    }
+}
+
+TEST(GeneralCommands, AVeryLongWaitEndsInVirtualTimeAtOnce) {
+    CmdGame g;
+    g.run("WAIT 1e12\nLETS L$ := L$ + \"after,\"");
+    EXPECT_EQ(g.platform.ticks(), int64_t(1e12));
+    g.run("WAIT 1e300\nLETS L$ := L$ + \"after,\"");  // held to the virtual clock's range
+    EXPECT_GT(g.platform.ticks(), int64_t(1e12));
+    EXPECT_EQ(g.log(), "after,after,");
+}

@@ -4,6 +4,10 @@
 
 namespace kl {
 
+namespace {
+constexpr int64_t kMaxTicks = int64_t(9'000'000'000'000);
+}  // namespace
+
 class HeadlessTimer : public Timer {
 public:
     explicit HeadlessTimer(HeadlessPlatform& p) : p_(p) { p_.timers_.push_back(this); }
@@ -124,10 +128,16 @@ void HeadlessPlatform::fireDue(int64_t untilUs) {
 
 void HeadlessPlatform::advanceMicroseconds(int64_t us) { fireDue(nowUs_ + std::max<int64_t>(us, 0)); }
 // Rounded up, so that n ticks later the tick counter has moved by exactly n.
-void HeadlessPlatform::advanceTicks(int64_t n) { advanceMicroseconds((n * 1000000 + 59) / 60); }
+void HeadlessPlatform::advanceTicks(int64_t n) {
+    n = std::clamp<int64_t>(n, 0, kMaxTicks);
+    advanceMicroseconds((n * 1000000 + 59) / 60);
+}
 
 void HeadlessPlatform::waitUntil(int64_t targetTicks) {
     // Jump the clock; waits deliver no game events.
+    // Far targets are held to about 4,800 years of virtual time, so that the
+    // conversion to microseconds cannot overflow.
+    targetTicks = std::min<int64_t>(targetTicks, kMaxTicks);
     int64_t us = (targetTicks * 1000000 + 59) / 60;
     nowUs_ = std::max(nowUs_, us);
 }

@@ -49,6 +49,7 @@ public:
     void post(std::function<void()> fn) override { posted_.push_back(std::move(fn)); }
     void quit(int status) override;
     void backgroundTask() override {}
+    using Platform::waitUntil;
     void waitUntil(int64_t targetTicks) override;
     int64_t ticks() const override { return nowUs_ * 60 / 1000000; }
     int64_t microseconds() const override { return nowUs_; }

@@ -198,12 +198,14 @@ void QtPlatform::backgroundTask() {
     --d->nested;
 }
 
-void QtPlatform::waitUntil(int64_t targetTicks) {
+void QtPlatform::waitUntil(int64_t targetTicks) { waitUntil(targetTicks, [] { return false; }); }
+
+void QtPlatform::waitUntil(int64_t targetTicks, const std::function<bool()>& stop) {
     // The window stays painted and the menus answer; the game's own controls
     // take no input meanwhile.
     ++d->nested;
     if (d->window) d->window->setInputBlocked(true);
-    while (ticks() < targetTicks) {
+    while (ticks() < targetTicks && !stop()) {
         QApplication::processEvents(QEventLoop::AllEvents, 5);
         if (ticks() < targetTicks) QThread::msleep(1);
     }

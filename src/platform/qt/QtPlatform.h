@@ -22,6 +22,7 @@ public:
     void quit(int status) override;
     void backgroundTask() override;
     void waitUntil(int64_t targetTicks) override;
+    void waitUntil(int64_t targetTicks, const std::function<bool()>& stop) override;
     int64_t ticks() const override;
     int64_t microseconds() const override;
     std::unique_ptr<Timer> createTimer() override;
