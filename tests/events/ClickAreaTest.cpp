@@ -126,3 +126,39 @@ TEST(Buttons, ClickOnAVisibleButtonActsAndSetsNoVariable) {
     EXPECT_EQ(g.w().card, 2);
     EXPECT_EQ(g.num("ClickNum"), -999);
 }
+
+TEST(ClickAreas, PressedAreaShowsInvertedWhileTheMouseIsOverIt) {
+    AreaGame g;
+    auto a = g.area(10, 10, 40, 40, 1);
+    a->Invert = true;
+    Picture& s = g.platform.window().surface();
+    uint32_t before = s.pixel(30, 30);
+    g.events("down 30 30\n");
+    uint32_t pressed = s.pixel(30, 30);
+    EXPECT_NE(pressed, before);
+    g.events("drag 200 200\n");
+    EXPECT_EQ(s.pixel(30, 30), before);
+    g.events("drag 31 31\n");
+    EXPECT_EQ(s.pixel(30, 30), pressed);
+    g.events("up 31 31\n");
+    EXPECT_EQ(s.pixel(30, 30), before);
+}
+
+TEST(Menus, EditItemsFollowTheGameField) {
+    AreaGame g;
+    g.w().SetUpMenus();
+    MenuBar& bar = g.platform.menuBar();
+    bar.refresh();
+    EXPECT_FALSE(bar.item("EditPaste")->enabled());  // read-only
+    EXPECT_FALSE(bar.item("EditCut")->enabled());
+    EXPECT_TRUE(bar.item("EditSelectAll")->enabled());
+    EXPECT_FALSE(bar.item("EditUndo")->enabled());
+    EXPECT_FALSE(bar.item("FileClose")->enabled());
+    g.command(Cmd_INPUT, "INPUT");
+    g.events("type abc\n");
+    g.w().win.field().setSelection(1, 2);
+    bar.refresh();
+    EXPECT_TRUE(bar.item("EditPaste")->enabled());
+    EXPECT_TRUE(bar.item("EditCut")->enabled());
+    EXPECT_TRUE(bar.item("EditCopy")->enabled());
+}

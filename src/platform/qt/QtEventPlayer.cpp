@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QTextEdit>
 #include <QTimer>
 
 #include "platform/Menus.h"
@@ -81,8 +82,11 @@ void QtEventPlayer::mouse(int type, int x, int y, bool held) {
 }
 
 void QtEventPlayer::key(const std::string& k) {
+    // The focused widget; with no focus (a window not yet activated) the
+    // game field when it can take the focus, else the window.
     QWidget* target = QApplication::focusWidget();
-    if (!target) target = &p_.qtWindow();
+    QTextEdit* field = p_.qtWindow().fieldWidget();
+    if (!target) target = field->isVisible() && field->isEnabled() ? static_cast<QWidget*>(field) : &p_.qtWindow();
     auto [code, text] = QtKey(k);
     QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text);
     QApplication::sendEvent(target, &press);
