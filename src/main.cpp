@@ -13,7 +13,6 @@
 #include "platform/Menus.h"
 #include "platform/EventScript.h"
 #include "platform/headless/HeadlessEventPlayer.h"
-#include "platform/ImageFile.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/qt/QtEventPlayer.h"
 #include "platform/qt/QtPlatform.h"

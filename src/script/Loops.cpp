@@ -1,5 +1,6 @@
 // FOR ... NEXT (with EXIT to leave it) and the timer block ON TIMER ... END
 // TIMER, which stores its lines as the timer script and starts the timer.
+#include "events/Timers.h"
 #include "script/EngineInternal.h"
 #include "script/Numbers.h"
 #include "script/Text.h"
@@ -112,7 +113,7 @@ Flow Cmd_ON(GameWindow& w, ScriptRun& run, const std::string& line) {
     run.i = p.endLine;
     w.TimerScript = p.body;
     w.MasterTimer->setMode(0);
-    w.MasterTimer->setPeriod(TruncToInt(ticks * 16.66666666676717));  // ticks to milliseconds
+    w.MasterTimer->setPeriod(TicksToTimerPeriod(ticks));
     w.MasterTimer->setMode(2);
     return Flow::Next;  // the block's lines run when the timer fires
 }
