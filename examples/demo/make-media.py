@@ -74,11 +74,77 @@ def ball(x, y):
     return (int(200 + 55 * shade), int(40 + 120 * shade), 40, a)
 
 
+def panorama(x, y):
+    """The wide view from the door: hills, a path, a cottage, trees."""
+    w, h = 540, 291
+    if (x - 430) ** 2 + (y - 60) ** 2 < 22 ** 2:  # the sun
+        return (250, 215, 70)
+    far = 150 + 18 * math.sin(x / 47) + 9 * math.sin(x / 13 + 1)
+    near = 205 + 22 * math.sin(x / 90 + 2)
+    if 300 <= x < 360 and 140 <= y < 185:  # the cottage, with a window and a door
+        if 312 <= x < 326 and 150 <= y < 162:
+            return (250, 230, 140)
+        if 338 <= x < 350 and 162 <= y < 185:
+            return (90, 50, 30)
+        return (215, 200, 170)
+    if 292 <= x < 368 and 110 <= y < 140 and abs(x - 330) < (y - 110) * 38 / 30 + 1:  # its roof
+        return (150, 50, 40)
+    for tx in (60, 110, 480):  # trees
+        if (x - tx) ** 2 + (y - (near - 40)) ** 2 < 20 ** 2:
+            return (40, 110, 50)
+        if tx - 3 <= x < tx + 3 and near - 25 <= y < near + 5:
+            return (90, 60, 30)
+    if y >= near and abs(x - 270 - (y - near) * 1.6) < 8 + (y - near) * 0.4:  # the path
+        return (200, 180, 130)
+    if y >= near:
+        return mix((80, 170, 70), (40, 110, 45), (y - near) / (h - near))
+    if y >= far:
+        return mix((120, 170, 110), (90, 150, 90), min(1, (y - far) / 60))
+    return mix((100, 160, 235), (210, 230, 250), min(1, y / 165))
+
+
+def moth(x, y):
+    """A pale moth seen from the side, facing right: wings raised behind, the
+    head and feelers on the right."""
+    def ellipse(cx, cy, rx, ry, turn=0.0):
+        u = (x - cx) * math.cos(turn) + (y - cy) * math.sin(turn)
+        v = -(x - cx) * math.sin(turn) + (y - cy) * math.cos(turn)
+        return (u / rx) ** 2 + (v / ry) ** 2
+    c = None
+    if ellipse(10, 17, 6, 4) < 1:  # the hind wing
+        c = (185, 160, 120)
+    e = ellipse(12, 8, 10, 5.5, 0.6)
+    if e < 1:  # the fore wing, with a dark rim and an eye spot
+        c = (150, 120, 85) if e > 0.72 else (215, 195, 155)
+        if math.hypot(x - 10, y - 6) < 2.2:
+            c = (90, 60, 40)
+    if ellipse(16, 15, 8, 2.4) < 1:  # the body
+        c = (105, 80, 55)
+    if math.hypot(x - 25, y - 14) < 2.6:  # the head
+        c = (85, 65, 45)
+    for base, tip in ((26, 29.5), (24.5, 27)):  # the feelers, swept forward
+        if 2 <= y <= 12 and abs(x - (tip + (base - tip) * (y - 2) / 10)) < 0.6:
+            c = (85, 65, 45)
+    return (c or (0, 0, 0)) + ((255,) if c else (0,))
+
+
+def bird(x, y):
+    """A gull seen from afar: two arcs."""
+    for cx in (5.5, 16.5):
+        d = math.hypot(x - cx, (y - 7) * 1.4)
+        if 4 <= d < 6 and y <= 7:
+            return (40, 40, 50, 255)
+    return (0, 0, 0, 0)
+
+
 png(os.path.join(HERE, "cards/1.png"), 267, 291, lambda x, y: mix(room(x, y), (20, 18, 24), 0.6))  # waking up in the dark
 png(os.path.join(HERE, "cards/2.png"), 267, 291, room)
 png(os.path.join(HERE, "cards/3.png"), 267, 291, lambda x, y: meadow(x, y, 267, 291))
 png(os.path.join(HERE, "cards/4.png"), 267, 291, dark)
 png(os.path.join(HERE, "sprites/ball.png"), 24, 24, ball, alpha=True)
+png(os.path.join(HERE, "cards/5.png"), 540, 291, panorama)
+png(os.path.join(HERE, "sprites/moth.png"), 30, 22, moth, alpha=True)
+png(os.path.join(HERE, "sprites/bird.png"), 22, 10, bird, alpha=True)
 
 
 

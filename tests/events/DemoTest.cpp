@@ -44,6 +44,8 @@ TEST(Demo, DemoEventsPlayTheGameToItsEnd) {
     EXPECT_TRUE(Has(r.transcript, "\"type\":\"card\",\"card\":3}")) << r.transcript;
     EXPECT_TRUE(Has(r.transcript, "Well done, Robin! You are free")) << r.transcript;
     EXPECT_TRUE(Has(r.transcript, "The key fits the door."));  // the Game menu's hint
+    EXPECT_TRUE(Has(r.transcript, "\"type\":\"card\",\"card\":5}"));  // the wide view
+    EXPECT_TRUE(Has(r.transcript, "\"type\":\"card\",\"card\":6}"));  // the credits
     EXPECT_FALSE(Has(r.transcript, "\"type\":\"error\""));
 }
 

@@ -139,8 +139,8 @@ TEST(GameSource, DemoPacksTheSameAfterAnUnpack) {
     Dir d;
     EXPECT_EQ(RoundTrip(bytes, d.path), bytes);
     DataFile f = ParseDataFile(bytes);
-    EXPECT_EQ(DecodeSettings(f.settings).numcards, 4);
-    EXPECT_EQ(f.cards.size(), 4u);
+    EXPECT_EQ(DecodeSettings(f.settings).numcards, 6);
+    EXPECT_EQ(f.cards.size(), 6u);
 }
 
 TEST(GameSource, ErrorsNameWhereTheyAre) {
