@@ -5,6 +5,7 @@
 
 #include "script/EngineInternal.h"
 #include "script/Nesting.h"
+#include "script/Limits.h"
 #include "script/Numbers.h"
 
 namespace kl {
@@ -173,10 +174,12 @@ std::string ProcessPlanned(GameWindow& w, const StringPlan& plan) {
     for (const auto& item : plan.items) {
         if (item.literal) {
             result += item.text;
+            CheckTextSize(result.size());
             continue;
         }
         result += w.GetStringVariable(item.text);
         if (!w.game.Running) return {};
+        CheckTextSize(result.size());
     }
     if (plan.unbalanced) {
         ScriptError(w, w.ScriptLocation, w.ScriptLine, "Missing closing parenthesis.");

@@ -6,6 +6,7 @@
 #include "script/Arguments.h"
 #include "script/EngineInternal.h"
 #include "script/Faults.h"
+#include "script/Limits.h"
 #include "script/Numbers.h"
 #include "script/Text.h"
 #include "script/VariableStores.h"
@@ -205,7 +206,9 @@ Flow Cmd_APPENDARRAY(GameWindow& w, ScriptRun&, const std::string& line) {
     }
     double value = w.Math(units.Arg(2));
     if (!w.game.Running) return Flow::End;
-    ArrayNamed(w, name)->thearray.push_back(value);
+    auto& elements = ArrayNamed(w, name)->thearray;
+    if (elements.size() >= kMaxArrayElements) throw std::bad_alloc();  // reported as OutOfMemoryException
+    elements.push_back(value);
     return Flow::Next;
 }
 

@@ -2,6 +2,7 @@
 // loops, the timer block, methods and RETURN, and their error reports.
 #include "app/GameMethods.h"
 #include "presentation/Sprite.h"
+#include "script/Limits.h"
 #include "script/Nesting.h"
 #include "ScriptTestSupport.h"
 
@@ -357,6 +358,27 @@ TEST(Methods, EndlessRecursionIsAStackOverflow) {
     g.run("LETN A := " + deep + "1" + std::string(kMaxExpressionNesting + 10, ')'));
     ASSERT_EQ(g.observer.errors.size(), 1u);
     EXPECT_EQ(g.observer.errors[0].message.rfind("StackOverflowException (", 0), 0u) << g.observer.errors[0].message;
+}
+
+TEST(Runaway, GrowingTextsAndArraysStopWithAnOutOfMemoryReport) {
+    {
+        TestGame g;
+        g.run("LETS A$ := \"xxxxxxxxxxxxxxxx\"\nFOR I = 1 TO 40\nLETS A$ := A$ + A$\nNEXT", "Loc");
+        ASSERT_EQ(g.observer.errors.size(), 1u);
+        EXPECT_EQ(g.observer.errors[0].message.rfind("OutOfMemoryException (", 0), 0u) << g.lastError();
+        EXPECT_LE(g.w().vars->strvars.Find("A$")->size(), kMaxTextBytes);
+    }
+    {
+        // An array already at the bound takes no further element.
+        TestGame g;
+        auto full = std::make_shared<KLNumArray>();
+        full->thearray.resize(kMaxArrayElements);
+        g.w().vars->numarrays.Set("Z", full);
+        g.run("APPENDARRAY Z | 1", "Loc");
+        ASSERT_EQ(g.observer.errors.size(), 1u);
+        EXPECT_EQ(g.observer.errors[0].message.rfind("OutOfMemoryException (", 0), 0u) << g.lastError();
+        EXPECT_EQ(full->thearray.size(), kMaxArrayElements);
+    }
 }
 
 TEST(CloseUpGame, RunsTheCloseScriptsInOrderOnlyWhileRunning) {
