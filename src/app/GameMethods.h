@@ -17,6 +17,8 @@ int GetWidthOffset(const Game& game);
 int GetHeightOffset(const Game& game);
 // Ends the game: close scripts while running, stop the movie, quit.
 void CloseUpGame(Game& game, bool flag = true);
+// Services all playing movies once (media/).
+void MoviesTask(Game& game);
 // The text of a number for STR$: a whole number within the 32-bit range as
 // Format "-#" gives it (its digits, "0" for zero), any other value as Str.
 std::string GoodStr(double value);

@@ -5,10 +5,7 @@
 
 namespace kl {
 
-Flow Cmd_PLAYSOUND(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
-Flow Cmd_LOOPSOUND(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
 Flow Cmd_LOOPMOVIE(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
-Flow Cmd_STOPSOUND(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
 Flow Cmd_STOPMOVIE(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
 Flow Cmd_TEXTWINDOW(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }
 Flow Cmd_MOVEWINDOW(GameWindow&, ScriptRun&, const std::string&) { return Flow::NoMatch; }

@@ -92,8 +92,7 @@ bool GameWindow::onKeyDown(const std::string& key) {
 }
 
 void GameWindow::onClose() {
-    // Every sound stops first. (The sound player stops its sounds when the
-    // media subsystem lands: StopSound with no sound.)
+    StopSound(nullptr);  // every sound stops first
     if (game.Running) GameMethods::CloseUpGame(game, true);
 }
 

@@ -1,18 +1,118 @@
-// Sounds and the movie player. (Being built.)
+// The game window's sound operations: lookup by name, play (and wait), loop,
+// stop and the playing test; and the servicing of movies during waits.
+#include <cmath>
+
+#include "app/GameMethods.h"
+#include "commands/DialogTools.h"
 #include "media/Sound.h"
 #include "presentation/GameWindow.h"
 #include "script/Text.h"
 
 namespace kl {
 
+namespace {
+
+// Runs an operation that may prepare s. Inside a script run a preparation
+// fault goes on to the engine's own handler, which reports it with the
+// statement; the sound of an event (card, button, click area) has no run
+// around it, so it is reported here in the same form, and the game ends.
+template <class Op>
+bool Preparing(GameWindow& w, Op op) {
+    if (w.runDepth > 0) {
+        op();
+        return true;
+    }
+    try {
+        op();
+        return true;
+    } catch (...) {
+        if (w.game.Running)
+            GameMethods::ShowError(w.game, w.ScriptLocation, w.ScriptLine,
+                                   DialogTools::ErrorToString(std::current_exception()) + " (PlaySound)");
+        return false;
+    }
+}
+
+// The ticks left until s has played to its end (at least one).
+int64_t TicksLeft(const KLSound& s) {
+    double left = s.player->duration() - s.player->position();
+    if (!(left > 0)) return 1;
+    return std::max<int64_t>(1, int64_t(std::ceil(std::min(left, 1e9) * 60)));
+}
+
+}  // namespace
+
 std::shared_ptr<KLSound> GameWindow::GetSound(const std::string& name) const {
     for (size_t i = 1; i < Sounds.size(); ++i)
         if (Sounds[i] && EqualsNoCase(Sounds[i]->name, name)) return Sounds[i];
     return nullptr;
 }
-void GameWindow::PlaySound(const std::string&, bool) {}
-void GameWindow::LoopSound(const std::shared_ptr<KLSound>&) {}
-void GameWindow::PollMovies() {}
+
+void GameWindow::PlaySound(const std::string& name, bool wait) {
+    BusyCursorOff busy(platform);
+    std::shared_ptr<KLSound> s = GetSound(name);
+    if (!s) {
+        GameMethods::ShowError(game, ScriptLocation, ScriptLine, "Sound \"" + name + "\" can't be found.");
+        return;
+    }
+    // A sound already playing starts again from the beginning.
+    if (!Preparing(*this, [&] {
+            s->Stop();
+            s->Play(platform);
+        }))
+        return;
+    LastSound = s;
+    if (!wait) return;
+    // No time limit and no game events meanwhile. Each pass waits out what
+    // is left of the sound, asking on the way whether it has ended; the
+    // headless clock jumps to the end.
+    auto done = [&s] { return !s->IsPlaying() || s->IsAtEnd(); };
+    while (!done()) {
+        if (s->isQuickTimeSound) GameMethods::MoviesTask(game);
+        platform.backgroundTask();
+        if (done()) break;
+        platform.waitUntil(platform.ticks() + TicksLeft(*s), done);
+    }
+}
+
+void GameWindow::LoopSound(const std::shared_ptr<KLSound>& s) {
+    std::shared_ptr<KLSound> target = s ? s : LastSound;
+    if (!target) return;
+    Preparing(*this, [&] {
+        target->Stop();
+        target->PlayLooping(platform);
+    });
+}
+
+void GameWindow::StopSound(const std::shared_ptr<KLSound>& s) {
+    if (s) {
+        s->Stop();
+        return;
+    }
+    for (size_t i = 1; i < Sounds.size(); ++i)
+        if (Sounds[i]) Sounds[i]->Stop();
+}
+
+bool GameWindow::IsSoundPlaying(const std::shared_ptr<KLSound>& s) const {
+    if (s) return s->IsPlaying();
+    for (size_t i = 1; i < Sounds.size(); ++i)
+        if (Sounds[i] && Sounds[i]->IsPlaying()) return true;
+    return false;
+}
+
+// Movies are served only while a QuickTime sound plays.
+void GameWindow::PollMovies() {
+    for (size_t i = 1; i < Sounds.size(); ++i) {
+        if (Sounds[i] && Sounds[i]->IsPlaying() && Sounds[i]->isQuickTimeSound) {
+            GameMethods::MoviesTask(game);
+            return;
+        }
+        platform.backgroundTask();
+    }
+}
+
 void GameWindow::StopMovie() {}
+
+void GameMethods::MoviesTask(Game& game) { game.platform.serviceMovies(); }
 
 }  // namespace kl

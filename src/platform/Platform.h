@@ -21,6 +21,24 @@ class FileSystem;
 class MenuBar;
 class AboutBox;
 class DesktopShield;
+struct PcmSound;
+
+// A sound of the game played in the background by the system: sampled sound
+// (a classic sound resource, decoded) or a movie file's sound track.
+class SoundPlayer {
+public:
+    virtual ~SoundPlayer() = default;
+    // Plays from the current position, once or looping.
+    virtual void play(bool looping) = 0;
+    // Stops and goes back to the beginning.
+    virtual void stop() = 0;
+    // True from play until stop or the end (never for a sound that cannot play).
+    virtual bool isPlaying() const = 0;
+    // Seconds from the beginning; duration() is the whole length (a movie's
+    // first track), 0 when unknown.
+    virtual double position() const = 0;
+    virtual double duration() const = 0;
+};
 
 // A timer: mode 0 off, 1 fire once, 2 fire repeatedly; period in ms.
 class Timer {
@@ -97,6 +115,15 @@ public:
     // True when movies and QuickTime sounds can be played.
     virtual bool hasMovieSupport() const = 0;
     virtual void setBusyCursorEnabled(bool) {}
+    // Sounds: name is the game's name for the sound (what the headless
+    // transcript shows). A movie sound plays the file at path, or, when data
+    // is not empty, those bytes of a movie file. Null when the movie cannot
+    // be opened at all.
+    virtual std::unique_ptr<SoundPlayer> createSound(const std::string& name, const PcmSound& pcm) = 0;
+    virtual std::unique_ptr<SoundPlayer> createMovieSound(const std::string& name, const std::string& path,
+                                                          const std::string& data) = 0;
+    // Services the playing movies once (QuickTime's MoviesTask).
+    virtual void serviceMovies() { backgroundTask(); }
 
     // --- menus, shell windows, speech, the browser, the desktop's opener ---
     virtual MenuBar& menuBar() = 0;  // the one menu bar, shared by all windows
@@ -119,6 +146,19 @@ public:
     virtual int screenDepthOf(int n) const { return screenDepth(); }
     // Seed of the script's random numbers: fixed on the headless platform.
     virtual uint64_t randomSeed() const { return 0x9e3779b97f4a7c15ull; }
+};
+
+// The automatic busy cursor stays off while one of these lives (the window
+// opening or changing card, a sound being prepared or waited for).
+class BusyCursorOff {
+public:
+    explicit BusyCursorOff(Platform& p) : p_(p) { p_.setBusyCursorEnabled(false); }
+    ~BusyCursorOff() { p_.setBusyCursorEnabled(true); }
+    BusyCursorOff(const BusyCursorOff&) = delete;
+    BusyCursorOff& operator=(const BusyCursorOff&) = delete;
+
+private:
+    Platform& p_;
 };
 
 }  // namespace kl

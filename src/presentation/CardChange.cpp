@@ -16,18 +16,6 @@ namespace kl {
 
 namespace {
 
-// The automatic busy cursor stays off while the window opens or changes card.
-class BusyCursorOff {
-public:
-    explicit BusyCursorOff(Platform& p) : p_(p) { p_.setBusyCursorEnabled(false); }
-    ~BusyCursorOff() { p_.setBusyCursorEnabled(true); }
-    BusyCursorOff(const BusyCursorOff&) = delete;
-    BusyCursorOff& operator=(const BusyCursorOff&) = delete;
-
-private:
-    Platform& p_;
-};
-
 // The picture of a card being left goes through its stored form and back,
 // as the original kept only that form. A round trip that yields no picture
 // keeps the picture as it was, so that a codec fault never loses it.

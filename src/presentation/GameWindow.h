@@ -174,6 +174,8 @@ public:
     std::shared_ptr<KLSound> GetSound(const std::string& name) const;
     void PlaySound(const std::string& name, bool wait);
     void LoopSound(const std::shared_ptr<KLSound>& s);
+    void StopSound(const std::shared_ptr<KLSound>& s);            // none: every sound
+    bool IsSoundPlaying(const std::shared_ptr<KLSound>& s) const;  // none: any sound
     void PollMovies();
     void StopMovie();  // stops the movie control and removes its movie
 

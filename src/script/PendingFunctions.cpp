@@ -12,7 +12,6 @@ double Unknown(GameWindow& w, const std::string& op) {
 }
 }  // namespace
 
-double GameWindow::SoundPlayingFunction(const std::string& op, const std::string&) { return Unknown(*this, op); }
 double GameWindow::PromptFunction(const std::string& op, const std::string&) { return Unknown(*this, op); }
 double GameWindow::FileFunction(const std::string&, const std::string& op, const std::string&) {
     return Unknown(*this, op);

@@ -7,12 +7,20 @@
 
 #include "app/App.h"
 #include "platform/Pict.h"
+#include "platform/SoundResource.h"
 #include "presentation/GameWindow.h"
 #include "tools/format/DataFileWriter.h"
 
 namespace fs = std::filesystem;
 
 namespace kl::test {
+
+std::string BellResource() {
+    PcmSound bell;
+    bell.sampleRate = 11025;
+    bell.samples.assign(1103, 0);  // a tenth of a second
+    return EncodeSndResource(bell);
+}
 
 TempDir::TempDir() {
     static std::atomic<int> counter{0};
@@ -65,7 +73,7 @@ DataFile SampleGame() {
     Picture pic(2, 2);
     pic.setPixel(1, 1, 0x123456);
     f.sprites.push_back({"Ball", EncodePict(pic), EncodePict(Picture(2, 2))});
-    f.sounds.push_back({"Bell", std::string("\x00\x01snd", 5), ""});
+    f.sounds.push_back({"Bell", BellResource(), ""});
     f.sounds.push_back({"Theme", "", "theme.mov"});
 
     CardRecord c;

@@ -31,6 +31,8 @@ std::string Button(const std::string& caption, uint8_t flags = 0x84, uint8_t fla
 // buttons and a click area), 20 global slots, a sprite, a stored and a
 // separate sound, a method and a game menu item.
 DataFile SampleGame();
+// The sample game's sound "Bell": a sound resource of a tenth of a second.
+std::string BellResource();
 
 // The loader run on data file bytes on the headless platform.
 struct Loaded {

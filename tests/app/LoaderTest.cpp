@@ -47,7 +47,7 @@ TEST(Loader, LoadsEveryKindOfRecord) {
 
     ASSERT_EQ(w.SoundCount(), 2);
     EXPECT_EQ(w.Sounds[1]->name, "Bell");
-    EXPECT_EQ(w.Sounds[1]->data, "\x00\x01snd"s);
+    EXPECT_EQ(w.Sounds[1]->data, test::BellResource());
     EXPECT_FALSE(w.Sounds[1]->isQuickTimeSound);
     EXPECT_EQ(w.Sounds[1]->soundFolderItem, "");
     EXPECT_EQ(w.Sounds[2]->data, "");

@@ -136,7 +136,6 @@ TEST(GetVariable, Errors) {
         {"LETN R := SPRITESTOUCHING(1, 2)", "SPRITESTOUCHING(1, 2) | Invalid sprite number: 1"},
         {"LETN R := SPRITETOUCHINGXY(101, 2, 3)", "SPRITETOUCHINGXY(101, 2, 3) | Invalid sprite number: 101"},
         {"LETN R := FILEEXISTS(\"x\")", "FILEEXISTS(\"x\") | Unknown integer function."},
-        {"LETN R := SOUNDPLAYING(\"x\")", "SOUNDPLAYING(\"x\") | Unknown integer function."},
         {"LETN R := PROMPT(\"x\")", "PROMPT(\"x\") | Unknown integer function."},
     };
     for (const auto& c : cases) {

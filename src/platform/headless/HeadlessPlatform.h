@@ -65,6 +65,10 @@ public:
     // and moves with virtual time; the forms are those of US English.
     std::string dateTimeText(DateTimeForm form) const override;
     bool hasMovieSupport() const override { return movieSupport_; }
+    // Sounds play in virtual time for their length (HeadlessSound.cpp).
+    std::unique_ptr<SoundPlayer> createSound(const std::string& name, const PcmSound& pcm) override;
+    std::unique_ptr<SoundPlayer> createMovieSound(const std::string& name, const std::string& path,
+                                                  const std::string& data) override;
     MenuBar& menuBar() override { return menuBar_; }
     AboutBox& aboutBox() override { return about_; }
     DesktopShield& desktopShield() override { return shield_; }

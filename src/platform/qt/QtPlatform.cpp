@@ -18,6 +18,7 @@
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtMenus.h"
 #include "platform/qt/QtShell.h"
+#include "platform/qt/QtSound.h"
 #include "platform/qt/QtWindow.h"
 
 namespace kl {
@@ -252,6 +253,15 @@ bool QtPlatform::hasMovieSupport() const {
     // A multimedia backend that can decode QuickTime movies.
     QMediaFormat f;
     return !f.supportedFileFormats(QMediaFormat::Decode).isEmpty();
+}
+
+std::unique_ptr<SoundPlayer> QtPlatform::createSound(const std::string&, const PcmSound& pcm) {
+    return MakeQtPcmSound(pcm);
+}
+
+std::unique_ptr<SoundPlayer> QtPlatform::createMovieSound(const std::string&, const std::string& path,
+                                                          const std::string& data) {
+    return MakeQtMovieSound(path, data);
 }
 
 }  // namespace kl

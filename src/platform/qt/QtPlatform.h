@@ -35,6 +35,9 @@ public:
     std::vector<std::string> fontNames() const override;
     std::string dateTimeText(DateTimeForm form) const override;
     bool hasMovieSupport() const override;
+    std::unique_ptr<SoundPlayer> createSound(const std::string& name, const PcmSound& pcm) override;
+    std::unique_ptr<SoundPlayer> createMovieSound(const std::string& name, const std::string& path,
+                                                  const std::string& data) override;
     MenuBar& menuBar() override;
     AboutBox& aboutBox() override;
     DesktopShield& desktopShield() override;

@@ -1,0 +1,14 @@
+// The length of a sound kept as a file: a QuickTime movie (the duration of
+// its first track, from the movie's header atoms) or a WAVE file.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+namespace kl {
+
+// Seconds, or nothing when the bytes hold neither a movie header nor a WAVE file.
+std::optional<double> MovieTrackDuration(std::string_view movie);
+std::optional<double> SoundFileDuration(std::string_view file);
+
+}  // namespace kl
