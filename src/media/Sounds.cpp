@@ -1,5 +1,6 @@
 // The game window's sound operations: lookup by name, play (and wait), loop,
 // stop and the playing test; and the servicing of movies during waits.
+#include <algorithm>
 #include <cmath>
 
 #include "app/GameMethods.h"
@@ -33,9 +34,12 @@ bool Preparing(GameWindow& w, Op op) {
     }
 }
 
-// The ticks left until s has played to its end (at least one).
+// The ticks left until s has played to its end, or for a QuickTime sound to
+// a tenth of a second before it (at least one).
 int64_t TicksLeft(const KLSound& s) {
-    double left = s.player->duration() - s.player->position();
+    double end = s.player->duration();
+    if (s.isQuickTimeSound) end = std::min(end, s.movieDuration - 0.1);
+    double left = end - s.player->position();
     if (!(left > 0)) return 1;
     return std::max<int64_t>(1, int64_t(std::ceil(std::min(left, 1e9) * 60)));
 }

@@ -46,6 +46,8 @@ TEST(Demo, DemoEventsPlayTheGameToItsEnd) {
     EXPECT_TRUE(Has(r.transcript, "The key fits the door."));  // the Game menu's hint
     EXPECT_TRUE(Has(r.transcript, "\"type\":\"card\",\"card\":5}"));  // the wide view
     EXPECT_TRUE(Has(r.transcript, "\"type\":\"card\",\"card\":6}"));  // the credits
+    EXPECT_TRUE(Has(r.transcript, "\"type\":\"sound\",\"action\":\"play\",\"name\":\"Chime\"}"));
+    EXPECT_TRUE(Has(r.transcript, "\"type\":\"sound\",\"action\":\"play\",\"name\":\"Knock\"}"));
     EXPECT_FALSE(Has(r.transcript, "\"type\":\"error\""));
 }
 
