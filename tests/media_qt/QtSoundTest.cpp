@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <filesystem>
 
 #include "app/App.h"
 #include "app/Game.h"
@@ -18,7 +19,10 @@ TEST(QtSounds, TheDemosSoundsPlayWaitLoopAndStop) {
     int argc = 0;
     QtPlatform platform(argc, nullptr);
     Game game(platform);
-    App::Open(game, std::string(KL_BINARY_DIR) + "/examples/Demo.app");
+    const std::string demo = std::string(KL_BINARY_DIR) + "/examples/Demo.app";
+    // Without the packed demo the loader would wait in its modal alert.
+    ASSERT_TRUE(std::filesystem::exists(demo + "/Contents/Resources/kestrelite.dat")) << "build the demo_game target";
+    App::Open(game, demo);
     ASSERT_TRUE(game.window);
     ASSERT_TRUE(game.Running);
     GameWindow& w = *game.window;
