@@ -102,9 +102,17 @@ void GameWindow::ChangeCard(int n) {
             field.setVisible(true);
         }
     }
+    const bool relaid = BlankPicture && (BlankPicture->width() != PictureWidth || BlankPicture->height() != PictureHeight);
     MakeNewScrap();
     if (!BlankPicture) return;  // the alert has been shown; nothing is drawn
     MayDrawpicture = true;
+    if (relaid) {
+        // Between a wide and a normal card the picture area changes its shape:
+        // the window is erased, as the system would erase what the wide picture
+        // left beside the frames (the row below the field is not framed).
+        win.surface().fillAll(win.backgroundColor());
+        win.update(win.surface().bounds());
+    }
     DrawBoxes();
     if (win.backgroundColor() != c.BGColor) {
         // The window is erased in its new colour; its frames are drawn again

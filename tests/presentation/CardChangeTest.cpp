@@ -119,6 +119,20 @@ TEST_F(CardChange, FramesAreGreyOrInTheBackgroundColour) {
     EXPECT_EQ(s.color(275, 4), kGrey);
 }
 
+TEST_F(CardChange, LeavingAWideCardLeavesNothingOfItsPictureBesideTheFrames) {
+    g.card(2).WidePicture = true;
+    g.card(2).Picture = std::make_shared<Picture>(540, 291);
+    g.card(2).Picture->fillAll(kRed);
+    Picture& s = win.surface();
+    w.ChangeCard(1);
+    w.ChangeCard(2);
+    EXPECT_EQ(s.color(400, 295), kRed);
+    w.ChangeCard(1);
+    // Row 295 beside the field lies between the field's white frame and the grey one.
+    EXPECT_EQ(s.color(400, 295), win.backgroundColor());
+    EXPECT_EQ(s.color(280, 295), win.backgroundColor());
+}
+
 TEST_F(CardChange, ButtonsShowTheirRecords) {
     g.card(1).NumButtons = 3;
     KLButton& b = *g.card(1).Buttons[2];
