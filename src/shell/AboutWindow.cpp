@@ -1,5 +1,6 @@
 #include "shell/AboutWindow.h"
 
+#include "app/Config.h"
 #include "app/Game.h"
 #include "platform/Menus.h"
 #include "platform/Platform.h"
@@ -19,7 +20,7 @@ AboutLayout AboutBoxLayout(const std::string& text, int textHeight) {
     }
     for (Rect* r : {&l.credit, &l.address, &l.link, &l.ok}) r->top = l.height - (designHeight - r->top);
     l.creditText = kCreditLine;
-    l.addressText = kMakerWebAddress;
+    l.addressText = config::kMakerWebAddress;
     return l;
 }
 
@@ -32,7 +33,7 @@ void GameMethods::AboutWindow(Game& game, const std::string& text) {
         g->platform.menuBar().refresh();
     });
     box.setOnAddressClicked([g] {
-        g->platform.openURL(kMakerWebAddress);
+        g->platform.openURL(config::kMakerWebAddress);
         g->platform.aboutBox().close();
     });
     int h = text.empty() ? 0 : box.textHeight(text, 280);

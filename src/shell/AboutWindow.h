@@ -10,8 +10,6 @@ namespace kl {
 
 struct Game;
 
-// The maker's web address, shown in the About box and opened by a click on it.
-inline constexpr const char* kMakerWebAddress = "http://www.quorbix.com";
 inline constexpr const char* kCreditLine = "Created with Kestrelite v1.6b2";
 
 // The About box's layout for an About text whose wrapped height is textHeight

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/Config.h"
 #include "events/Support.h"
 #include "shell/AboutWindow.h"
 #include "shell/DesktopShield.h"
@@ -18,7 +19,7 @@ TEST(AboutBox, HeightFollowsTheText) {
     EXPECT_EQ(two.address.top, two.credit.top + 14);
     EXPECT_EQ(two.ok.top + two.ok.height, two.height - 20);
     EXPECT_EQ(two.creditText, "Created with Kestrelite v1.6b2");
-    EXPECT_EQ(two.addressText, kMakerWebAddress);
+    EXPECT_EQ(two.addressText, config::kMakerWebAddress);
 }
 
 TEST(AboutBox, OkClosesAndTheAddressOpensTheBrowser) {
@@ -34,7 +35,7 @@ TEST(AboutBox, OkClosesAndTheAddressOpensTheBrowser) {
     EXPECT_FALSE(box.visible());
     auto urls = g.platform.transcript().ofType("url");
     ASSERT_EQ(urls.size(), 1u);
-    EXPECT_NE(urls[0].find(kMakerWebAddress), std::string::npos);
+    EXPECT_NE(urls[0].find(config::kMakerWebAddress), std::string::npos);
 }
 
 TEST(DesktopShield, CoversTheScreenBelowTheMenuBarAndStaysThere) {
