@@ -21,6 +21,7 @@ void HeadlessTextField::setStyledText(const std::string& utf8, const StyleRuns& 
     int s = selStart_, l = selLength_;
     text_ = utf8;
     runs_ = runs;
+    clearSelectionStyle();
     int n = int(utf8::Length(text_));
     selStart_ = std::clamp(s, 0, n);
     selLength_ = std::clamp(l, 0, n - selStart_);
@@ -32,6 +33,9 @@ void HeadlessTextField::setSelection(int start, int length) {
     int s = selStart_, l = selLength_;
     start = std::clamp(start, 0, n);
     length = std::clamp(length, 0, n - start);
+    // Like the toolkit's field: a style waiting at the insertion point is
+    // dropped when the selection moves, kept when it is set unchanged.
+    if (start != s || length != l) clearSelectionStyle();
     selStart_ = start;
     selLength_ = length;
     notify(text_, s, l);
@@ -46,6 +50,17 @@ void HeadlessTextField::insertText(const std::string& utf8) {
     selStart_ += int(utf8::Length(utf8));
     selLength_ = 0;
     notify(old, s, l);
+}
+
+void HeadlessTextField::setSelectionColor(Color c) {
+    selStyle_.red = uint16_t(c.r * 257);
+    selStyle_.green = uint16_t(c.g * 257);
+    selStyle_.blue = uint16_t(c.b * 257);
+}
+
+void HeadlessTextField::setSelectionStyle(int styleBit, bool on) {
+    if (on) selStyle_.style = uint8_t(selStyle_.style | styleBit);
+    else selStyle_.style = uint8_t(selStyle_.style & ~styleBit);
 }
 
 void HeadlessTextField::deleteSelection() {

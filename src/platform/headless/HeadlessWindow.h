@@ -51,10 +51,15 @@ public:
     void insertText(const std::string& utf8) override;
     void scrollToTop() override {}
     void scrollToEnd() override {}
-    void setSelectionFont(const std::string&) override {}
-    void setSelectionSize(int) override {}
-    void setSelectionColor(Color) override {}
-    void setSelectionStyle(int, bool) override {}
+    // The style set on the selection is kept as it was set (font by name),
+    // for tests to read, until the selection moves; the text's own style
+    // runs are not rewritten.
+    void setSelectionFont(const std::string& family) override { selFont_ = family; }
+    void setSelectionSize(int points) override { selStyle_.size = points; }
+    void setSelectionColor(Color c) override;
+    void setSelectionStyle(int styleBit, bool on) override;
+    const std::string& selectionFont() const { return selFont_; }
+    const StyleRun& selectionStyle() const { return selStyle_; }
 
     // Told about text and selection changes, as the toolkit's field tells its window.
     void setEventSink(WindowEvents* sink) { sink_ = sink; }
@@ -68,12 +73,18 @@ public:
 
 private:
     void notify(const std::string& oldText, int oldStart, int oldLength);
+    void clearSelectionStyle() {
+        selFont_.clear();
+        selStyle_ = {};
+    }
     WindowEvents* sink_ = nullptr;
     Rect geom_{279, 6, 265, 289};
     bool visible_ = true, enabled_ = true, readOnly_ = false;
     std::string text_;
     StyleRuns runs_;
     int selStart_ = 0, selLength_ = 0;
+    std::string selFont_;
+    StyleRun selStyle_;
 };
 
 class HeadlessWindow : public Window {

@@ -96,6 +96,10 @@ void QtTextField::setSelection(int start, int length) {
     int n = e_->document()->characterCount() - 1;
     int a = std::clamp(toUnits(start), 0, n);
     int b = std::clamp(toUnits(start + std::max(length, 0)), a, n);
+    // Setting the selection it already has keeps the style waiting at the
+    // insertion point (SETFIELDBOLD, then PRINT at the same place).
+    QTextCursor now = e_->textCursor();
+    if (now.anchor() == a && now.position() == b) return;
     c.setPosition(a);
     c.setPosition(b, QTextCursor::KeepAnchor);
     e_->setTextCursor(c);
@@ -113,17 +117,17 @@ void QtTextField::scrollToEnd() { e_->verticalScrollBar()->setValue(e_->vertical
 void QtTextField::setSelectionFont(const std::string& family) {
     QTextCharFormat f;
     f.setFontFamilies(MacFontNamed(QString::fromStdString(family), 0).families());
-    e_->textCursor().mergeCharFormat(f);
+    e_->mergeCurrentCharFormat(f);
 }
 void QtTextField::setSelectionSize(int points) {
     QTextCharFormat f;
     f.setProperty(QTextFormat::FontPixelSize, std::max(points, 1));  // Mac points are pixels
-    e_->textCursor().mergeCharFormat(f);
+    e_->mergeCurrentCharFormat(f);
 }
 void QtTextField::setSelectionColor(Color col) {
     QTextCharFormat f;
     f.setForeground(QColor(col.r, col.g, col.b));
-    e_->textCursor().mergeCharFormat(f);
+    e_->mergeCurrentCharFormat(f);
 }
 void QtTextField::setSelectionStyle(int bit, bool on) {
     QTextCharFormat f;
@@ -134,7 +138,7 @@ void QtTextField::setSelectionStyle(int bit, bool on) {
         f.setFontLetterSpacingType(QFont::PercentageSpacing);
         f.setFontLetterSpacing(!on ? 100 : bit == StyleRun::Condensed ? 90 : 112);
     }
-    e_->textCursor().mergeCharFormat(f);
+    e_->mergeCurrentCharFormat(f);
 }
 
 }  // namespace kl

@@ -1,0 +1,156 @@
+// The window, field and button commands: the game window's position and
+// title, the style of the text printed next into the game field, and the
+// game buttons' visibility, state, caption, caption style and press.
+#include <algorithm>
+
+#include "app/GameMethods.h"
+#include "platform/StyleRuns.h"
+#include "platform/Utf8.h"
+#include "presentation/GameWindow.h"
+#include "script/Arguments.h"
+#include "script/Commands.h"
+#include "script/Numbers.h"
+
+namespace kl {
+
+namespace {
+
+// The style commands act on the insertion point at the end of the field's
+// text, so the style applies to the text inserted there next.
+TextField& FieldAtEnd(GameWindow& w) {
+    TextField& f = w.win.field();
+    f.setSelection(int(utf8::Length(f.text())), 0);
+    return f;
+}
+
+// A flag: only the value 1 means on.
+bool Flag(GameWindow& w, const std::string& text) { return TruncToInt(w.Math(text)) == 1; }
+
+Flow FieldStyle(GameWindow& w, const std::string& line, size_t keywordLength, int styleBit) {
+    TextField& f = FieldAtEnd(w);
+    bool on = Flag(w, ArgumentText(line, keywordLength));
+    if (w.game.Running) f.setSelectionStyle(styleBit, on);
+    return Flow::Next;
+}
+
+uint8_t Component(double v) { return uint8_t(std::clamp(TruncToInt(v), 0, 255)); }
+
+// The game button a command names (1..8): its number checked against the
+// current card's buttons. 0 (and the run ends) when the number is out of
+// range or the evaluation stopped the game.
+int NamedButton(GameWindow& w, ScriptRun& run, const std::string& line, const std::string& number) {
+    int n = TruncToInt(w.Math(number));
+    if (!w.game.Running) return 0;
+    auto card = w.CurrentCard();
+    int count = card ? std::min(card->NumButtons, 8) : 0;  // never past the eight controls
+    if (n < 1 || n > count) {
+        GameMethods::ShowError(w.game, run.location, line, "Invalid button number: " + Str(double(n)));
+        return 0;
+    }
+    return n;
+}
+
+// SETBUTTON... with a button and a flag.
+template <void (PushButton::*Set)(bool)>
+Flow ButtonFlag(GameWindow& w, ScriptRun& run, const std::string& line, size_t keywordLength) {
+    ArgumentSet units = GameMethods::BreakUpByUnit(ArgumentText(line, keywordLength));
+    int n = NamedButton(w, run, line, units.Arg(1));
+    if (!n) return Flow::End;
+    bool on = Flag(w, units.Arg(2));
+    if (w.game.Running) (w.win.button(n - 1).*Set)(on);
+    return Flow::Next;
+}
+
+}  // namespace
+
+Flow Cmd_MOVEWINDOW(GameWindow& w, ScriptRun&, const std::string& line) {
+    ArgumentSet units = GameMethods::BreakUpByUnit(ArgumentText(line, 10));
+    int left = TruncToInt(w.Math(units.Arg(1)));
+    if (!w.game.Running) return Flow::End;
+    int top = TruncToInt(w.Math(units.Arg(2)));
+    if (!w.game.Running) return Flow::End;
+    w.win.setPosition(left, top);
+    return Flow::Next;
+}
+
+Flow Cmd_SETWINDOWTITLE(GameWindow& w, ScriptRun&, const std::string& line) {
+    std::string title = w.ProcessString(ArgumentText(line, 14));
+    if (w.game.Running) w.win.setTitle(title);
+    return Flow::Next;
+}
+
+Flow Cmd_SETFIELDSIZE(GameWindow& w, ScriptRun&, const std::string& line) {
+    TextField& f = FieldAtEnd(w);
+    int size = TruncToInt(w.Math(ArgumentText(line, 12)));
+    if (w.game.Running) f.setSelectionSize(size);
+    return Flow::Next;
+}
+
+Flow Cmd_SETFIELDFONT(GameWindow& w, ScriptRun&, const std::string& line) {
+    TextField& f = FieldAtEnd(w);
+    std::string font = w.ProcessString(ArgumentText(line, 12));
+    if (w.game.Running) f.setSelectionFont(font);
+    return Flow::Next;
+}
+
+Flow Cmd_SETFIELDCOLOR(GameWindow& w, ScriptRun&, const std::string& line) {
+    TextField& f = FieldAtEnd(w);
+    ArgumentSet units = GameMethods::BreakUpByUnit(ArgumentText(line, 13));
+    Color c;
+    c.r = Component(w.Math(units.Arg(1)));
+    if (!w.game.Running) return Flow::End;
+    c.g = Component(w.Math(units.Arg(2)));
+    if (!w.game.Running) return Flow::End;
+    c.b = Component(w.Math(units.Arg(3)));
+    if (!w.game.Running) return Flow::End;
+    f.setSelectionColor(c);
+    return Flow::Next;
+}
+
+Flow Cmd_SETFIELDBOLD(GameWindow& w, ScriptRun&, const std::string& line) {
+    return FieldStyle(w, line, 12, StyleRun::Bold);
+}
+Flow Cmd_SETFIELDCONDENSE(GameWindow& w, ScriptRun&, const std::string& line) {
+    return FieldStyle(w, line, 16, StyleRun::Condensed);
+}
+Flow Cmd_SETFIELDITALIC(GameWindow& w, ScriptRun&, const std::string& line) {
+    return FieldStyle(w, line, 14, StyleRun::Italic);
+}
+Flow Cmd_SETFIELDUNDERLINE(GameWindow& w, ScriptRun&, const std::string& line) {
+    return FieldStyle(w, line, 17, StyleRun::Underline);
+}
+
+Flow Cmd_SETBUTTONVISIBLE(GameWindow& w, ScriptRun& run, const std::string& line) {
+    return ButtonFlag<&PushButton::setVisible>(w, run, line, 16);
+}
+Flow Cmd_SETBUTTONENABLED(GameWindow& w, ScriptRun& run, const std::string& line) {
+    return ButtonFlag<&PushButton::setEnabled>(w, run, line, 16);
+}
+Flow Cmd_SETBUTTONBOLD(GameWindow& w, ScriptRun& run, const std::string& line) {
+    return ButtonFlag<&PushButton::setBold>(w, run, line, 13);
+}
+Flow Cmd_SETBUTTONITALIC(GameWindow& w, ScriptRun& run, const std::string& line) {
+    return ButtonFlag<&PushButton::setItalic>(w, run, line, 15);
+}
+Flow Cmd_SETBUTTONUNDERLINE(GameWindow& w, ScriptRun& run, const std::string& line) {
+    return ButtonFlag<&PushButton::setUnderline>(w, run, line, 18);
+}
+
+Flow Cmd_SETBUTTONCAPTION(GameWindow& w, ScriptRun& run, const std::string& line) {
+    ArgumentSet units = GameMethods::BreakUpByUnit(ArgumentText(line, 16));
+    int n = NamedButton(w, run, line, units.Arg(1));
+    if (!n) return Flow::End;
+    std::string caption = w.ProcessString(units.Arg(2));
+    if (w.game.Running) w.win.button(n - 1).setCaption(caption);
+    return Flow::Next;
+}
+
+// The press runs the button's action inside this line, exactly as a click.
+Flow Cmd_PUSHBUTTON(GameWindow& w, ScriptRun& run, const std::string& line) {
+    int n = NamedButton(w, run, line, ArgumentText(line, 10));
+    if (!n) return Flow::End;
+    w.GameButton_Action(n - 1);
+    return Flow::Next;
+}
+
+}  // namespace kl
