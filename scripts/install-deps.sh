@@ -8,7 +8,7 @@ packages=(
   libqt6svg6 qt6-image-formats-plugins
   gstreamer1.0-plugins-good gstreamer1.0-plugins-base gstreamer1.0-libav
   libgtest-dev libutf8proc-dev nlohmann-json3-dev
-  ffmpeg fonts-dejavu-core xvfb xauth
+  fonts-dejavu-core
 )
 missing=()
 for p in "${packages[@]}"; do
