@@ -8,7 +8,7 @@ packages=(
   libqt6svg6 qt6-image-formats-plugins
   gstreamer1.0-plugins-good gstreamer1.0-plugins-base gstreamer1.0-libav
   libgtest-dev libutf8proc-dev nlohmann-json3-dev
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-urw-base35
 )
 missing=()
 for p in "${packages[@]}"; do
