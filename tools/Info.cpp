@@ -1,9 +1,9 @@
 #include "tools/Info.h"
 
-#include "app/DataReader.h"
-#include "app/RecordFormat.h"
+#include "formats/io/DataReader.h"
+#include "formats/datafile/RecordFormat.h"
 #include "app/Settings.h"
-#include "platform/Pict.h"
+#include "formats/pict/Pict.h"
 
 namespace kl::tool {
 

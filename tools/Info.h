@@ -3,7 +3,7 @@
 
 #include <ostream>
 
-#include "app/DataFile.h"
+#include "formats/datafile/DataFile.h"
 
 namespace kl::tool {
 

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "app/App.h"
-#include "app/DataFile.h"
-#include "app/DataReader.h"
-#include "platform/StdFileSystem.h"
+#include "formats/datafile/DataFile.h"
+#include "formats/io/DataReader.h"
+#include "platform/std/StdFileSystem.h"
 #include "tools/Info.h"
-#include "tools/format/DataFileWriter.h"
+#include "formats/datafile/DataFileWriter.h"
 #include "tools/source/GameSource.h"
 
 namespace fs = std::filesystem;

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "app/Game.h"
-#include "app/Records.h"
+#include "formats/datafile/Records.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "presentation/GameWindow.h"
 #include "presentation/Sprite.h"

@@ -5,9 +5,9 @@
 #include <exception>
 
 #include "app/Config.h"
-#include "app/Conversions.h"
-#include "app/DataFile.h"
-#include "app/DataReader.h"
+#include "formats/datafile/Conversions.h"
+#include "formats/datafile/DataFile.h"
+#include "formats/io/DataReader.h"
 #include "app/Game.h"
 #include "app/GameMethods.h"
 #include "commands/DialogTools.h"

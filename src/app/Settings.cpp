@@ -1,6 +1,6 @@
 #include "app/Settings.h"
 
-#include "app/Conversions.h"
+#include "formats/datafile/Conversions.h"
 #include "app/GameMethods.h"
 
 namespace kl {

@@ -5,7 +5,7 @@
 
 #include "app/GameMethods.h"
 #include "platform/StyleRuns.h"
-#include "platform/Utf8.h"
+#include "formats/text/Utf8.h"
 #include "presentation/GameWindow.h"
 #include "script/Arguments.h"
 #include "script/Commands.h"

@@ -2,8 +2,8 @@
 // input is open (INPUT), the text before EditFix is protected against typing,
 // deleting, cutting, pasting, dragging and Select All, and Return or Enter
 // hands the typed text to the input scripts.
-#include "platform/StyleRuns.h"
-#include "platform/Utf8.h"
+#include "formats/styl/Styl.h"
+#include "formats/text/Utf8.h"
 #include "presentation/GameWindow.h"
 #include "script/Text.h"
 

@@ -5,7 +5,7 @@
 #include "events/GameMenuItem.h"
 #include "platform/Menus.h"
 #include "platform/Platform.h"
-#include "platform/Utf8.h"
+#include "formats/text/Utf8.h"
 #include "presentation/GameWindow.h"
 #include "shell/AboutWindow.h"
 

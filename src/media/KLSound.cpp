@@ -1,7 +1,7 @@
 // The sound object: lazy preparation, play, loop, stop and the state queries.
 #include "media/Sound.h"
 
-#include "platform/SoundResource.h"
+#include "formats/snd/SoundResource.h"
 #include "script/Faults.h"
 
 namespace kl {

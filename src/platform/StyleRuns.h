@@ -1,4 +1,4 @@
-// TextEdit style data ("styl" scrap): the style runs of a card's text.
+// The style runs of a styled text: where each run starts and how it looks.
 #pragma once
 
 #include <cstdint>
@@ -26,10 +26,5 @@ struct StyleRun {
 };
 
 using StyleRuns = std::vector<StyleRun>;
-
-// Parses style data. Empty or damaged data gives no runs (plain text);
-// a count larger than the data holds is cut to the runs present.
-StyleRuns ParseStyl(const std::string& data);
-std::string EncodeStyl(const StyleRuns& runs);
 
 }  // namespace kl

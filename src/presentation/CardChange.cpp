@@ -2,11 +2,11 @@
 #include <exception>
 #include <new>
 
-#include "app/Conversions.h"
+#include "formats/datafile/Conversions.h"
 #include "app/GameMethods.h"
 #include "commands/DialogTools.h"
 #include "platform/FileSystem.h"
-#include "platform/StyleRuns.h"
+#include "formats/styl/Styl.h"
 #include "presentation/FatalQuit.h"
 #include "presentation/GameWindow.h"
 #include "script/Numbers.h"

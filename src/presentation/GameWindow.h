@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/Game.h"
-#include "app/Records.h"
+#include "formats/datafile/Records.h"
 #include "platform/Platform.h"
 #include "script/Variant.h"
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <random>
 
-#include "platform/Utf8.h"
+#include "formats/text/Utf8.h"
 #include "script/Arguments.h"
 #include "script/EngineInternal.h"
 #include "script/Faults.h"

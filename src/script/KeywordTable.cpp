@@ -1,6 +1,6 @@
 #include "script/Commands.h"
 
-#include "platform/Utf8.h"
+#include "formats/text/Utf8.h"
 
 namespace kl {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <utf8proc.h>
 
-#include "platform/Utf8.h"
+#include "formats/text/Utf8.h"
 
 namespace kl {
 

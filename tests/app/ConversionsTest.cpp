@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/Conversions.h"
-#include "platform/Pict.h"
+#include "formats/datafile/Conversions.h"
+#include "formats/pict/Pict.h"
 
 using namespace kl;
 using namespace std::string_literals;

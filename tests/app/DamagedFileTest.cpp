@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "GameFiles.h"
-#include "platform/Json.h"
-#include "tools/format/DataFileWriter.h"
+#include "automation/Json.h"
+#include "formats/datafile/DataFileWriter.h"
 
 using namespace kl;
 using namespace std::string_literals;

@@ -6,10 +6,10 @@
 #include <unistd.h>
 
 #include "app/App.h"
-#include "platform/Pict.h"
-#include "platform/SoundResource.h"
+#include "formats/pict/Pict.h"
+#include "formats/snd/SoundResource.h"
 #include "presentation/GameWindow.h"
-#include "tools/format/DataFileWriter.h"
+#include "formats/datafile/DataFileWriter.h"
 
 namespace fs = std::filesystem;
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/DataFile.h"
+#include "formats/datafile/DataFile.h"
 #include "app/Game.h"
-#include "app/RecordFormat.h"
+#include "formats/datafile/RecordFormat.h"
 #include "platform/headless/HeadlessPlatform.h"
 
 namespace kl::test {

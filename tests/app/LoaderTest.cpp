@@ -8,7 +8,7 @@
 #include "presentation/GameWindow.h"
 #include "presentation/Sprite.h"
 #include "script/Method.h"
-#include "tools/format/DataFileWriter.h"
+#include "formats/datafile/DataFileWriter.h"
 
 using namespace kl;
 using namespace std::string_literals;

@@ -6,7 +6,7 @@
 #include <sys/wait.h>
 
 #include "GameFiles.h"
-#include "tools/format/DataFileWriter.h"
+#include "formats/datafile/DataFileWriter.h"
 
 namespace {
 

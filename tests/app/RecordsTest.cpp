@@ -3,10 +3,10 @@
 #include <stdexcept>
 
 #include "GameFiles.h"
-#include "app/DataReader.h"
-#include "app/Records.h"
+#include "formats/io/DataReader.h"
+#include "formats/datafile/Records.h"
 #include "platform/headless/HeadlessWindow.h"
-#include "tools/format/DataFileWriter.h"
+#include "formats/datafile/DataFileWriter.h"
 
 using namespace kl;
 using namespace std::string_literals;

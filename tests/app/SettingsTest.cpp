@@ -2,7 +2,7 @@
 
 #include "GameFiles.h"
 #include "app/Settings.h"
-#include "tools/format/DataFileWriter.h"
+#include "formats/datafile/DataFileWriter.h"
 
 using namespace kl;
 using namespace std::string_literals;

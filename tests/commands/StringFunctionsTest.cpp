@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "app/GameMethods.h"
-#include "platform/EventScript.h"
+#include "automation/EventScript.h"
 #include "script/Method.h"
 #include "script/VariableStores.h"
 #include "support/TestGame.h"

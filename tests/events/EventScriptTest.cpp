@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/EventScript.h"
+#include "automation/EventScript.h"
 
 using namespace kl;
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/EventScript.h"
+#include "automation/EventScript.h"
 #include "platform/headless/HeadlessEventPlayer.h"
 #include "script/Commands.h"
 #include "script/VariableStores.h"

@@ -14,7 +14,7 @@
 #include <QTextEdit>
 
 #include "events/GameMenuItem.h"
-#include "platform/EventScript.h"
+#include "automation/EventScript.h"
 #include "platform/Menus.h"
 #include "platform/qt/QtEventPlayer.h"
 #include "platform/qt/QtMenus.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "media/Sound.h"
-#include "platform/SoundResource.h"
+#include "formats/snd/SoundResource.h"
 #include "script/VariableStores.h"
 #include "support/TestGame.h"
 

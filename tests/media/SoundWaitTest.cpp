@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "media/SoundGame.h"
-#include "platform/MovieDuration.h"
+#include "formats/quicktime/MovieDuration.h"
 
 using namespace kl;
 using test::MovieOf;

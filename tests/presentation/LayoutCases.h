@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/Game.h"
-#include "app/Records.h"
+#include "formats/datafile/Records.h"
 #include "presentation/GameWindow.h"
 
 namespace kl::test {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/StateDump.h"
+#include "automation/StateDump.h"
 #include "presentation/Helpers.h"
 
 namespace kl::test {

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "app/Game.h"
-#include "app/Records.h"
+#include "formats/datafile/Records.h"
 #include "platform/qt/QtPlatform.h"
 #include "platform/qt/QtWindow.h"
 #include "presentation/GameWindow.h"

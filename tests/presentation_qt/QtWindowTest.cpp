@@ -9,6 +9,7 @@
 #include <QTextEdit>
 
 #include "presentation/LayoutCases.h"
+#include "formats/styl/Styl.h"
 #include "presentation/Sprite.h"
 #include "presentation_qt/QtGame.h"
 

@@ -1,6 +1,6 @@
 #include "support/TestGame.h"
 
-#include "platform/Json.h"
+#include "automation/Json.h"
 
 namespace kl::test {
 

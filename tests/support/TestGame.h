@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/Game.h"
-#include "app/Records.h"
+#include "formats/datafile/Records.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "presentation/GameWindow.h"
 

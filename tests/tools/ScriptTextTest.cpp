@@ -2,7 +2,7 @@
 
 #include <random>
 
-#include "tools/format/ScriptText.h"
+#include "formats/datafile/ScriptText.h"
 
 using namespace kl;
 using namespace std::string_literals;

@@ -4,11 +4,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/DataFile.h"
+#include "formats/datafile/DataFile.h"
 #include "app/Settings.h"
-#include "platform/Pict.h"
-#include "platform/StyleRuns.h"
-#include "tools/format/DataFileWriter.h"
+#include "formats/pict/Pict.h"
+#include "formats/styl/Styl.h"
+#include "formats/datafile/DataFileWriter.h"
 #include "tools/source/GameSource.h"
 
 namespace fs = std::filesystem;

@@ -4,12 +4,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/RecordFormat.h"
+#include "formats/datafile/RecordFormat.h"
 #include "app/Settings.h"
-#include "platform/StyleRuns.h"
-#include "platform/Utf8.h"
-#include "tools/format/DataFileWriter.h"
-#include "tools/format/ScriptText.h"
+#include "formats/styl/Styl.h"
+#include "formats/text/Utf8.h"
+#include "formats/datafile/DataFileWriter.h"
+#include "formats/datafile/ScriptText.h"
 #include "tools/source/JsonValues.h"
 #include "tools/source/MediaFiles.h"
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/DataFile.h"
+#include "formats/datafile/DataFile.h"
 
 namespace kl::source {
 

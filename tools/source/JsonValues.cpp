@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "platform/Utf8.h"
+#include "formats/text/Utf8.h"
 
 namespace kl::source {
 

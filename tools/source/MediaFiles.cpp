@@ -2,9 +2,9 @@
 
 #include <stdexcept>
 
-#include "platform/ImageFile.h"
-#include "platform/Pict.h"
-#include "platform/SoundResource.h"
+#include "formats/png/ImageFile.h"
+#include "formats/pict/Pict.h"
+#include "formats/snd/SoundResource.h"
 
 namespace kl::source {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/EventScript.h"
+#include "automation/EventScript.h"
 
 namespace kl {
 

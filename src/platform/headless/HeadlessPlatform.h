@@ -11,10 +11,10 @@
 
 #include "platform/Menus.h"
 #include "platform/Platform.h"
-#include "platform/StdFileSystem.h"
+#include "platform/std/StdFileSystem.h"
 #include "platform/headless/HeadlessShell.h"
 #include "platform/headless/HeadlessWindow.h"
-#include "platform/headless/Transcript.h"
+#include "automation/Transcript.h"
 
 namespace kl {
 

@@ -1,6 +1,6 @@
 #include "platform/headless/HeadlessShell.h"
 
-#include "platform/Utf8.h"
+#include "formats/text/Utf8.h"
 
 namespace kl {
 

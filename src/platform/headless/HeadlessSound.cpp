@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "platform/FileSystem.h"
-#include "platform/MovieDuration.h"
-#include "platform/SoundResource.h"
+#include "formats/quicktime/MovieDuration.h"
+#include "formats/snd/SoundResource.h"
 #include "platform/headless/HeadlessPlatform.h"
 
 namespace kl {

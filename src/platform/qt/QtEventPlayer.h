@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/EventScript.h"
+#include "automation/EventScript.h"
 
 class QWidget;
 

@@ -2,7 +2,7 @@
 #include <QBuffer>
 #include <QImage>
 
-#include "platform/ImageFile.h"
+#include "formats/png/ImageFile.h"
 
 namespace kl {
 

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "platform/Platform.h"
-#include "platform/StdFileSystem.h"
+#include "platform/std/StdFileSystem.h"
 
 namespace kl {
 

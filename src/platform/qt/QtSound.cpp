@@ -15,8 +15,8 @@
 #include <QUrl>
 #include <cstring>
 
-#include "platform/MovieDuration.h"
-#include "platform/SoundResource.h"
+#include "formats/quicktime/MovieDuration.h"
+#include "formats/snd/SoundResource.h"
 
 namespace kl {
 

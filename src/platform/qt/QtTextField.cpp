@@ -4,7 +4,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
-#include "platform/Utf8.h"
+#include "formats/text/Utf8.h"
 #include "platform/qt/FontMap.h"
 
 namespace kl {

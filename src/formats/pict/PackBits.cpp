@@ -1,0 +1,67 @@
+#include "formats/pict/PackBits.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace kl {
+
+bool UnpackBits(std::string_view packed, uint8_t* out, size_t outLen, size_t unit) {
+    size_t in = 0, o = 0;
+    const auto* p = reinterpret_cast<const uint8_t*>(packed.data());
+    while (o < outLen && in < packed.size()) {
+        int n = int8_t(p[in++]);
+        if (n == -128) continue;
+        if (n >= 0) {
+            size_t bytes = size_t(n + 1) * unit;
+            size_t avail = std::min(bytes, packed.size() - in);
+            size_t take = std::min(avail, outLen - o);
+            std::memcpy(out + o, p + in, take);
+            o += take;
+            in += avail;
+            if (avail < bytes) break;  // literal cut short by the end of the data
+        } else {
+            if (packed.size() - in < unit) break;
+            size_t count = size_t(1 - n);
+            if (unit == 1) {
+                size_t take = std::min(count, outLen - o);
+                std::memset(out + o, p[in], take);
+                o += take;
+                in += 1;
+                continue;
+            }
+            for (size_t i = 0; i < count && o < outLen; ++i)
+                for (size_t b = 0; b < unit && o < outLen; ++b) out[o++] = p[in + b];
+            in += unit;
+        }
+    }
+    return o == outLen;
+}
+
+std::string PackBits(const uint8_t* src, size_t n) {
+    std::string out;
+    out.reserve(n + n / 128 + 1);
+    size_t i = 0;
+    while (i < n) {
+        // A run of three or more equal bytes is worth a repeat.
+        size_t run = 1;
+        while (i + run < n && run < 128 && src[i + run] == src[i]) ++run;
+        if (run >= 3) {
+            out.push_back(char(int8_t(1 - int(run))));
+            out.push_back(char(src[i]));
+            i += run;
+            continue;
+        }
+        // Otherwise gather literals up to the next run of three.
+        size_t start = i, len = 0;
+        while (i < n && len < 128) {
+            if (i + 2 < n && src[i] == src[i + 1] && src[i] == src[i + 2]) break;
+            ++i;
+            ++len;
+        }
+        out.push_back(char(len - 1));
+        out.append(reinterpret_cast<const char*>(src + start), len);
+    }
+    return out;
+}
+
+}  // namespace kl

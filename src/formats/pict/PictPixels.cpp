@@ -1,0 +1,134 @@
+// The pixel images inside pictures: PixMap and ColorTable records and the
+// rows of pixel data.
+#include <algorithm>
+
+#include "formats/pict/PackBits.h"
+#include "formats/pict/PictFormat.h"
+
+namespace kl::pict {
+
+bool ReadPixMap(ByteReader& r, PixMapInfo& pm) {
+    unsigned rb = r.u16();
+    pm.isPixMap = (rb & 0x8000) != 0;
+    pm.rowBytes = int(rb & 0x3FFF);
+    pm.bounds = readRect(r);
+    pm.packType = 0;
+    pm.pixelSize = 1;
+    pm.cmpCount = 1;
+    if (pm.isPixMap) {
+        r.skip(2);  // pmVersion
+        pm.packType = r.u16();
+        r.skip(4 + 4 + 4 + 2);  // packSize, hRes, vRes, pixelType
+        pm.pixelSize = r.u16();
+        pm.cmpCount = r.u16();
+        r.skip(2 + 4 + 4 + 4);  // cmpSize, planeBytes, pmTable, pmReserved
+    }
+    if (!r.ok()) return false;
+    const int w = pm.bounds.width(), h = pm.bounds.height();
+    switch (pm.pixelSize) {
+    case 1: case 2: case 4: case 8: case 16: case 32: break;
+    default: return false;
+    }
+    return w > 0 && h > 0 && pm.rowBytes > 0 && int64_t(w) * pm.pixelSize <= int64_t(pm.rowBytes) * 8;
+}
+
+bool ReadColorTable(ByteReader& r, Palette& pal) {
+    pal.fill(0);
+    r.skip(4);  // ctSeed
+    const bool device = (r.u16() & 0x8000) != 0;  // entries in order, values unused
+    const unsigned count = unsigned(r.u16()) + 1;
+    if (!r.need(size_t(count) * 8)) return false;
+    for (unsigned i = 0; i < count; ++i) {
+        unsigned value = r.u16();
+        unsigned red = r.u16() >> 8, green = r.u16() >> 8, blue = r.u16() >> 8;
+        unsigned index = device ? i : value;
+        if (index < pal.size()) pal[index] = red << 16 | green << 8 | blue;
+    }
+    return r.ok();
+}
+
+Palette BitMapPalette() {
+    Palette p{};
+    p[0] = 0xFFFFFF;
+    return p;
+}
+
+PixelRows::PixelRows(ByteReader& r, const PixMapInfo& pm, bool packed, const Palette& pal)
+    : r_(r), pm_(pm), pal_(pal) {
+    const size_t w = size_t(width());
+    const bool small = pm.rowBytes < 8;  // such rows are never packed
+    rowLen_ = size_t(pm.rowBytes);
+    switch (pm.pixelSize) {
+    case 16:
+        layout_ = Layout::Rgb555;
+        if (small || pm.packType == 1) break;
+        if (pm.packType != 0 && pm.packType != 3) return;
+        packed_ = true;
+        unit_ = 2;
+        rowLen_ = w * 2;
+        break;
+    case 32:
+        layout_ = Layout::Xrgb;
+        if (small || pm.packType == 1) break;
+        if (pm.packType == 2) {
+            layout_ = Layout::Rgb24;
+            rowLen_ = w * 3;
+            break;
+        }
+        if (pm.packType != 0 && pm.packType != 4) return;
+        if (pm.cmpCount != 3 && pm.cmpCount != 4) return;
+        layout_ = Layout::Planar;
+        packed_ = true;
+        rowLen_ = w * size_t(pm.cmpCount);
+        break;
+    default:
+        layout_ = Layout::Indexed;
+        packed_ = packed && !small;
+        break;
+    }
+    row_.assign(rowLen_, 0);
+    valid_ = true;
+}
+
+bool PixelRows::next(bool unpack) {
+    if (!packed_) {
+        std::string_view raw = r_.bytes(rowLen_);
+        if (!r_.ok()) return false;
+        if (unpack) std::copy(raw.begin(), raw.end(), row_.begin());
+        return true;
+    }
+    size_t count = pm_.rowBytes > 250 ? r_.u16() : r_.u8();
+    std::string_view data = r_.bytes(count);
+    if (!r_.ok()) return false;
+    // A damaged row keeps what it could unpack; the rest is left from before.
+    if (unpack) UnpackBits(data, row_.data(), rowLen_, unit_);
+    return true;
+}
+
+uint32_t PixelRows::pixel(int col) const {
+    const size_t c = size_t(col);
+    switch (layout_) {
+    case Layout::Indexed: {
+        const unsigned ps = unsigned(pm_.pixelSize);
+        const size_t bit = c * ps;
+        const unsigned shift = 8 - ps - unsigned(bit & 7);
+        return pal_[(row_[bit >> 3] >> shift) & ((1u << ps) - 1)];
+    }
+    case Layout::Rgb555: {
+        unsigned v = unsigned(row_[2 * c]) << 8 | row_[2 * c + 1];
+        auto five = [](unsigned x) { return (x << 3) | (x >> 2); };
+        return five((v >> 10) & 31) << 16 | five((v >> 5) & 31) << 8 | five(v & 31);
+    }
+    case Layout::Planar: {
+        const size_t w = size_t(width()), first = size_t(pm_.cmpCount - 3) * w;
+        return uint32_t(row_[first + c]) << 16 | uint32_t(row_[first + w + c]) << 8 | row_[first + 2 * w + c];
+    }
+    case Layout::Rgb24:
+        return uint32_t(row_[3 * c]) << 16 | uint32_t(row_[3 * c + 1]) << 8 | row_[3 * c + 2];
+    case Layout::Xrgb:
+        return uint32_t(row_[4 * c + 1]) << 16 | uint32_t(row_[4 * c + 2]) << 8 | row_[4 * c + 3];
+    }
+    return 0;
+}
+
+}  // namespace kl::pict

@@ -1,0 +1,178 @@
+// Classic sound resources: format 1 (with a list of synthesizers) or 2, a
+// command list, and the sound header a soundCmd or bufferCmd points at.
+#include <algorithm>
+
+#include "formats/io/ByteReader.h"
+#include "formats/snd/SoundResource.h"
+
+namespace kl {
+
+namespace {
+
+constexpr unsigned kDataOffsetFlag = 0x8000;  // param2 is an offset into the resource
+constexpr unsigned kSoundCmd = 80, kBufferCmd = 81;
+constexpr unsigned kSampledSynth = 5;
+constexpr uint32_t kInitMono = 0x80, kInitStereo = 0xC0;
+constexpr unsigned kMiddleC = 60;
+constexpr uint8_t kStandardHeader = 0x00, kExtendedHeader = 0xFF, kCompressedHeader = 0xFE;
+
+uint32_t fourCC(const char (&s)[5]) {
+    return uint32_t(uint8_t(s[0])) << 24 | uint32_t(uint8_t(s[1])) << 16 | uint32_t(uint8_t(s[2])) << 8 |
+           uint8_t(s[3]);
+}
+
+enum class Coding { Unsigned8, Signed8, BigEndian16, LittleEndian16 };
+
+// Reads `frames` frames of interleaved samples, keeping the whole frames
+// that are there when the data is cut short.
+void readSamples(ByteReader& r, PcmSound& pcm, size_t frames, Coding coding) {
+    const size_t bytesPerFrame = size_t(pcm.channels) * size_t(pcm.bitsPerSample / 8);
+    frames = std::min(frames, r.remaining() / bytesPerFrame);
+    const size_t n = frames * size_t(pcm.channels);
+    pcm.samples.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        switch (coding) {
+        case Coding::Unsigned8: pcm.samples[i] = int16_t((int(r.u8()) - 128) * 256); break;
+        case Coding::Signed8: pcm.samples[i] = int16_t(int8_t(r.u8()) * 256); break;
+        case Coding::BigEndian16: pcm.samples[i] = int16_t(r.u16()); break;
+        case Coding::LittleEndian16: pcm.samples[i] = int16_t(r.u16le()); break;
+        }
+    }
+}
+
+// The sound header at the reader's position.
+std::optional<PcmSound> readSoundHeader(ByteReader& r) {
+    r.skip(4);  // samplePtr: the samples follow the header
+    const uint32_t lengthOrChannels = r.u32();
+    const uint32_t rate = r.u32();  // unsigned 16.16 fixed
+    r.skip(8);                      // loopStart, loopEnd
+    const uint8_t encode = r.u8();
+    r.skip(1);  // baseFrequency
+    if (!r.ok()) return std::nullopt;
+    PcmSound pcm;
+    pcm.sampleRate = int((uint64_t(rate) + 0x8000) >> 16);
+    if (pcm.sampleRate <= 0) return std::nullopt;
+    if (encode == kStandardHeader) {
+        pcm.channels = 1;
+        pcm.bitsPerSample = 8;
+        readSamples(r, pcm, lengthOrChannels, Coding::Unsigned8);
+        return pcm;
+    }
+    if (encode != kExtendedHeader && encode != kCompressedHeader) return std::nullopt;
+    const uint32_t frames = r.u32();
+    r.skip(10);  // AIFFSampleRate
+    uint32_t format = 0;
+    if (encode == kExtendedHeader) {
+        r.skip(4 * 3);  // markerChunk, instrumentChunks, AESRecording
+    } else {
+        r.skip(4);  // markerChunk
+        format = r.u32();
+        r.skip(4 * 3 + 2 * 3);  // futureUse2, stateVars, leftOverSamples, compressionID, packetSize, snthID
+    }
+    const unsigned sampleSize = r.u16();
+    if (encode == kExtendedHeader) r.skip(2 + 4 * 3);  // futureUse1 to futureUse4
+    if (!r.ok() || lengthOrChannels < 1 || lengthOrChannels > 2) return std::nullopt;
+    if (sampleSize != 8 && sampleSize != 16) return std::nullopt;
+    pcm.channels = int(lengthOrChannels);
+    pcm.bitsPerSample = int(sampleSize);
+    Coding coding = sampleSize == 8 ? Coding::Unsigned8 : Coding::BigEndian16;
+    if (encode == kCompressedHeader) {
+        // Only the uncompressed formats are read; MACE and IMA are not.
+        if (format == fourCC("sowt") && sampleSize == 16) coding = Coding::LittleEndian16;
+        else if (format == fourCC("twos")) coding = sampleSize == 8 ? Coding::Signed8 : Coding::BigEndian16;
+        else if (format != fourCC("raw ") && format != fourCC("NONE")) return std::nullopt;
+    }
+    readSamples(r, pcm, frames, coding);
+    return pcm;
+}
+
+void writeExtended80(ByteWriter& w, uint32_t v) {
+    if (v == 0) {
+        w.u16(0);
+        w.u32(0);
+        w.u32(0);
+        return;
+    }
+    int top = 31;
+    while (!(v >> top)) --top;
+    const uint64_t mantissa = uint64_t(v) << (63 - top);
+    w.u16(unsigned(16383 + top));
+    w.u32(uint32_t(mantissa >> 32));
+    w.u32(uint32_t(mantissa));
+}
+
+}  // namespace
+
+std::optional<PcmSound> DecodeSndResource(std::string_view data) {
+    ByteReader r(data);
+    const unsigned format = r.u16();
+    if (format == 1) {
+        const unsigned synths = r.u16();
+        r.skip(size_t(synths) * 6);  // resource ID and init option of each
+    } else if (format == 2) {
+        r.skip(2);  // reference count
+    } else {
+        return std::nullopt;
+    }
+    const unsigned commands = r.u16();
+    if (!r.ok()) return std::nullopt;
+    for (unsigned i = 0; i < commands; ++i) {
+        const unsigned cmd = r.u16();
+        r.skip(2);
+        const uint32_t offset = r.u32();
+        if (!r.ok()) return std::nullopt;
+        if (!(cmd & kDataOffsetFlag)) continue;
+        const unsigned kind = cmd & ~kDataOffsetFlag;
+        if (kind != kSoundCmd && kind != kBufferCmd) continue;
+        ByteReader h(data);
+        h.seek(offset);
+        return readSoundHeader(h);
+    }
+    return std::nullopt;
+}
+
+std::string EncodeSndResource(const PcmSound& pcm) {
+    if (pcm.channels < 1 || pcm.channels > 2) return {};
+    const bool eight = pcm.bitsPerSample == 8;
+    const bool standard = eight && pcm.channels == 1;
+    const size_t frames = pcm.samples.size() / size_t(pcm.channels);
+    // 16.16 fixed holds rates below 65536 Hz.
+    const uint32_t rate = uint32_t(std::clamp(pcm.sampleRate, 1, 0xFFFF));
+
+    ByteWriter w;
+    w.u16(1);  // format
+    w.u16(1);  // one synthesizer
+    w.u16(kSampledSynth);
+    w.u32(pcm.channels == 2 ? kInitStereo : kInitMono);
+    w.u16(1);  // one command
+    w.u16(kDataOffsetFlag | kBufferCmd);
+    w.u16(0);
+    w.u32(uint32_t(w.size() + 4));  // the header follows the command
+    w.u32(0);                       // samplePtr
+    w.u32(standard ? uint32_t(frames) : uint32_t(pcm.channels));
+    w.u32(rate << 16);
+    w.u32(0);  // loopStart
+    w.u32(0);  // loopEnd
+    w.u8(standard ? kStandardHeader : kExtendedHeader);
+    w.u8(kMiddleC);
+    if (!standard) {
+        w.u32(uint32_t(frames));
+        writeExtended80(w, rate);
+        w.u32(0);  // markerChunk
+        w.u32(0);  // instrumentChunks
+        w.u32(0);  // AESRecording
+        w.u16(eight ? 8 : 16);
+        w.u16(0);
+        w.u32(0);
+        w.u32(0);
+        w.u32(0);
+    }
+    for (size_t i = 0; i < frames * size_t(pcm.channels); ++i) {
+        const int16_t s = pcm.samples[i];
+        if (eight) w.u8(unsigned((s >> 8) + 128));
+        else w.u16(uint16_t(s));
+    }
+    return w.take();
+}
+
+}  // namespace kl
