@@ -5,8 +5,8 @@
 
 #include "app/App.h"
 #include "app/CommandLine.h"
-#include "app/Game.h"
-#include "app/GameMethods.h"
+#include "presentation/Game.h"
+#include "presentation/GameEnd.h"
 #include "automation/StateDump.h"
 #include "events/RuntimeMenu.h"
 #include "formats/png/ImageFile.h"

@@ -2,7 +2,7 @@
 
 #include "formats/io/DataReader.h"
 #include "formats/datafile/RecordFormat.h"
-#include "app/Settings.h"
+#include "formats/datafile/Settings.h"
 #include "formats/pict/Pict.h"
 
 namespace kl::tool {

@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/Game.h"
+#include "presentation/Game.h"
 #include "formats/datafile/Records.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "presentation/GameWindow.h"

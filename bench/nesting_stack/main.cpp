@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/Game.h"
+#include "presentation/Game.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "presentation/GameWindow.h"
 #include "script/Method.h"

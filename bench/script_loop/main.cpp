@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "app/Game.h"
+#include "presentation/Game.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "presentation/GameWindow.h"
 #include "script/VariableStores.h"
@@ -43,7 +43,7 @@ double Ours(int passes, double& sum) {
     auto t0 = Clock::now();
     game.window->ExecuteScript(script, "Bench");
     auto t1 = Clock::now();
-    double* s = game.window->vars->numvars.Find("S");
+    double* s = game.window->engine.vars->numvars.Find("S");
     sum = s ? *s : -1;
     return Seconds(t0, t1);
 }

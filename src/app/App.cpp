@@ -4,12 +4,14 @@
 
 #include <exception>
 
-#include "app/Config.h"
+#include "shell/Config.h"
 #include "formats/datafile/Conversions.h"
 #include "formats/datafile/DataFile.h"
+#include "formats/datafile/Settings.h"
+#include "formats/text/Utf8.h"
 #include "formats/io/DataReader.h"
-#include "app/Game.h"
-#include "app/GameMethods.h"
+#include "presentation/Game.h"
+#include "presentation/GameEnd.h"
 #include "commands/DialogTools.h"
 #include "events/GameMenuItem.h"
 #include "media/Sound.h"
@@ -27,15 +29,11 @@ namespace {
 
 const char* const kDamaged = "Data may be missing or corrupted. This program must now quit.";
 
-void FatalQuit(Game& game, const std::string& message, const std::string& detail) {
-    DialogTools::FatalVerbose(game, message, detail);
-    game.exitStatus = 1;
-    game.platform.quit(1);
-}
+void ImportGlobals(Game& game, const std::string& settings) { game.settings = DecodeSettings(settings); }
 
 // Builds the game model from the records of the file, in the loader's order.
 void Load(Game& game, const DataFile& f) {
-    GameMethods::ImportGlobals(game, f.settings, true);
+    ImportGlobals(game, f.settings);
     if (game.settings.HideDesk) DesktopShieldWindow::Show(game);
 
     game.GlobalScripts.clear();

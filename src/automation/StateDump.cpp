@@ -1,6 +1,6 @@
 #include "automation/StateDump.h"
 
-#include "app/Game.h"
+#include "presentation/Game.h"
 #include "automation/Json.h"
 #include "presentation/GameWindow.h"
 #include "presentation/Sprite.h"

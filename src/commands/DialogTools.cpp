@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <typeinfo>
 
-#include "app/Game.h"
+#include "presentation/Game.h"
 #include "platform/Platform.h"
 #include "script/Faults.h"
 
@@ -33,32 +33,6 @@ void CautionVerbose(Game& g, const std::string& m, const std::string& e, bool be
 void Fatal(Game& g, const std::string& message, bool beep) { FatalVerbose(g, message, "", beep); }
 void FatalVerbose(Game& g, const std::string& m, const std::string& e, bool beep) { CautionVerbose(g, m, e, beep); }
 
-std::string ErrorToString(const std::exception_ptr& fault) {
-    try {
-        if (fault) std::rethrow_exception(fault);
-    } catch (const NilObjectError&) {
-        return "NilObjectException";
-    } catch (const std::bad_cast&) {
-        return "IllegalCastException";
-    } catch (const StackOverflowError&) {
-        return "StackOverflowException";
-    } catch (const std::out_of_range&) {
-        return "OutOfBoundsException";
-    } catch (const TypeMismatchError&) {
-        return "TypeMismatchException";
-    } catch (const std::bad_alloc&) {
-        return "OutOfMemoryException";
-    } catch (const std::length_error&) {
-        return "OutOfMemoryException";
-    } catch (const UnsupportedFormatError&) {
-        return "UnsupportedFormatException";
-    } catch (const KeyNotFoundError&) {
-        return "KeyNotFoundException";
-    } catch (...) {
-        return "UnknownException";
-    }
-    return "UnknownException";
-}
 
 void ExceptionDialog(Game& g, const std::exception_ptr& fault, const std::string& where) {
     FatalVerbose(g, "Sorry, an unexpected \"" + ErrorToString(fault) + "\" has occurred in " + where + ".",

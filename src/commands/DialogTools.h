@@ -16,8 +16,6 @@ void Caution(Game& g, const std::string& message, bool beep);
 void CautionVerbose(Game& g, const std::string& message, const std::string& explanation, bool beep);
 void Fatal(Game& g, const std::string& message, bool beep = true);
 void FatalVerbose(Game& g, const std::string& message, const std::string& explanation, bool beep = true);
-// The name of a fault's kind ("OutOfBoundsException" ...).
-std::string ErrorToString(const std::exception_ptr& fault);
 void ExceptionDialog(Game& g, const std::exception_ptr& fault, const std::string& where);
 // Returns the caption of the button pressed.
 std::string QuickMessageDialog(Game& g, int kind, const std::string& message,

@@ -3,14 +3,14 @@
 // changes, web addresses and launching documents.
 #include <cstdint>
 
-#include "app/GameMethods.h"
+#include "presentation/GameEnd.h"
 #include "commands/DialogTools.h"
 #include "platform/FileSystem.h"
 #include "formats/styl/Styl.h"
 #include "formats/text/Utf8.h"
 #include "presentation/GameWindow.h"
 #include "script/Arguments.h"
-#include "script/Commands.h"
+#include "presentation/WindowBuiltins.h"
 #include "script/Numbers.h"
 #include "script/Text.h"
 #include "shell/AboutWindow.h"
@@ -31,9 +31,9 @@ std::string ScriptPath(GameWindow& w, const std::string& path) {
 
 enum class AlertKind { Note, Caution };
 
-Flow Alert(GameWindow& w, const std::string& line, size_t keywordLength, AlertKind kind) {
+Flow Alert(GameWindow& w, ScriptRun& run, const std::string& line, AlertKind kind) {
     Game& g = w.game;
-    ArgumentSet units = GameMethods::BreakUpByUnit(ArgumentText(line, keywordLength));
+    ArgumentSet units = GameMethods::BreakUpByUnit(run.Args());
     std::string message = w.ProcessString(units.Arg(1));
     if (g.Running && units.Count() == 2) {
         std::string explanation = w.ProcessString(units.Arg(2));
@@ -50,31 +50,31 @@ Flow Alert(GameWindow& w, const std::string& line, size_t keywordLength, AlertKi
 
 }  // namespace
 
-Flow Cmd_BEEP(GameWindow& w, ScriptRun&, const std::string&) {
+Flow Cmd_BEEP(GameWindow& w, ScriptRun& run, const std::string&) {
     w.platform.beep();
     return Flow::Next;
 }
 
-Flow Cmd_ABOUTWINDOW(GameWindow& w, ScriptRun&, const std::string&) {
+Flow Cmd_ABOUTWINDOW(GameWindow& w, ScriptRun& run, const std::string&) {
     GameMethods::AboutWindow(w.game, w.game.settings.AboutTXT);
     return Flow::Next;
 }
 
-Flow Cmd_SPEAKSTRING(GameWindow& w, ScriptRun&, const std::string& line) {
-    std::string text = w.ProcessString(ArgumentText(line, 11));
+Flow Cmd_SPEAKSTRING(GameWindow& w, ScriptRun& run, const std::string& line) {
+    std::string text = w.ProcessString(run.Args());
     if (w.game.Running) w.platform.speak(text);
     return Flow::Next;
 }
 
-Flow Cmd_CLEAR(GameWindow& w, ScriptRun&, const std::string&) {
+Flow Cmd_CLEAR(GameWindow& w, ScriptRun& run, const std::string&) {
     w.win.field().setText("");
     return Flow::Next;
 }
 
-Flow Cmd_WAIT(GameWindow& w, ScriptRun&, const std::string& line) {
+Flow Cmd_WAIT(GameWindow& w, ScriptRun& run, const std::string& line) {
     Platform& p = w.platform;
     int64_t t0 = p.ticks();
-    double target = double(t0) + w.Math(ArgumentText(line, 4));
+    double target = double(t0) + w.Math(run.Args());
     if (!w.game.Running) return Flow::Next;
     int64_t until = target >= 9.0e18 ? INT64_MAX : target <= -9.0e18 ? INT64_MIN : int64_t(target);
     // The window stays painted and the menus answer; Quit ends the wait.
@@ -91,18 +91,18 @@ Flow Cmd_WAIT(GameWindow& w, ScriptRun&, const std::string& line) {
     return Flow::Next;
 }
 
-Flow Cmd_QUIT(GameWindow& w, ScriptRun&, const std::string&) {
-    GameMethods::CloseUpGame(w.game, true);
+Flow Cmd_QUIT(GameWindow& w, ScriptRun& run, const std::string&) {
+    GameMethods::CloseUpGame(w.game);
     return Flow::End;
 }
 
-Flow Cmd_NOTEALERT(GameWindow& w, ScriptRun&, const std::string& line) { return Alert(w, line, 9, AlertKind::Note); }
-Flow Cmd_CAUTIONALERT(GameWindow& w, ScriptRun&, const std::string& line) {
-    return Alert(w, line, 12, AlertKind::Caution);
+Flow Cmd_NOTEALERT(GameWindow& w, ScriptRun& run, const std::string& line) { return Alert(w, run, line, AlertKind::Note); }
+Flow Cmd_CAUTIONALERT(GameWindow& w, ScriptRun& run, const std::string& line) {
+    return Alert(w, run, line, AlertKind::Caution);
 }
 
-Flow Cmd_PRINT(GameWindow& w, ScriptRun&, const std::string& line) {
-    std::string arg = Trim(ArgumentText(line, 5));
+Flow Cmd_PRINT(GameWindow& w, ScriptRun& run, const std::string& line) {
+    std::string arg = Trim(run.Args());
     TextField& f = w.win.field();
     f.setSelection(int(utf8::Length(f.text())), 0);
     std::string out;
@@ -114,7 +114,7 @@ Flow Cmd_PRINT(GameWindow& w, ScriptRun&, const std::string& line) {
 }
 
 Flow Cmd_GOTOCARD(GameWindow& w, ScriptRun& run, const std::string& line) {
-    int n = TruncToInt(w.Math(Trim(ArgumentText(line, 8))));
+    int n = TruncToInt(w.Math(Trim(run.Args())));
     if (!w.game.Running) return Flow::End;
     if (n >= 1 && n <= w.game.settings.numcards) {
         w.ChangeCard(n);
@@ -124,7 +124,7 @@ Flow Cmd_GOTOCARD(GameWindow& w, ScriptRun& run, const std::string& line) {
     return Flow::End;
 }
 
-Flow Cmd_INPUT(GameWindow& w, ScriptRun&, const std::string&) {
+Flow Cmd_INPUT(GameWindow& w, ScriptRun& run, const std::string&) {
     TextField& f = w.win.field();
     f.setReadOnly(false);
     f.setSelection(int(utf8::Length(f.text())), 0);
@@ -135,14 +135,14 @@ Flow Cmd_INPUT(GameWindow& w, ScriptRun&, const std::string&) {
     return Flow::Next;
 }
 
-Flow Cmd_GOTOURL(GameWindow& w, ScriptRun&, const std::string& line) {
-    std::string url = w.ProcessString(ArgumentText(line, 7));
+Flow Cmd_GOTOURL(GameWindow& w, ScriptRun& run, const std::string& line) {
+    std::string url = w.ProcessString(run.Args());
     if (w.game.Running) w.platform.openURL(url);
     return Flow::Next;
 }
 
 Flow Cmd_LAUNCH(GameWindow& w, ScriptRun& run, const std::string& line) {
-    std::string path = w.ProcessString(ArgumentText(line, 6));
+    std::string path = w.ProcessString(run.Args());
     if (!w.game.Running) return Flow::End;
     std::string item = ScriptPath(w, path);
     if (!item.empty() && w.platform.files().exists(item)) {
@@ -152,5 +152,25 @@ Flow Cmd_LAUNCH(GameWindow& w, ScriptRun& run, const std::string& line) {
     GameMethods::ShowError(w.game, run.location, line, "Invalid parameter in LAUNCH.");
     return Flow::End;
 }
+
+namespace {
+const KeywordRow kRows[] = {
+    {"BEEP", Match::Whole, OnWindow<Cmd_BEEP>},
+    {"ABOUTWINDOW", Match::Whole, OnWindow<Cmd_ABOUTWINDOW>},
+    {"SPEAKSTRING", Match::Whole, OnWindow<Cmd_SPEAKSTRING>},
+    {"CLEAR", Match::Whole, OnWindow<Cmd_CLEAR>},
+    {"WAIT", Match::Whole, OnWindow<Cmd_WAIT>},
+    {"QUIT", Match::Whole, OnWindow<Cmd_QUIT>},
+    {"NOTEALERT", Match::Whole, OnWindow<Cmd_NOTEALERT>},
+    {"CAUTIONALERT", Match::Whole, OnWindow<Cmd_CAUTIONALERT>},
+    {"PRINT", Match::Whole, OnWindow<Cmd_PRINT>},
+    {"GOTOCARD", Match::Whole, OnWindow<Cmd_GOTOCARD>},
+    {"INPUT", Match::Whole, OnWindow<Cmd_INPUT>},
+    {"GOTOURL", Match::Whole, OnWindow<Cmd_GOTOURL>},
+    {"LAUNCH", Match::Whole, OnWindow<Cmd_LAUNCH>},
+};
+}  // namespace
+
+std::span<const KeywordRow> GeneralCommandRows() { return kRows; }
 
 }  // namespace kl

@@ -6,11 +6,11 @@
 #include <climits>
 #include <cstdint>
 
-#include "app/GameMethods.h"
+#include "presentation/GameEnd.h"
 #include "presentation/GameWindow.h"
 #include "presentation/Sprite.h"
 #include "script/Arguments.h"
-#include "script/Commands.h"
+#include "presentation/WindowBuiltins.h"
 #include "script/Numbers.h"
 
 namespace kl {
@@ -28,8 +28,8 @@ struct SpriteLine {
     const std::string& line;
     ArgumentSet units;
 
-    SpriteLine(GameWindow& gw, ScriptRun& r, const std::string& l, size_t keywordLength)
-        : w(gw), run(r), line(l), units(GameMethods::BreakUpByUnit(ArgumentText(l, keywordLength))) {}
+    SpriteLine(GameWindow& gw, ScriptRun& r, const std::string& l)
+        : w(gw), run(r), line(l), units(GameMethods::BreakUpByUnit(r.Args())) {}
 
     bool running() const { return w.game.Running; }
     // Decided: a unit the line does not have reads as 0 and is not evaluated.
@@ -62,9 +62,9 @@ bool InRange(double v) { return v >= 1 && v <= kSlots; }
 // The common frame: slot, `valueCount` value units, the slot checks, the
 // change, the redraw decision.
 template <size_t N, class Change>
-Flow SpriteChange(GameWindow& w, ScriptRun& run, const std::string& line, size_t keywordLength,
+Flow SpriteChange(GameWindow& w, ScriptRun& run, const std::string& line,
                   const char* missing, Change change) {
-    SpriteLine l(w, run, line, keywordLength);
+    SpriteLine l(w, run, line);
     double v = l.Num(1);
     if (!l.running()) return Flow::End;
     int values[N > 0 ? N : 1] = {};
@@ -128,7 +128,7 @@ Flow Create(const SpriteLine& l, Creation& c) {
 }  // namespace
 
 Flow Cmd_CREATESPRITE(GameWindow& w, ScriptRun& run, const std::string& line) {
-    SpriteLine l(w, run, line, 12);
+    SpriteLine l(w, run, line);
     Creation c;
     if (Create(l, c) == Flow::End) return Flow::End;
     auto s = c.library->Clone();
@@ -141,7 +141,7 @@ Flow Cmd_CREATESPRITE(GameWindow& w, ScriptRun& run, const std::string& line) {
 }
 
 Flow Cmd_RECREATESPRITE(GameWindow& w, ScriptRun& run, const std::string& line) {
-    SpriteLine l(w, run, line, 14);
+    SpriteLine l(w, run, line);
     Creation c;
     if (Create(l, c) == Flow::End) return Flow::End;
     std::shared_ptr<KLSprite>& slot = l.Slot(c.v);
@@ -169,21 +169,21 @@ Flow Cmd_RECREATESPRITE(GameWindow& w, ScriptRun& run, const std::string& line) 
 }
 
 Flow Cmd_MOVESPRITE(GameWindow& w, ScriptRun& run, const std::string& line) {
-    return SpriteChange<2>(w, run, line, 10, "Tried to move a sprite that does not exist!",
+    return SpriteChange<2>(w, run, line, "Tried to move a sprite that does not exist!",
                            [](const SpriteLine& l, double, KLSprite& s, const int* v) {
                                return Move(l, s, v[0], v[1], false);
                            });
 }
 
 Flow Cmd_PUSHSPRITE(GameWindow& w, ScriptRun& run, const std::string& line) {
-    return SpriteChange<2>(w, run, line, 10, "Tried to move a sprite that was never made!",
+    return SpriteChange<2>(w, run, line, "Tried to move a sprite that was never made!",
                            [](const SpriteLine& l, double, KLSprite& s, const int* v) {
                                return Move(l, s, int64_t(s.x) + v[0], int64_t(s.y) + v[1], true);
                            });
 }
 
 Flow Cmd_FADESPRITE(GameWindow& w, ScriptRun& run, const std::string& line) {
-    return SpriteChange<1>(w, run, line, 10, "Tried to FADE a SPRITE that was never made!",
+    return SpriteChange<1>(w, run, line, "Tried to FADE a SPRITE that was never made!",
                            [&](const SpriteLine& l, double, KLSprite& s, const int* v) {
                                s.TimeToDraw = true;
                                s.fade = v[0];
@@ -196,7 +196,7 @@ namespace {
 
 // XREPEATSPRITE and YREPEATSPRITE.
 Flow Repeat(GameWindow& w, ScriptRun& run, const std::string& line, bool horizontal, const char* missing) {
-    return SpriteChange<1>(w, run, line, 13, missing, [&](const SpriteLine& l, double, KLSprite& s, const int* v) {
+    return SpriteChange<1>(w, run, line, missing, [&](const SpriteLine& l, double, KLSprite& s, const int* v) {
         s.TimeToDraw = true;
         (horizontal ? s.xrepeat : s.yrepeat) = v[0];
         s.PreparePicture(w.game);
@@ -206,9 +206,9 @@ Flow Repeat(GameWindow& w, ScriptRun& run, const std::string& line, bool horizon
 
 // XSCALESPRITE, YSCALESPRITE and SCALESPRITE: the picture is rebuilt only
 // when a scale changes.
-Flow Scale(GameWindow& w, ScriptRun& run, const std::string& line, size_t keywordLength, bool x, bool y,
+Flow Scale(GameWindow& w, ScriptRun& run, const std::string& line, bool x, bool y,
            const char* missing) {
-    return SpriteChange<1>(w, run, line, keywordLength, missing,
+    return SpriteChange<1>(w, run, line, missing,
                            [&](const SpriteLine& l, double, KLSprite& s, const int* v) {
                                s.TimeToDraw = true;
                                if ((x && s.xScale != v[0]) || (y && s.yscale != v[0])) {
@@ -222,7 +222,7 @@ Flow Scale(GameWindow& w, ScriptRun& run, const std::string& line, size_t keywor
 
 // XFLIPSPRITE and YFLIPSPRITE: only the value 1 flips.
 Flow Flip(GameWindow& w, ScriptRun& run, const std::string& line, bool horizontal, const char* missing) {
-    return SpriteChange<1>(w, run, line, 11, missing, [&](const SpriteLine& l, double, KLSprite& s, const int* v) {
+    return SpriteChange<1>(w, run, line, missing, [&](const SpriteLine& l, double, KLSprite& s, const int* v) {
         s.TimeToDraw = true;
         (horizontal ? s.XFlipped : s.YFlipped) = v[0] == 1;
         s.PreparePicture(w.game);
@@ -232,7 +232,7 @@ Flow Flip(GameWindow& w, ScriptRun& run, const std::string& line, bool horizonta
 
 // HIDESPRITE and SHOWSPRITE.
 Flow Hide(GameWindow& w, ScriptRun& run, const std::string& line, bool hidden, const char* missing) {
-    return SpriteChange<0>(w, run, line, 10, missing, [&](const SpriteLine& l, double, KLSprite& s, const int*) {
+    return SpriteChange<0>(w, run, line, missing, [&](const SpriteLine& l, double, KLSprite& s, const int*) {
         s.hidden = hidden;
         return Changed<0>(l);
     });
@@ -247,13 +247,13 @@ Flow Cmd_YREPEATSPRITE(GameWindow& w, ScriptRun& run, const std::string& line) {
     return Repeat(w, run, line, false, "Tried to YREPEAT a SPRITE that was never made!");
 }
 Flow Cmd_XSCALESPRITE(GameWindow& w, ScriptRun& run, const std::string& line) {
-    return Scale(w, run, line, 12, true, false, "Tried to XSCALE a SPRITE that was never made!");
+    return Scale(w, run, line, true, false, "Tried to XSCALE a SPRITE that was never made!");
 }
 Flow Cmd_YSCALESPRITE(GameWindow& w, ScriptRun& run, const std::string& line) {
-    return Scale(w, run, line, 12, false, true, "Tried to YSCALE a SPRITE that was never made!");
+    return Scale(w, run, line, false, true, "Tried to YSCALE a SPRITE that was never made!");
 }
 Flow Cmd_SCALESPRITE(GameWindow& w, ScriptRun& run, const std::string& line) {
-    return Scale(w, run, line, 11, true, true, "Tried to SCALE a SPRITE that was never made!");
+    return Scale(w, run, line, true, true, "Tried to SCALE a SPRITE that was never made!");
 }
 Flow Cmd_XFLIPSPRITE(GameWindow& w, ScriptRun& run, const std::string& line) {
     return Flip(w, run, line, true, "Tried to XFLIP a SPRITE that was never made!");
@@ -269,7 +269,7 @@ Flow Cmd_SHOWSPRITE(GameWindow& w, ScriptRun& run, const std::string& line) {
 }
 
 Flow Cmd_KILLSPRITE(GameWindow& w, ScriptRun& run, const std::string& line) {
-    return SpriteChange<0>(w, run, line, 10, "Tried to KILL a sprite that does not exist!",
+    return SpriteChange<0>(w, run, line, "Tried to KILL a sprite that does not exist!",
                            [&](const SpriteLine& l, double v, KLSprite& s, const int*) {
                                s.Final = nullptr;
                                s.TimeToDraw = false;
@@ -279,5 +279,27 @@ Flow Cmd_KILLSPRITE(GameWindow& w, ScriptRun& run, const std::string& line) {
                                return Changed<0>(l);
                            });
 }
+
+namespace {
+const KeywordRow kRows[] = {
+    {"CREATESPRITE", Match::Whole, OnWindow<Cmd_CREATESPRITE>},
+    {"RECREATESPRITE", Match::Whole, OnWindow<Cmd_RECREATESPRITE>},
+    {"MOVESPRITE", Match::Whole, OnWindow<Cmd_MOVESPRITE>},
+    {"PUSHSPRITE", Match::Whole, OnWindow<Cmd_PUSHSPRITE>},
+    {"FADESPRITE", Match::Whole, OnWindow<Cmd_FADESPRITE>},
+    {"XREPEATSPRITE", Match::Whole, OnWindow<Cmd_XREPEATSPRITE>},
+    {"YREPEATSPRITE", Match::Whole, OnWindow<Cmd_YREPEATSPRITE>},
+    {"XSCALESPRITE", Match::Whole, OnWindow<Cmd_XSCALESPRITE>},
+    {"YSCALESPRITE", Match::Whole, OnWindow<Cmd_YSCALESPRITE>},
+    {"SCALESPRITE", Match::Whole, OnWindow<Cmd_SCALESPRITE>},
+    {"XFLIPSPRITE", Match::Whole, OnWindow<Cmd_XFLIPSPRITE>},
+    {"YFLIPSPRITE", Match::Whole, OnWindow<Cmd_YFLIPSPRITE>},
+    {"HIDESPRITE", Match::Whole, OnWindow<Cmd_HIDESPRITE>},
+    {"SHOWSPRITE", Match::Whole, OnWindow<Cmd_SHOWSPRITE>},
+    {"KILLSPRITE", Match::Whole, OnWindow<Cmd_KILLSPRITE>},
+};
+}  // namespace
+
+std::span<const KeywordRow> SpriteCommandRows() { return kRows; }
 
 }  // namespace kl

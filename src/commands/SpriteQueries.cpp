@@ -3,10 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/GameMethods.h"
-#include "presentation/GameWindow.h"
+#include "presentation/WindowBuiltins.h"
 #include "presentation/Sprite.h"
-#include "script/Arguments.h"
 #include "script/Numbers.h"
 
 namespace kl {
@@ -43,18 +41,17 @@ double Field(std::string_view name, const KLSprite* s) {
 // slot is reported with the operand as the statement.
 struct TouchArgs {
     GameWindow& w;
-    const std::string& op;
-    ArgumentSet args;
+    const Call& c;
     // Decided: a missing argument reads as 0 and is not evaluated.
-    int Num(size_t k) const { return k <= args.Count() ? TruncToInt(w.Math(args.Arg(k))) : 0; }
+    int Num(size_t k) const { return k <= c.Count() ? TruncToInt(w.Math(c.Arg(k))) : 0; }
     const KLSprite* Sprite(size_t k) const {
         int n = Num(k);
         if (!w.game.Running) return nullptr;
         const KLSprite* s = SpriteIn(w, n);
         if (!s) {
-            w.DeathLoc = w.ScriptLocation;
+            w.engine.DeathLoc = w.engine.ScriptLocation;
             w.game.Running = false;
-            GameMethods::ShowError(w.game, w.ScriptLocation, op, "Invalid sprite number: " + Str(n));
+            w.engine.Error(c.operand, "Invalid sprite number: " + Str(n));
         }
         return s;
     }
@@ -83,14 +80,40 @@ double TouchingXY(const TouchArgs& t) {
     return s->y < py && py < s->y + Height(*s) ? 1 : 0;
 }
 
+
+// A one-slot query: the name says which field.
+template <const char* Name>
+double Query(GameWindow& w, const Call& c) {
+    int n = TruncToInt(w.Math(c.argText));
+    if (!w.game.Running) return 0;
+    return Field(Name, SpriteIn(w, n));
+}
+double fnSPRITESTOUCHING(GameWindow& w, const Call& c) { return Touching({w, c}); }
+double fnSPRITETOUCHINGXY(GameWindow& w, const Call& c) { return TouchingXY({w, c}); }
+
+constexpr char kValid[] = "SPRITEVALID", kWidth[] = "SPRITEWIDTH", kHeight[] = "SPRITEHEIGHT",
+               kScale[] = "SPRITESCALE", kXRepeat[] = "SPRITEXREPEAT", kYRepeat[] = "SPRITEYREPEAT",
+               kXScale[] = "SPRITEXSCALE", kYScale[] = "SPRITEYSCALE", kX[] = "SPRITEX", kY[] = "SPRITEY",
+               kFade[] = "SPRITEFADE";
+
+const NumberRow kRows[] = {
+    {kValid, Match::Prefix, OnWindowNumber<Query<kValid>>},
+    {kWidth, Match::Prefix, OnWindowNumber<Query<kWidth>>},
+    {kHeight, Match::Prefix, OnWindowNumber<Query<kHeight>>},
+    {kScale, Match::Prefix, OnWindowNumber<Query<kScale>>},
+    {kXRepeat, Match::Prefix, OnWindowNumber<Query<kXRepeat>>},
+    {kYRepeat, Match::Prefix, OnWindowNumber<Query<kYRepeat>>},
+    {kXScale, Match::Prefix, OnWindowNumber<Query<kXScale>>},
+    {kYScale, Match::Prefix, OnWindowNumber<Query<kYScale>>},
+    {kX, Match::Prefix, OnWindowNumber<Query<kX>>},
+    {kY, Match::Prefix, OnWindowNumber<Query<kY>>},
+    {kFade, Match::Prefix, OnWindowNumber<Query<kFade>>},
+    {"SPRITESTOUCHING", Match::Prefix, OnWindowNumber<fnSPRITESTOUCHING>},
+    {"SPRITETOUCHINGXY", Match::Prefix, OnWindowNumber<fnSPRITETOUCHINGXY>},
+};
+
 }  // namespace
 
-double GameWindow::SpriteFunction(const std::string& name, const std::string& op, const std::string& inner) {
-    if (name == "SPRITESTOUCHING") return Touching({*this, op, GameMethods::BreakUpByComma(inner)});
-    if (name == "SPRITETOUCHINGXY") return TouchingXY({*this, op, GameMethods::BreakUpByComma(inner)});
-    int n = TruncToInt(Math(inner));
-    if (!game.Running) return 0;
-    return Field(name, SpriteIn(*this, n));
-}
+std::span<const NumberRow> SpriteQueryRows() { return kRows; }
 
 }  // namespace kl

@@ -1,7 +1,7 @@
 // The built-in string functions, in their recognition order.
-#include "app/GameMethods.h"
 #include "commands/StringFunctions.h"
-#include "presentation/GameWindow.h"
+#include "platform/Platform.h"
+#include "script/Engine.h"
 #include "script/Numbers.h"
 #include "script/Text.h"
 
@@ -9,28 +9,28 @@ namespace kl::StringFunctions {
 
 namespace {
 
-bool running(GameWindow& w) { return w.game.Running; }
+bool running(script::Engine& w) { return w.Running(); }
 
 // ---- the fixed-value names ----
-std::string fnWINDOWTITLE(GameWindow& w, const Call&) { return w.win.title(); }
-std::string dateTime(GameWindow& w, DateTimeForm f) { return w.platform.dateTimeText(f); }
-std::string fnLONGDATE(GameWindow& w, const Call&) { return dateTime(w, DateTimeForm::LongDate); }
-std::string fnSHORTDATE(GameWindow& w, const Call&) { return dateTime(w, DateTimeForm::ShortDate); }
-std::string fnLONGTIME(GameWindow& w, const Call&) { return dateTime(w, DateTimeForm::LongTime); }
-std::string fnSHORTTIME(GameWindow& w, const Call&) { return dateTime(w, DateTimeForm::ShortTime); }
+std::string fnWINDOWTITLE(script::Engine& w, const Call&) { return w.window().title(); }
+std::string dateTime(script::Engine& w, DateTimeForm f) { return w.platform().dateTimeText(f); }
+std::string fnLONGDATE(script::Engine& w, const Call&) { return dateTime(w, DateTimeForm::LongDate); }
+std::string fnSHORTDATE(script::Engine& w, const Call&) { return dateTime(w, DateTimeForm::ShortDate); }
+std::string fnLONGTIME(script::Engine& w, const Call&) { return dateTime(w, DateTimeForm::LongTime); }
+std::string fnSHORTTIME(script::Engine& w, const Call&) { return dateTime(w, DateTimeForm::ShortTime); }
 
 // ---- numbers and characters ----
-std::string fnSTR(GameWindow& w, const Call& c) {
+std::string fnSTR(script::Engine& w, const Call& c) {
     double v = w.Math(c.argText);
     return running(w) ? GameMethods::GoodStr(v) : std::string();
 }
 
-std::string fnCHR(GameWindow& w, const Call& c) {
+std::string fnCHR(script::Engine& w, const Call& c) {
     int code = TruncToInt(w.Math(c.argText));
     return running(w) ? Chr(code) : std::string();
 }
 
-std::string fnMID(GameWindow& w, const Call& c) {
+std::string fnMID(script::Engine& w, const Call& c) {
     Arguments a(w, c);
     std::string text = a.text(1);
     int start = a.whole(2);
@@ -41,13 +41,13 @@ std::string fnMID(GameWindow& w, const Call& c) {
 
 // ---- case and white space: one string expression ----
 template <std::string (*Op)(std::string_view)>
-std::string oneText(GameWindow& w, const Call& c) {
+std::string oneText(script::Engine& w, const Call& c) {
     std::string text = w.ProcessString(c.argText);
     return running(w) ? Op(text) : std::string();
 }
 
 // ---- fields and replacing ----
-std::string fnNTHFIELD(GameWindow& w, const Call& c) {
+std::string fnNTHFIELD(script::Engine& w, const Call& c) {
     Arguments a(w, c);
     std::string text = a.text(1), sep = a.text(2);
     int n = a.whole(3);
@@ -55,7 +55,7 @@ std::string fnNTHFIELD(GameWindow& w, const Call& c) {
 }
 
 template <std::string (*Op)(std::string_view, std::string_view, std::string_view)>
-std::string replaceText(GameWindow& w, const Call& c) {
+std::string replaceText(script::Engine& w, const Call& c) {
     Arguments a(w, c);
     std::string text = a.text(1), find = a.text(2), with = a.text(3);
     return running(w) ? Op(text, find, with) : std::string();
@@ -63,85 +63,70 @@ std::string replaceText(GameWindow& w, const Call& c) {
 
 // ---- key codes, as the window's key events deliver them ----
 template <char Code>
-std::string keyCode(GameWindow&, const Call&) {
+std::string keyCode(script::Engine&, const Call&) {
     return std::string(1, Code);
 }
 
-std::string fnFONTNAME(GameWindow& w, const Call& c) {
+std::string fnFONTNAME(script::Engine& w, const Call& c) {
     int n = TruncToInt(w.Math(c.argText));
     if (!running(w)) return {};
-    std::vector<std::string> fonts = w.platform.fontNames();
+    std::vector<std::string> fonts = w.platform().fontNames();
     if (n > 0 && size_t(n) <= fonts.size()) return fonts[size_t(n) - 1];
-    GameMethods::ShowError(w.game, w.ScriptLocation, c.operand, "Invalid font number: " + std::to_string(n));
+    w.Error(c.operand, "Invalid font number: " + std::to_string(n));
     return {};
 }
 
-// ---- functions of other subsystems ----
-template <std::string (GameWindow::*Fn)(const std::string&, const std::string&)>
-std::string elsewhere(GameWindow& w, const Call& c) {
-    return (w.*Fn)(c.operand, c.argText);
-}
-
-const Builtin kBuiltins[] = {
-    {"WINDOWTITLE$", true, fnWINDOWTITLE},
-    {"LONGDATE$", true, fnLONGDATE},
-    {"SHORTDATE$", true, fnSHORTDATE},
-    {"LONGTIME$", true, fnLONGTIME},
-    {"SHORTTIME$", true, fnSHORTTIME},
-    {"STR$", false, fnSTR},
-    {"CHR$", false, fnCHR},
-    {"SOCKETLISTEN$", false, elsewhere<&GameWindow::SocketListenFunction>},
-    {"MID$", false, fnMID},
-    {"LOWERCASE$", false, oneText<Lowercase>},
-    {"UPPERCASE$", false, oneText<Uppercase>},
-    {"TITLECASE$", false, oneText<Titlecase>},
-    {"TRIM$", false, oneText<Trim>},
-    {"LTRIM$", false, oneText<LTrim>},
-    {"RTRIM$", false, oneText<RTrim>},
-    {"PROMPT$", false, elsewhere<&GameWindow::PromptStringFunction>},
-    {"NTHFIELD$", false, fnNTHFIELD},
-    {"REPLACE$", false, replaceText<Replace>},
-    {"REPLACEALL$", false, replaceText<ReplaceAll>},
-    {"UPARROW$", false, keyCode<30>},
-    {"DOWNARROW$", false, keyCode<31>},
-    {"LEFTARROW$", false, keyCode<28>},
-    {"RIGHTARROW$", false, keyCode<29>},
-    {"ESCKEY$", false, keyCode<27>},
-    {"FONTNAME$", false, fnFONTNAME},
-    {"FILEREADLINE$", false, elsewhere<&GameWindow::FileReadLineFunction>},
-    {"OPENFILE$", false, elsewhere<&GameWindow::OpenFileFunction>},
-    {"SAVEFILE$", false, elsewhere<&GameWindow::SaveFileFunction>},
-    {"FILETYPE$", false, elsewhere<&GameWindow::FileTypeFunction>},
-    {"FILECREATOR$", false, elsewhere<&GameWindow::FileCreatorFunction>},
-    {"SYSTEMFOLDER$", false, elsewhere<&GameWindow::SystemFolderFunction>},
-    {"PREFERENCESFOLDER$", false, elsewhere<&GameWindow::PreferencesFolderFunction>},
-    {"FILEREAD$", false, elsewhere<&GameWindow::FileReadFunction>},
+const TextRow kBuiltins[] = {
+    {"WINDOWTITLE$", Match::Whole, fnWINDOWTITLE},
+    {"LONGDATE$", Match::Whole, fnLONGDATE},
+    {"SHORTDATE$", Match::Whole, fnSHORTDATE},
+    {"LONGTIME$", Match::Whole, fnLONGTIME},
+    {"SHORTTIME$", Match::Whole, fnSHORTTIME},
+    {"STR$", Match::Prefix, fnSTR},
+    {"CHR$", Match::Prefix, fnCHR},
+    {"MID$", Match::Prefix, fnMID},
+    {"LOWERCASE$", Match::Prefix, oneText<Lowercase>},
+    {"UPPERCASE$", Match::Prefix, oneText<Uppercase>},
+    {"TITLECASE$", Match::Prefix, oneText<Titlecase>},
+    {"TRIM$", Match::Prefix, oneText<Trim>},
+    {"LTRIM$", Match::Prefix, oneText<LTrim>},
+    {"RTRIM$", Match::Prefix, oneText<RTrim>},
+    {"NTHFIELD$", Match::Prefix, fnNTHFIELD},
+    {"REPLACE$", Match::Prefix, replaceText<Replace>},
+    {"REPLACEALL$", Match::Prefix, replaceText<ReplaceAll>},
+    {"UPARROW$", Match::Prefix, keyCode<30>},
+    {"DOWNARROW$", Match::Prefix, keyCode<31>},
+    {"LEFTARROW$", Match::Prefix, keyCode<28>},
+    {"RIGHTARROW$", Match::Prefix, keyCode<29>},
+    {"ESCKEY$", Match::Prefix, keyCode<27>},
+    {"FONTNAME$", Match::Prefix, fnFONTNAME},
 };
 
 }  // namespace
 
-const Builtin* FindBuiltin(const std::string& operand) {
-    if (operand.empty()) return nullptr;
-    unsigned char first = operand[0];
-    // Cheap first test: an ASCII first character must be the name's letter.
-    auto lower = [](unsigned char ch) { return (ch >= 'A' && ch <= 'Z') ? ch + 32 : ch; };
-    for (const Builtin& b : kBuiltins) {
-        if (first < 0x80 && lower(first) != lower(static_cast<unsigned char>(b.name[0]))) continue;
-        if (b.wholeOperand ? EqualsNoCase(operand, b.name) : StartsWithNoCase(operand, b.name)) return &b;
-    }
-    return nullptr;
-}
+std::span<const TextRow> Table() { return kBuiltins; }
 
 std::string Arguments::text(size_t k) {
-    if (k < 1 || k > args_.size() || !w_.game.Running) return {};
-    return w_.ProcessString(args_[k - 1]);
+    if (k < 1 || k > call_.Count() || !e_.Running()) return {};
+    return e_.ProcessString(call_.Arg(k));
 }
 
 double Arguments::number(size_t k) {
-    if (k < 1 || k > args_.size() || !w_.game.Running) return 0;
-    return w_.Math(args_[k - 1]);
+    if (k < 1 || k > call_.Count() || !e_.Running()) return 0;
+    return e_.Math(call_.Arg(k));
 }
 
 int Arguments::whole(size_t k) { return TruncToInt(number(k)); }
 
 }  // namespace kl::StringFunctions
+
+namespace kl {
+
+std::string GameMethods::GoodStr(double value) {
+    // TruncToInt saturates, so a value beyond the 32-bit range never compares equal.
+    int i = TruncToInt(value);
+    if (double(i) == value) return FormatMinusHash(value);
+    return Str(value);
+}
+
+}  // namespace kl

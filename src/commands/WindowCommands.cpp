@@ -3,12 +3,12 @@
 // game buttons' visibility, state, caption, caption style and press.
 #include <algorithm>
 
-#include "app/GameMethods.h"
+#include "presentation/GameEnd.h"
 #include "platform/StyleRuns.h"
 #include "formats/text/Utf8.h"
 #include "presentation/GameWindow.h"
 #include "script/Arguments.h"
-#include "script/Commands.h"
+#include "presentation/WindowBuiltins.h"
 #include "script/Numbers.h"
 
 namespace kl {
@@ -26,9 +26,9 @@ TextField& FieldAtEnd(GameWindow& w) {
 // A flag: only the value 1 means on.
 bool Flag(GameWindow& w, const std::string& text) { return TruncToInt(w.Math(text)) == 1; }
 
-Flow FieldStyle(GameWindow& w, const std::string& line, size_t keywordLength, int styleBit) {
+Flow FieldStyle(GameWindow& w, ScriptRun& run, const std::string& line, int styleBit) {
     TextField& f = FieldAtEnd(w);
-    bool on = Flag(w, ArgumentText(line, keywordLength));
+    bool on = Flag(w, run.Args());
     if (w.game.Running) f.setSelectionStyle(styleBit, on);
     return Flow::Next;
 }
@@ -52,8 +52,8 @@ int NamedButton(GameWindow& w, ScriptRun& run, const std::string& line, const st
 
 // SETBUTTON... with a button and a flag.
 template <void (PushButton::*Set)(bool)>
-Flow ButtonFlag(GameWindow& w, ScriptRun& run, const std::string& line, size_t keywordLength) {
-    ArgumentSet units = GameMethods::BreakUpByUnit(ArgumentText(line, keywordLength));
+Flow ButtonFlag(GameWindow& w, ScriptRun& run, const std::string& line) {
+    ArgumentSet units = GameMethods::BreakUpByUnit(run.Args());
     int n = NamedButton(w, run, line, units.Arg(1));
     if (!n) return Flow::End;
     bool on = Flag(w, units.Arg(2));
@@ -63,8 +63,8 @@ Flow ButtonFlag(GameWindow& w, ScriptRun& run, const std::string& line, size_t k
 
 }  // namespace
 
-Flow Cmd_MOVEWINDOW(GameWindow& w, ScriptRun&, const std::string& line) {
-    ArgumentSet units = GameMethods::BreakUpByUnit(ArgumentText(line, 10));
+Flow Cmd_MOVEWINDOW(GameWindow& w, ScriptRun& run, const std::string& line) {
+    ArgumentSet units = GameMethods::BreakUpByUnit(run.Args());
     int left = TruncToInt(w.Math(units.Arg(1)));
     if (!w.game.Running) return Flow::End;
     int top = TruncToInt(w.Math(units.Arg(2)));
@@ -73,29 +73,29 @@ Flow Cmd_MOVEWINDOW(GameWindow& w, ScriptRun&, const std::string& line) {
     return Flow::Next;
 }
 
-Flow Cmd_SETWINDOWTITLE(GameWindow& w, ScriptRun&, const std::string& line) {
-    std::string title = w.ProcessString(ArgumentText(line, 14));
+Flow Cmd_SETWINDOWTITLE(GameWindow& w, ScriptRun& run, const std::string& line) {
+    std::string title = w.ProcessString(run.Args());
     if (w.game.Running) w.win.setTitle(title);
     return Flow::Next;
 }
 
-Flow Cmd_SETFIELDSIZE(GameWindow& w, ScriptRun&, const std::string& line) {
+Flow Cmd_SETFIELDSIZE(GameWindow& w, ScriptRun& run, const std::string& line) {
     TextField& f = FieldAtEnd(w);
-    int size = TruncToInt(w.Math(ArgumentText(line, 12)));
+    int size = TruncToInt(w.Math(run.Args()));
     if (w.game.Running) f.setSelectionSize(size);
     return Flow::Next;
 }
 
-Flow Cmd_SETFIELDFONT(GameWindow& w, ScriptRun&, const std::string& line) {
+Flow Cmd_SETFIELDFONT(GameWindow& w, ScriptRun& run, const std::string& line) {
     TextField& f = FieldAtEnd(w);
-    std::string font = w.ProcessString(ArgumentText(line, 12));
+    std::string font = w.ProcessString(run.Args());
     if (w.game.Running) f.setSelectionFont(font);
     return Flow::Next;
 }
 
-Flow Cmd_SETFIELDCOLOR(GameWindow& w, ScriptRun&, const std::string& line) {
+Flow Cmd_SETFIELDCOLOR(GameWindow& w, ScriptRun& run, const std::string& line) {
     TextField& f = FieldAtEnd(w);
-    ArgumentSet units = GameMethods::BreakUpByUnit(ArgumentText(line, 13));
+    ArgumentSet units = GameMethods::BreakUpByUnit(run.Args());
     Color c;
     c.r = Component(w.Math(units.Arg(1)));
     if (!w.game.Running) return Flow::End;
@@ -107,37 +107,37 @@ Flow Cmd_SETFIELDCOLOR(GameWindow& w, ScriptRun&, const std::string& line) {
     return Flow::Next;
 }
 
-Flow Cmd_SETFIELDBOLD(GameWindow& w, ScriptRun&, const std::string& line) {
-    return FieldStyle(w, line, 12, StyleRun::Bold);
+Flow Cmd_SETFIELDBOLD(GameWindow& w, ScriptRun& run, const std::string& line) {
+    return FieldStyle(w, run, line, StyleRun::Bold);
 }
-Flow Cmd_SETFIELDCONDENSE(GameWindow& w, ScriptRun&, const std::string& line) {
-    return FieldStyle(w, line, 16, StyleRun::Condensed);
+Flow Cmd_SETFIELDCONDENSE(GameWindow& w, ScriptRun& run, const std::string& line) {
+    return FieldStyle(w, run, line, StyleRun::Condensed);
 }
-Flow Cmd_SETFIELDITALIC(GameWindow& w, ScriptRun&, const std::string& line) {
-    return FieldStyle(w, line, 14, StyleRun::Italic);
+Flow Cmd_SETFIELDITALIC(GameWindow& w, ScriptRun& run, const std::string& line) {
+    return FieldStyle(w, run, line, StyleRun::Italic);
 }
-Flow Cmd_SETFIELDUNDERLINE(GameWindow& w, ScriptRun&, const std::string& line) {
-    return FieldStyle(w, line, 17, StyleRun::Underline);
+Flow Cmd_SETFIELDUNDERLINE(GameWindow& w, ScriptRun& run, const std::string& line) {
+    return FieldStyle(w, run, line, StyleRun::Underline);
 }
 
 Flow Cmd_SETBUTTONVISIBLE(GameWindow& w, ScriptRun& run, const std::string& line) {
-    return ButtonFlag<&PushButton::setVisible>(w, run, line, 16);
+    return ButtonFlag<&PushButton::setVisible>(w, run, line);
 }
 Flow Cmd_SETBUTTONENABLED(GameWindow& w, ScriptRun& run, const std::string& line) {
-    return ButtonFlag<&PushButton::setEnabled>(w, run, line, 16);
+    return ButtonFlag<&PushButton::setEnabled>(w, run, line);
 }
 Flow Cmd_SETBUTTONBOLD(GameWindow& w, ScriptRun& run, const std::string& line) {
-    return ButtonFlag<&PushButton::setBold>(w, run, line, 13);
+    return ButtonFlag<&PushButton::setBold>(w, run, line);
 }
 Flow Cmd_SETBUTTONITALIC(GameWindow& w, ScriptRun& run, const std::string& line) {
-    return ButtonFlag<&PushButton::setItalic>(w, run, line, 15);
+    return ButtonFlag<&PushButton::setItalic>(w, run, line);
 }
 Flow Cmd_SETBUTTONUNDERLINE(GameWindow& w, ScriptRun& run, const std::string& line) {
-    return ButtonFlag<&PushButton::setUnderline>(w, run, line, 18);
+    return ButtonFlag<&PushButton::setUnderline>(w, run, line);
 }
 
 Flow Cmd_SETBUTTONCAPTION(GameWindow& w, ScriptRun& run, const std::string& line) {
-    ArgumentSet units = GameMethods::BreakUpByUnit(ArgumentText(line, 16));
+    ArgumentSet units = GameMethods::BreakUpByUnit(run.Args());
     int n = NamedButton(w, run, line, units.Arg(1));
     if (!n) return Flow::End;
     std::string caption = w.ProcessString(units.Arg(2));
@@ -147,10 +147,33 @@ Flow Cmd_SETBUTTONCAPTION(GameWindow& w, ScriptRun& run, const std::string& line
 
 // The press runs the button's action inside this line, exactly as a click.
 Flow Cmd_PUSHBUTTON(GameWindow& w, ScriptRun& run, const std::string& line) {
-    int n = NamedButton(w, run, line, ArgumentText(line, 10));
+    int n = NamedButton(w, run, line, run.Args());
     if (!n) return Flow::End;
     w.GameButton_Action(n - 1);
     return Flow::Next;
 }
+
+namespace {
+const KeywordRow kRows[] = {
+    {"MOVEWINDOW", Match::Whole, OnWindow<Cmd_MOVEWINDOW>},
+    {"SETWINDOWTITLE", Match::Whole, OnWindow<Cmd_SETWINDOWTITLE>},
+    {"SETFIELDSIZE", Match::Whole, OnWindow<Cmd_SETFIELDSIZE>},
+    {"SETFIELDFONT", Match::Whole, OnWindow<Cmd_SETFIELDFONT>},
+    {"SETFIELDCOLOR", Match::Whole, OnWindow<Cmd_SETFIELDCOLOR>},
+    {"SETFIELDBOLD", Match::Whole, OnWindow<Cmd_SETFIELDBOLD>},
+    {"SETFIELDCONDENSE", Match::Whole, OnWindow<Cmd_SETFIELDCONDENSE>},
+    {"SETFIELDITALIC", Match::Whole, OnWindow<Cmd_SETFIELDITALIC>},
+    {"SETFIELDUNDERLINE", Match::Whole, OnWindow<Cmd_SETFIELDUNDERLINE>},
+    {"SETBUTTONVISIBLE", Match::Whole, OnWindow<Cmd_SETBUTTONVISIBLE>},
+    {"SETBUTTONENABLED", Match::Whole, OnWindow<Cmd_SETBUTTONENABLED>},
+    {"SETBUTTONBOLD", Match::Whole, OnWindow<Cmd_SETBUTTONBOLD>},
+    {"SETBUTTONITALIC", Match::Whole, OnWindow<Cmd_SETBUTTONITALIC>},
+    {"SETBUTTONUNDERLINE", Match::Whole, OnWindow<Cmd_SETBUTTONUNDERLINE>},
+    {"SETBUTTONCAPTION", Match::Whole, OnWindow<Cmd_SETBUTTONCAPTION>},
+    {"PUSHBUTTON", Match::Whole, OnWindow<Cmd_PUSHBUTTON>},
+};
+}  // namespace
+
+std::span<const KeywordRow> WindowCommandRows() { return kRows; }
 
 }  // namespace kl

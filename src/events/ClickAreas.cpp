@@ -1,6 +1,6 @@
 // The actions of click areas and game buttons, and the menu commands they
 // can trigger. The order is fixed: menu command, sound, script, card change.
-#include "app/GameMethods.h"
+#include "presentation/GameEnd.h"
 #include "presentation/GameWindow.h"
 #include "script/Numbers.h"
 #include "shell/AboutWindow.h"
@@ -45,7 +45,7 @@ void GameWindow::HandleDoMenu(int n) {
         case 0: ExecuteScript(game.GlobalScript(kGlobalNewGame), "Global New Game Menu Event"); break;
         case 1: ExecuteScript(game.GlobalScript(kGlobalOpenGameMenu), "Global Open Game Menu Event"); break;
         case 2: ExecuteScript(game.GlobalScript(kGlobalSaveGame), "Global Save Game Menu Event"); break;
-        case 3: GameMethods::CloseUpGame(game, true); break;
+        case 3: GameMethods::CloseUpGame(game); break;
         case 4: GameMethods::AboutWindow(game, game.settings.AboutTXT); break;
         default: break;
     }

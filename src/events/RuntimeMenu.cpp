@@ -1,7 +1,7 @@
 #include "events/RuntimeMenu.h"
 
-#include "app/Game.h"
-#include "app/GameMethods.h"
+#include "presentation/Game.h"
+#include "presentation/GameEnd.h"
 #include "events/GameMenuItem.h"
 #include "platform/Menus.h"
 #include "platform/Platform.h"
@@ -22,7 +22,7 @@ bool HeldByWait(Game& game, const std::string& item) {
         w->QuitAfterWait = true;
         game.platform.post([&game] {
             if (game.window) game.window->QuitAfterWait = false;
-            if (game.Running) GameMethods::CloseUpGame(game, true);
+            if (game.Running) GameMethods::CloseUpGame(game);
         });
     }
     return true;
@@ -90,7 +90,7 @@ void RuntimeMenu::Build(Game& game) {
     });
     // Not handled, so that the application's normal quit follows in every case.
     Install(game, bar, "FileQuit", [&game] {
-        if (game.Running) GameMethods::CloseUpGame(game, true);
+        if (game.Running) GameMethods::CloseUpGame(game);
         return false;
     });
     Install(game, bar, "EditSelectAll", [&game] { return SelectAllInField(game); });

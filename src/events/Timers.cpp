@@ -17,14 +17,14 @@ void GameWindow::InstallTimerActions() {
 }
 
 void GameWindow::MasterTimer_Action() {
-    if (runDepth > 0) return;  // a tick never starts while another script runs
+    if (engine.runDepth > 0) return;  // a tick never starts while another script runs
     // No other test: an empty script runs nothing, and the engine runs no
     // line once the game has stopped.
     ExecuteScript(TimerScript, CardLocation(", Timer 1"));
 }
 
 void GameWindow::ScriptTimer_Action() {
-    if (runDepth > 0) {
+    if (engine.runDepth > 0) {
         ScriptTimer->setMode(1);  // its turn comes when the running script has ended
         return;
     }

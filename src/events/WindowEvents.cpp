@@ -1,7 +1,7 @@
 // Window events: each runs the current card's script for the event and then,
 // while the game still runs, the game's global script. A press on a click
 // area is the first half of the area's action (ClickAreas.cpp has the rest).
-#include "app/GameMethods.h"
+#include "presentation/GameEnd.h"
 #include "presentation/GameWindow.h"
 #include "script/Numbers.h"
 
@@ -93,7 +93,7 @@ bool GameWindow::onKeyDown(const std::string& key) {
 
 void GameWindow::onClose() {
     StopSound(nullptr);  // every sound stops first
-    if (game.Running) GameMethods::CloseUpGame(game, true);
+    if (game.Running) GameMethods::CloseUpGame(game);
 }
 
 void GameWindow::onButtonAction(int index) { GameButton_Action(index); }

@@ -34,4 +34,10 @@ struct KLSound {
     bool IsAtEnd() const;
 };
 
+struct Game;
+namespace GameMethods {
+// Services all playing movies once.
+void MoviesTask(Game& game);
+}  // namespace GameMethods
+
 }  // namespace kl

@@ -4,40 +4,53 @@
 // played (LOOPSOUND) or on every sound.
 #include "media/Sound.h"
 #include "presentation/GameWindow.h"
-#include "script/Commands.h"
+#include "presentation/WindowBuiltins.h"
 
 namespace kl {
 
 namespace {
 // The name from character 11 on; false when evaluating it ended the game.
-bool SoundName(GameWindow& w, const std::string& line, std::string& name) {
-    name = w.ProcessString(ArgumentText(line, 9));
+bool SoundName(GameWindow& w, const ScriptRun& run, std::string& name) {
+    name = w.ProcessString(run.Args());
     return w.game.Running;
 }
 }  // namespace
 
-Flow Cmd_PLAYSOUND(GameWindow& w, ScriptRun&, const std::string& line) {
+Flow Cmd_PLAYSOUND(GameWindow& w, ScriptRun& run, const std::string& line) {
     std::string name;
-    if (SoundName(w, line, name)) w.PlaySound(name, false);
+    if (SoundName(w, run, name)) w.PlaySound(name, false);
     return Flow::Next;
 }
 
-Flow Cmd_LOOPSOUND(GameWindow& w, ScriptRun&, const std::string& line) {
+Flow Cmd_LOOPSOUND(GameWindow& w, ScriptRun& run, const std::string& line) {
     std::string name;
-    if (SoundName(w, line, name)) w.LoopSound(w.GetSound(name));
+    if (SoundName(w, run, name)) w.LoopSound(w.GetSound(name));
     return Flow::Next;
 }
 
-Flow Cmd_STOPSOUND(GameWindow& w, ScriptRun&, const std::string& line) {
+Flow Cmd_STOPSOUND(GameWindow& w, ScriptRun& run, const std::string& line) {
     std::string name;
-    if (SoundName(w, line, name)) w.StopSound(w.GetSound(name));
+    if (SoundName(w, run, name)) w.StopSound(w.GetSound(name));
     return Flow::Next;
 }
 
-double GameWindow::SoundPlayingFunction(const std::string&, const std::string& inner) {
-    std::string name = ProcessString(inner);
-    if (!game.Running) return 0;
-    return IsSoundPlaying(GetSound(name)) ? 1 : 0;
+double fnSOUNDPLAYING(GameWindow& w, const Call& c) {
+    std::string name = w.ProcessString(c.argText);
+    if (!w.game.Running) return 0;
+    return w.IsSoundPlaying(w.GetSound(name)) ? 1 : 0;
 }
+
+namespace {
+const KeywordRow kSoundCommands[] = {
+    {"PLAYSOUND", Match::Whole, OnWindow<Cmd_PLAYSOUND>},
+    {"LOOPSOUND", Match::Whole, OnWindow<Cmd_LOOPSOUND>},
+    {"STOPSOUND", Match::Whole, OnWindow<Cmd_STOPSOUND>},
+};
+const NumberRow kSoundFunctions[] = {
+    {"SOUNDPLAYING", Match::Prefix, OnWindowNumber<fnSOUNDPLAYING>},
+};
+}  // namespace
+
+void AddMediaBuiltins(script::Engine& e) { e.AddBuiltins(kSoundCommands, kSoundFunctions); }
 
 }  // namespace kl

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/GameMethods.h"
+#include "presentation/GameEnd.h"
 #include "commands/DialogTools.h"
+#include "script/Faults.h"
 #include "media/Sound.h"
 #include "presentation/GameWindow.h"
 #include "script/Text.h"
@@ -19,7 +20,7 @@ namespace {
 // around it, so it is reported here in the same form, and the game ends.
 template <class Op>
 bool Preparing(GameWindow& w, Op op) {
-    if (w.runDepth > 0) {
+    if (w.engine.runDepth > 0) {
         op();
         return true;
     }
@@ -28,7 +29,7 @@ bool Preparing(GameWindow& w, Op op) {
         return true;
     } catch (...) {
         if (w.game.Running)
-            GameMethods::ShowError(w.game, w.ScriptLocation, w.ScriptLine,
+            GameMethods::ShowError(w.game, w.engine.ScriptLocation, w.engine.ScriptLine,
                                    DialogTools::ErrorToString(std::current_exception()) + " (PlaySound)");
         return false;
     }
@@ -56,7 +57,7 @@ void GameWindow::PlaySound(const std::string& name, bool wait) {
     BusyCursorOff busy(platform);
     std::shared_ptr<KLSound> s = GetSound(name);
     if (!s) {
-        GameMethods::ShowError(game, ScriptLocation, ScriptLine, "Sound \"" + name + "\" can't be found.");
+        GameMethods::ShowError(game, engine.ScriptLocation, engine.ScriptLine, "Sound \"" + name + "\" can't be found.");
         return;
     }
     // A sound already playing starts again from the beginning.

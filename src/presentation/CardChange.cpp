@@ -3,11 +3,11 @@
 #include <new>
 
 #include "formats/datafile/Conversions.h"
-#include "app/GameMethods.h"
+#include "presentation/GameEnd.h"
 #include "commands/DialogTools.h"
 #include "platform/FileSystem.h"
 #include "formats/styl/Styl.h"
-#include "presentation/FatalQuit.h"
+#include "presentation/GameEnd.h"
 #include "presentation/GameWindow.h"
 #include "script/Numbers.h"
 #include "script/VariableStores.h"
@@ -50,7 +50,7 @@ void GameWindow::Open() {
         win.setTitle(s.thegamename);
         win.setSize(550 + 2 * wo(), 361 + ho());
         win.field().setGeometry({279 + wo(), 6, 265 + wo(), 289 + ho()});
-        vars = std::make_unique<VariableStores>();
+        engine.vars = std::make_unique<VariableStores>();
     } catch (...) {
         DialogTools::ExceptionDialog(game, std::current_exception(), "GameWindow.Open");
     }
@@ -65,7 +65,7 @@ void GameWindow::ChangeCard(int n) {
     if (n < 1 || n > game.settings.numcards || size_t(n) >= Cards.size() || !Cards[size_t(n)]) {
         DialogTools::Fatal(game, "Invalid card passed to GameWindow.ChangeCard: " + Str(double(n)));
         game.exitStatus = 1;
-        GameMethods::CloseUpGame(game, true);
+        GameMethods::CloseUpGame(game);  // the close scripts still run
         return;
     }
     TextField& field = win.field();

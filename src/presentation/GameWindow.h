@@ -12,19 +12,18 @@
 #include <string>
 #include <vector>
 
-#include "app/Game.h"
 #include "formats/datafile/Records.h"
 #include "platform/Platform.h"
+#include "presentation/Game.h"
+#include "script/Engine.h"
 #include "script/Variant.h"
 
 namespace kl {
 
 struct KLSprite;
 struct KLSound;
-struct VariableStores;
-struct ScriptCaches;
 
-class GameWindow : public WindowEvents {
+class GameWindow : public WindowEvents, public script::Host {
 public:
     explicit GameWindow(Game& game);
     ~GameWindow() override;
@@ -42,16 +41,12 @@ public:
     std::vector<std::shared_ptr<KLSprite>> Sprites = std::vector<std::shared_ptr<KLSprite>>(1);
     std::vector<std::shared_ptr<KLSprite>> GameSprites = std::vector<std::shared_ptr<KLSprite>>(1);
     PicturePtr BlankPicture;
-    std::string ScriptLocation;
     std::string TimerScript;
     bool MayDrawpicture = false;
     int PictureWidth = 267;
     std::string RootFolder;
-    std::string DeathLoc;
     int PictureHeight = 291;
-    std::string ScriptLine;
     int EditFix = 0;
-    bool StopFOR = false;
     std::shared_ptr<KLClickArea> CurrentCA;
     std::shared_ptr<KLSound> LastSound;
     int LastGoodEditableSelStart = 0;
@@ -62,7 +57,9 @@ public:
     int screenchanges = 0;
     bool drawsmart = false;
     std::array<int, 4> smartbounds{0, 0, 0, 0};
-    std::unique_ptr<VariableStores> vars;  // numvars, strvars, numarrays
+    // The script engine: the variable stores, the parsed scripts, the
+    // location and line being run.
+    script::Engine engine;
 
     // Timers of the window.
     std::unique_ptr<Timer> MasterTimer;
@@ -81,52 +78,25 @@ public:
     int SpriteCount() const { return int(Sprites.size()) - 1; }
     std::shared_ptr<KLSprite> GetSprite(const std::string& name) const;
 
-    // ---- script/ ----
-    Variant ExecuteScript(const std::string& script, const std::string& location);
-    std::string ProcessString(const std::string& expression);
-    double Math(const std::string& expression);
-    double GetVariable(const std::string& operand);
-    void SetVariable(const std::string& name, double value);
-    void SetStringVariable(const std::string& name, const std::string& value);
-    // Engine state: parsed scripts and expressions (made on first use), the
-    // nesting of runs and evaluations, the random numbers of RANDOM.
-    std::shared_ptr<ScriptCaches> caches;
-    ScriptCaches& Caches();
-    Variant RunLines(std::shared_ptr<struct ScriptPlan> plan, const std::string& location);  // ExecuteScript's loop
-    int runDepth = 0;
-    std::mt19937_64 Random{platform.randomSeed()};
+    // ---- script/: the engine's routines, as the game window offers them ----
+    Variant ExecuteScript(const std::string& script, const std::string& location) {
+        return engine.ExecuteScript(script, location);
+    }
+    std::string ProcessString(const std::string& expression) { return engine.ProcessString(expression); }
+    double Math(const std::string& expression) { return engine.Math(expression); }
+    double GetVariable(const std::string& operand) { return engine.GetVariable(operand); }
+    std::string GetStringVariable(const std::string& operand) { return engine.GetStringVariable(operand); }
+    void SetVariable(const std::string& name, double value) { engine.SetVariable(name, value); }
+    void SetStringVariable(const std::string& name, const std::string& value) {
+        engine.SetStringVariable(name, value);
+    }
 
-    // ---- script/: numeric functions of other subsystems ----
-    // GetVariable recognises these rows in their place of its order and hands
-    // over the operand as written and its inner text (the argument list). The
-    // owning subsystems define them; until then script/PendingFunctions.cpp
-    // reports "Unknown integer function.".
-    double SoundPlayingFunction(const std::string& op, const std::string& inner);  // SOUNDPLAYING
-    double PromptFunction(const std::string& op, const std::string& inner);        // PROMPT
-    // SPRITEVALID ... SPRITETOUCHINGXY; name is the function's name as listed.
-    double SpriteFunction(const std::string& name, const std::string& op, const std::string& inner);
-    // FILEEXISTS, FILEDATALENGTH
-    double FileFunction(const std::string& name, const std::string& op, const std::string& inner);
-
-    // ---- commands/ ----
-    std::string GetStringVariable(const std::string& operand);
-
-    // ---- string functions answered by other subsystems ----
-    // GetStringVariable recognises these in its order and calls them with the
-    // trimmed operand and its argument text (the text after the call's "("
-    // without the closing ")"). commands/PendingStringFunctions.cpp answers
-    // them as unknown functions until the owning subsystem defines them (and
-    // deletes the stand-in).
-    std::string SocketListenFunction(const std::string& operand, const std::string& args);       // SOCKETLISTEN$
-    std::string PromptStringFunction(const std::string& operand, const std::string& args);       // PROMPT$
-    std::string FileReadLineFunction(const std::string& operand, const std::string& args);       // FILEREADLINE$
-    std::string OpenFileFunction(const std::string& operand, const std::string& args);           // OPENFILE$
-    std::string SaveFileFunction(const std::string& operand, const std::string& args);           // SAVEFILE$
-    std::string FileTypeFunction(const std::string& operand, const std::string& args);           // FILETYPE$
-    std::string FileCreatorFunction(const std::string& operand, const std::string& args);        // FILECREATOR$
-    std::string SystemFolderFunction(const std::string& operand, const std::string& args);       // SYSTEMFOLDER$
-    std::string PreferencesFolderFunction(const std::string& operand, const std::string& args);  // PREFERENCESFOLDER$
-    std::string FileReadFunction(const std::string& operand, const std::string& args);           // FILEREAD$
+    // ---- script::Host ----
+    void ShowError(const std::string& location, const std::string& statement, const std::string& message) override;
+    void PollMovies() override;
+    void StartTimerBlock(const std::string& body, int ticks) override;
+    int CurrentCardNumber() const override { return card; }
+    bool SetGameValue(const std::string& base, const std::string& inner, double value) override;
 
     // ---- events/ (WindowEvents) ----
     bool onMouseDown(int x, int y) override;
@@ -176,7 +146,6 @@ public:
     void LoopSound(const std::shared_ptr<KLSound>& s);
     void StopSound(const std::shared_ptr<KLSound>& s);            // none: every sound
     bool IsSoundPlaying(const std::shared_ptr<KLSound>& s) const;  // none: any sound
-    void PollMovies();
     void StopMovie();  // stops the movie control and removes its movie
 
     // Window size offsets of the game's WindowSize.

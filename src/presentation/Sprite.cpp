@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <new>
 
-#include "presentation/FatalQuit.h"
+#include "presentation/GameEnd.h"
 #include "presentation/PictureEffects.h"
 
 namespace kl {

@@ -44,15 +44,15 @@ Condition ParseCondition(std::string_view cond) {
     return c;
 }
 
-void PlanOperands(GameWindow& w, Condition& c) {
+void PlanOperands(script::Engine& e, Condition& c) {
     c.strings = int(IsStringExpression(c.left)) + int(IsStringExpression(c.right));
     if (!c.ok) return;
     if (c.strings == 0) {
-        c.leftNum.Make(w, c.left);
-        c.rightNum.Make(w, c.right);
+        c.leftNum.Make(e, c.left);
+        c.rightNum.Make(e, c.right);
     } else if (c.strings == 2) {
-        c.leftStr.Make(w, c.left);
-        c.rightStr.Make(w, c.right);
+        c.leftStr.Make(e, c.left);
+        c.rightStr.Make(e, c.right);
     }
 }
 
@@ -70,20 +70,20 @@ bool Compare(Op op, const T& a, const T& b) {
 
 // The checks and numeric operands of a condition, evaluated before a block
 // is scanned. False when the run must end (run.result is set then).
-bool Prepare(GameWindow& w, ScriptRun& run, const std::string& line, std::string_view condText,
+bool Prepare(script::Engine& e, ScriptRun& run, const std::string& line, std::string_view condText,
              const Condition& c, double& lv, double& rv) {
     if (!c.ok) {
-        ScriptError(w, run.location, line, "Can't determine operator: " + std::string(condText));
+        ScriptError(e, run.location, line, "Can't determine operator: " + std::string(condText));
         return false;
     }
     if (c.strings == 1) {
-        ScriptError(w, run.location, line, "Can't use two different types in IF THEN command.");
+        ScriptError(e, run.location, line, "Can't use two different types in IF THEN command.");
         return false;
     }
     if (c.strings == 0) {
-        lv = c.leftNum.Eval(w);
-        if (w.game.Running) rv = c.rightNum.Eval(w);
-        if (!w.game.Running) {
+        lv = c.leftNum.Eval(e);
+        if (e.Running()) rv = c.rightNum.Eval(e);
+        if (!e.Running()) {
             run.result = 0.0;
             return false;
         }
@@ -92,12 +92,12 @@ bool Prepare(GameWindow& w, ScriptRun& run, const std::string& line, std::string
 }
 
 // Decides a prepared condition; string operands are evaluated now.
-bool Decide(GameWindow& w, const Condition& c, double lv, double rv) {
+bool Decide(script::Engine& e, const Condition& c, double lv, double rv) {
     if (c.strings == 0) return Compare(c.op, lv, rv);
-    std::string a = c.leftStr.Eval(w);
-    if (!w.game.Running) return false;
-    std::string b = c.rightStr.Eval(w);
-    if (!w.game.Running) return false;
+    std::string a = c.leftStr.Eval(e);
+    if (!e.Running()) return false;
+    std::string b = c.rightStr.Eval(e);
+    if (!e.Running()) return false;
     if (c.op == Op::Eq || c.op == Op::Ne) return (c.op == Op::Eq) == EqualsNoCase(a, b);
     // Decided: ordering operators between two strings compare the strings,
     // letter case ignored like the equality.
@@ -123,14 +123,14 @@ struct IfPlan : LinePlan {
     size_t Bytes() const { return 400 + cond.size() * 4; }
 };
 
-IfPlan MakeIfPlan(GameWindow& w, const ScriptRun& run, const std::string& line) {
+IfPlan MakeIfPlan(script::Engine& e, const ScriptRun& run, const std::string& line) {
     IfPlan p;
     p.hasThen = EqualsNoCase(Right(line, 4), "THEN");
     if (!p.hasThen) return p;
-    p.cond = Mid(line, 4);
+    p.cond = run.Args();
     p.c = ParseCondition(p.cond);
     p.c.right = Mid(p.c.right, 1, Len(p.c.right) - 5);  // without the blank and THEN
-    PlanOperands(w, p.c);
+    PlanOperands(e, p.c);
     size_t i = run.i + 1;
     int depth = 0;
     bool elseSeen = false;
@@ -158,29 +158,29 @@ IfPlan MakeIfPlan(GameWindow& w, const ScriptRun& run, const std::string& line) 
     if (elseSeen) elseText = std::move(collected);
     else thenText = std::move(collected);
     if (!thenText.empty() && thenText.back() == '\r') thenText.pop_back();
-    p.thenPlan = ScriptPlanOf(w, thenText);
-    p.elsePlan = ScriptPlanOf(w, elseText);
+    p.thenPlan = ScriptPlanOf(e, thenText);
+    p.elsePlan = ScriptPlanOf(e, elseText);
     p.endLine = i;
     return p;
 }
 
 }  // namespace
 
-Flow Cmd_IFL(GameWindow& w, ScriptRun& run, const std::string& line) {
-    const IflPlan& p = LinePlanOf<IflPlan>(w, run, [&] {
+Flow Cmd_IFL(script::Engine& e, ScriptRun& run, const std::string& line) {
+    const IflPlan& p = LinePlanOf<IflPlan>(e, run, [&] {
         IflPlan q;
-        q.cond = NthField(Mid(line, 5), "\x1d", 1);
-        q.statement = ScriptPlanOf(w, NthField(line, "\x1d", 2));
+        q.cond = NthField(run.Args(), "\x1d", 1);
+        q.statement = ScriptPlanOf(e, NthField(line, "\x1d", 2));
         q.c = ParseCondition(q.cond);
-        PlanOperands(w, q.c);
+        PlanOperands(e, q.c);
         return q;
     });
     double lv = 0, rv = 0;
-    if (!Prepare(w, run, line, p.cond, p.c, lv, rv)) return Flow::End;
-    bool holds = Decide(w, p.c, lv, rv);
-    if (!w.game.Running) return Flow::End;
+    if (!Prepare(e, run, line, p.cond, p.c, lv, rv)) return Flow::End;
+    bool holds = Decide(e, p.c, lv, rv);
+    if (!e.Running()) return Flow::End;
     if (holds) {
-        Variant r = RunPlanned(w, p.statement, run.location);
+        Variant r = RunPlanned(e, p.statement, run.location);
         if (!IsEmpty(r)) {
             run.result = std::move(r);
             return Flow::End;
@@ -189,22 +189,22 @@ Flow Cmd_IFL(GameWindow& w, ScriptRun& run, const std::string& line) {
     return Flow::Next;
 }
 
-Flow Cmd_IF(GameWindow& w, ScriptRun& run, const std::string& line) {
-    const IfPlan& p = LinePlanOf<IfPlan>(w, run, [&] { return MakeIfPlan(w, run, line); });
+Flow Cmd_IF(script::Engine& e, ScriptRun& run, const std::string& line) {
+    const IfPlan& p = LinePlanOf<IfPlan>(e, run, [&] { return MakeIfPlan(e, run, line); });
     if (!p.hasThen) {
-        ScriptError(w, run.location, line, "Missing THEN in an IF statement.");
+        ScriptError(e, run.location, line, "Missing THEN in an IF statement.");
         return Flow::End;
     }
     double lv = 0, rv = 0;
-    if (!Prepare(w, run, line, p.cond, p.c, lv, rv)) return Flow::End;
+    if (!Prepare(e, run, line, p.cond, p.c, lv, rv)) return Flow::End;
     if (p.missingEnd) {
-        ScriptError(w, run.location, "", "Missing END IF in an IF block.");  // the empty line the scan stopped at
+        ScriptError(e, run.location, "", "Missing END IF in an IF block.");  // the empty line the scan stopped at
         return Flow::End;
     }
     run.i = p.endLine;
-    bool holds = Decide(w, p.c, lv, rv);
-    if (!w.game.Running) return Flow::End;
-    Variant r = RunPlanned(w, holds ? p.thenPlan : p.elsePlan, run.location);
+    bool holds = Decide(e, p.c, lv, rv);
+    if (!e.Running()) return Flow::End;
+    Variant r = RunPlanned(e, holds ? p.thenPlan : p.elsePlan, run.location);
     if (!IsEmpty(r)) {
         run.result = std::move(r);
         return Flow::End;
@@ -212,20 +212,20 @@ Flow Cmd_IF(GameWindow& w, ScriptRun& run, const std::string& line) {
     return Flow::Next;
 }
 
-Flow Cmd_SELECT(GameWindow& w, ScriptRun& run, const std::string& line) {
+Flow Cmd_SELECT(script::Engine& e, ScriptRun& run, const std::string& line) {
     if (!EqualsNoCase(FieldBefore(NthField(line, " ", 2), '('), "CASE")) return Flow::NoMatch;
     const std::string& first = LineAt(run, run.i + 1);
     if (!StartsWithNoCase(first, "CASE ")) {
-        ScriptError(w, run.location, first, "CASE must follow SELECT (CASE).");
+        ScriptError(e, run.location, first, "CASE must follow SELECT (CASE).");
         return Flow::End;
     }
     std::string selText = Mid(line, 13);
     const bool selString = IsStringExpression(selText);
     std::string selStr;
     double selNum = 0;
-    if (selString) selStr = w.ProcessString(selText);
-    else selNum = w.Math(selText);
-    if (!w.game.Running) {
+    if (selString) selStr = e.ProcessString(selText);
+    else selNum = e.Math(selText);
+    if (!e.Running()) {
         run.result = 0.0;
         return Flow::End;
     }
@@ -239,16 +239,16 @@ Flow Cmd_SELECT(GameWindow& w, ScriptRun& run, const std::string& line) {
         if (!collected.empty()) collected.pop_back();  // the Chr(13) after the branch's last line
     };
     auto runBranch = [&] {
-        w.ExecuteScript(collected, run.location);  // its result is not passed up
+        e.ExecuteScript(collected, run.location);  // its result is not passed up
         ranBranch = true;
     };
     ++run.i;
-    w.ScriptLine = LineAt(run, run.i);
+    e.ScriptLine = LineAt(run, run.i);
     while (true) {
         const std::string& cur = LineAt(run, run.i);
         if (depth == 0 && StartsWithNoCase(cur, "END SELECT")) break;
         if (cur.empty()) {
-            ScriptError(w, run.location, cur, "Missing END SELECT in a SELECT block.");
+            ScriptError(e, run.location, cur, "Missing END SELECT in a SELECT block.");
             return Flow::End;
         }
         if (StartsWithNoCase(cur, "SELECT CASE ") || StartsWithNoCase(cur, "IF ")) {
@@ -259,7 +259,7 @@ Flow Cmd_SELECT(GameWindow& w, ScriptRun& run, const std::string& line) {
             collected += cur + '\r';
         } else if (depth == 0 && StartsWithNoCase(cur, "ELSE")) {
             if (elseSeen) {
-                ScriptError(w, run.location, cur, "Can't use ELSE more than once.");
+                ScriptError(e, run.location, cur, "Can't use ELSE more than once.");
                 return Flow::End;
             }
             elseSeen = true;
@@ -268,7 +268,7 @@ Flow Cmd_SELECT(GameWindow& w, ScriptRun& run, const std::string& line) {
             collected.clear();
         } else if (depth == 0 && StartsWithNoCase(cur, "CASE ")) {
             if (elseSeen) {
-                ScriptError(w, run.location, cur, "Can't use CASE after ELSE.");
+                ScriptError(e, run.location, cur, "Can't use CASE after ELSE.");
                 return Flow::End;
             }
             if (caseSeen) {
@@ -280,22 +280,22 @@ Flow Cmd_SELECT(GameWindow& w, ScriptRun& run, const std::string& line) {
             }
             std::string caseText = Mid(cur, 6);
             bool caseString = IsStringExpression(caseText);
-            if (caseString) caseStr = w.ProcessString(caseText);
-            else caseNum = w.Math(caseText);
-            if (!w.game.Running) {
+            if (caseString) caseStr = e.ProcessString(caseText);
+            else caseNum = e.Math(caseText);
+            if (!e.Running()) {
                 run.result = 0.0;
                 return Flow::End;
             }
             if (caseString != selString) {
-                ScriptError(w, run.location, cur, "CASE type must match SELECT CASE type.");
+                ScriptError(e, run.location, cur, "CASE type must match SELECT CASE type.");
                 return Flow::End;
             }
         } else {
             collected += cur + '\r';
         }
-        if (!w.game.Running) return Flow::End;
+        if (!e.Running()) return Flow::End;
         ++run.i;
-        w.ScriptLine = LineAt(run, run.i);
+        e.ScriptLine = LineAt(run, run.i);
     }
     if (elseSeen) {
         if (!ranBranch) runBranch();  // the ELSE lines, with their final Chr(13)

@@ -3,17 +3,20 @@
 // user method or is a syntax error.
 #include <exception>
 
-#include "commands/DialogTools.h"
+#include "formats/text/Utf8.h"
+#include "platform/Platform.h"
 #include "script/EngineInternal.h"
+#include "script/Faults.h"
 #include "script/Method.h"
 #include "script/Nesting.h"
 #include "script/Text.h"
+#include "script/VariableStores.h"
 
 namespace kl {
 
 namespace {
 
-ScriptPlan MakeScriptPlan(std::string_view text) {
+ScriptPlan MakeScriptPlan(const script::Engine& e, std::string_view text) {
     ScriptPlan plan;
     size_t from = 0;
     while (true) {
@@ -22,13 +25,13 @@ ScriptPlan MakeScriptPlan(std::string_view text) {
         if (at == std::string_view::npos) break;
         from = at + 1;
     }
-    const auto& table = KeywordTable();
+    const auto& table = e.Keywords();
     plan.keyword.reserve(plan.lines.size());
     for (const std::string& line : plan.lines) {
         std::string_view keyword = FieldBefore(line, ' ');
         int16_t k = keyword.empty() ? ScriptPlan::kEmptyKeyword : ScriptPlan::kNoKeyword;
         for (size_t t = 0; !keyword.empty() && t < table.size(); ++t) {
-            if (EqualsNoCase(keyword, table[t].name)) {
+            if (EqualsNoCase(keyword, table[t]->name)) {
                 k = int16_t(t);
                 break;
             }
@@ -42,17 +45,17 @@ ScriptPlan MakeScriptPlan(std::string_view text) {
 // The no-keyword path from the method lookup on: calls the first method
 // (ReturnType 0) of the line's name. False when there is none (the syntax
 // error has then been reported).
-bool CallMethod(GameWindow& w, const std::string& line, const std::string& location) {
+bool CallMethod(script::Engine& e, const std::string& line, const std::string& location) {
     std::string_view name = FieldBefore(FieldBefore(line, '('), ' ');
-    const auto& methods = w.game.Methods;
+    const auto& methods = e.Methods();
     for (size_t j = 1; j < methods.size(); ++j) {
         const auto& m = methods[j];
         if (m && m->ReturnType == 0 && EqualsNoCase(m->Name, name)) {
-            m->Run(w, Mid(line, Len(name) + 2));
+            m->Run(e, Mid(line, Len(name) + 2));
             return true;
         }
     }
-    ScriptError(w, location, line, "Syntax error, or unknown command.");
+    ScriptError(e, location, line, "Syntax error, or unknown command.");
     return false;
 }
 
@@ -64,41 +67,109 @@ size_t ScriptPlan::Bytes() const {
     return n;
 }
 
-ScriptCaches& GameWindow::Caches() {
-    if (!caches) caches = std::make_shared<ScriptCaches>();
-    return *caches;
+namespace script {
+
+Engine::Engine(Host& host, Platform& platform, Window& window, const bool& running,
+               const std::vector<std::shared_ptr<KLMethod>>& methods)
+    : vars(std::make_unique<VariableStores>()),
+      Random(platform.randomSeed()),
+      host_(host),
+      platform_(platform),
+      window_(window),
+      running_(running),
+      methods_(methods) {
+    AddBuiltins(EngineKeywords(), EngineNumberFunctions());
 }
 
-void ReportFault(GameWindow& w, const std::string& location, const std::string& statement, const char* suffix) {
+Engine::~Engine() = default;
+
+ScriptCaches& Engine::Caches() {
+    if (!caches_) caches_ = std::make_shared<ScriptCaches>();
+    return *caches_;
+}
+
+void Engine::AddBuiltins(std::span<const KeywordRow> keywords, std::span<const NumberRow> numbers,
+                         std::span<const TextRow> texts) {
+    keywordRows_.insert(keywordRows_.end(), keywords.begin(), keywords.end());
+    numberRows_.insert(numberRows_.end(), numbers.begin(), numbers.end());
+    textRows_.insert(textRows_.end(), texts.begin(), texts.end());
+    Order();
+    if (caches_) caches_->Clear();  // plans hold positions in the old order
+}
+
+namespace {
+template <typename Row>
+std::vector<const Row*> InOrder(const std::vector<std::string_view>& order, const std::vector<Row>& rows) {
+    std::vector<const Row*> out;
+    for (std::string_view name : order) {
+        for (const Row& r : rows) {
+            if (r.name == name) {
+                out.push_back(&r);
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+template <typename Row>
+const Row* FindIn(const std::vector<const Row*>& rows, std::string_view operand) {
+    if (operand.empty()) return nullptr;
+    // Cheap first test: an ASCII first character must be the name's letter.
+    auto lower = [](unsigned char ch) { return (ch >= 'A' && ch <= 'Z') ? ch + 32 : ch; };
+    const unsigned char first = static_cast<unsigned char>(operand[0]);
+    for (const Row* r : rows) {
+        if (first < 0x80 && lower(first) != lower(static_cast<unsigned char>(r->name[0]))) continue;
+        if (r->match == Match::Whole ? EqualsNoCase(operand, r->name) : StartsWithNoCase(operand, r->name)) {
+            if (!r->unless.empty() && StartsWithNoCase(operand, r->unless)) continue;
+            return r;
+        }
+    }
+    return nullptr;
+}
+}  // namespace
+
+void Engine::Order() {
+    keywords_ = InOrder(KeywordOrder(), keywordRows_);
+    numbers_ = InOrder(NumberFunctionOrder(), numberRows_);
+    texts_ = InOrder(TextFunctionOrder(), textRows_);
+}
+
+const NumberRow* Engine::FindNumber(std::string_view operand) const { return FindIn(numbers_, operand); }
+const TextRow* Engine::FindText(std::string_view operand) const { return FindIn(texts_, operand); }
+
+}  // namespace script
+
+void ReportFault(script::Engine& e, const std::string& location, const std::string& statement, const char* suffix) {
     std::string kind = DialogTools::ErrorToString(std::current_exception());
-    if (w.game.Running) ScriptError(w, location, statement, kind + suffix);
+    if (e.Running()) ScriptError(e, location, statement, kind + suffix);
 }
 
-std::shared_ptr<ScriptPlan> ScriptPlanOf(GameWindow& w, const std::string& script) {
+std::shared_ptr<ScriptPlan> ScriptPlanOf(script::Engine& e, const std::string& script) {
     if (script.empty()) return nullptr;
-    return w.Caches().scripts.Get(script, MakeScriptPlan);
+    return e.Caches().scripts.Get(script, [&](std::string_view t) { return MakeScriptPlan(e, t); });
 }
 
-Variant GameWindow::ExecuteScript(const std::string& script, const std::string& location) {
+Variant script::Engine::ExecuteScript(const std::string& script, const std::string& location) {
     if (script.empty()) return {};
     return RunPlanned(*this, ScriptPlanOf(*this, script), location);
 }
 
-Variant RunPlanned(GameWindow& w, const std::shared_ptr<ScriptPlan>& plan, const std::string& location) {
+Variant RunPlanned(script::Engine& e, const std::shared_ptr<ScriptPlan>& plan, const std::string& location) {
     if (!plan) return {};  // the empty script
-    return w.RunLines(plan, location);
+    return e.RunLines(plan, location);
 }
 
-Variant GameWindow::RunLines(std::shared_ptr<ScriptPlan> plan, const std::string& location) {
+Variant script::Engine::RunLines(std::shared_ptr<ScriptPlan> plan, const std::string& location) {
     NestingGuard nesting(*this, kMaxNesting);
     ScriptLocation = location;
     ScriptRun run{plan->lines, 1, location, {}, plan.get()};
     const size_t count = plan->lines.size();
-    const auto& table = KeywordTable();
+    const auto& table = keywords_;
     const std::string* line = &plan->lines[0];
     try {
         while (run.i <= count) {
-            if (!game.Running) return {};
+            if (!running_) return {};
             // The stop marker of a RETURN (string equality, as every name).
             if (DeathLoc.empty() ? location.empty() : EqualsNoCase(location, DeathLoc)) {
                 DeathLoc.clear();
@@ -108,7 +179,9 @@ Variant GameWindow::RunLines(std::shared_ptr<ScriptPlan> plan, const std::string
             ScriptLine = *line;
             int k = plan->keyword[run.i - 1];
             if (k >= 0) {
-                Flow f = table[size_t(k)].fn(*this, run, *line);
+                const KeywordRow& row = *table[size_t(k)];
+                run.argOffset = utf8::Offset(*line, utf8::Length(row.name) + 1);
+                Flow f = row.run(*this, run, *line);
                 if (f == Flow::End) return std::move(run.result);
                 // ON and SELECT without TIMER / CASE, and the commands not
                 // built yet, go on at the method lookup.
@@ -116,7 +189,7 @@ Variant GameWindow::RunLines(std::shared_ptr<ScriptPlan> plan, const std::string
             } else if (k == ScriptPlan::kNoKeyword) {
                 if (!CallMethod(*this, *line, location)) return {};
             }
-            platform.backgroundTask();
+            platform_.backgroundTask();
             ++run.i;
         }
     } catch (...) {

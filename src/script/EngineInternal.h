@@ -5,64 +5,76 @@
 #include <string>
 #include <string_view>
 
-#include "app/Game.h"
-#include "app/GameMethods.h"
-#include "presentation/GameWindow.h"
-#include "script/Commands.h"
+#include "script/Builtin.h"
+#include "script/Engine.h"
 #include "script/ScriptCache.h"
 
 namespace kl {
 
 // Reports an error through ShowError.
-inline void ScriptError(GameWindow& w, const std::string& location, const std::string& statement,
+inline void ScriptError(script::Engine& e, const std::string& location, const std::string& statement,
                         const std::string& message) {
-    GameMethods::ShowError(w.game, location, statement, message);
+    e.host().ShowError(location, statement, message);
 }
 // Reports the fault being handled (call inside a catch block): its kind and
 // the routine's name in parentheses, e.g. "OutOfBoundsException (Math)". A
 // fault after the game has ended is not reported a second time.
-void ReportFault(GameWindow& w, const std::string& location, const std::string& statement, const char* suffix);
+void ReportFault(script::Engine& e, const std::string& location, const std::string& statement, const char* suffix);
+
+// The engine's statements.
+Flow Cmd_LETS(script::Engine& e, ScriptRun& run, const std::string& line);
+Flow Cmd_LETN(script::Engine& e, ScriptRun& run, const std::string& line);
+Flow Cmd_DIM(script::Engine& e, ScriptRun& run, const std::string& line);
+Flow Cmd_APPENDARRAY(script::Engine& e, ScriptRun& run, const std::string& line);
+Flow Cmd_RESET(script::Engine& e, ScriptRun& run, const std::string& line);
+Flow Cmd_RETURN(script::Engine& e, ScriptRun& run, const std::string& line);
+Flow Cmd_ON(script::Engine& e, ScriptRun& run, const std::string& line);
+Flow Cmd_EXIT(script::Engine& e, ScriptRun& run, const std::string& line);
+Flow Cmd_FOR(script::Engine& e, ScriptRun& run, const std::string& line);
+Flow Cmd_SELECT(script::Engine& e, ScriptRun& run, const std::string& line);
+Flow Cmd_IFL(script::Engine& e, ScriptRun& run, const std::string& line);
+Flow Cmd_IF(script::Engine& e, ScriptRun& run, const std::string& line);
 
 // The cached forms.
-std::shared_ptr<OperandInfo> OperandOf(GameWindow& w, std::string_view op);
+std::shared_ptr<OperandInfo> OperandOf(script::Engine& e, std::string_view op);
 // GetVariable on a recognised operand, with GetVariable's fault handler.
-double EvalOperand(GameWindow& w, const OperandInfo& info);
+double EvalOperand(script::Engine& e, const OperandInfo& info);
 
 // Parsed forms looked up once and kept by a branch's line plan, so that a
 // line that runs again evaluates without looking its texts up. The empty
 // script has no plan (a run of it does nothing at all).
-std::shared_ptr<ScriptPlan> ScriptPlanOf(GameWindow& w, const std::string& script);
-std::shared_ptr<MathPlan> MathPlanOf(GameWindow& w, const std::string& expression);
-std::shared_ptr<StringPlan> StringPlanOf(GameWindow& w, const std::string& expression);
+std::shared_ptr<ScriptPlan> ScriptPlanOf(script::Engine& e, const std::string& script);
+std::shared_ptr<MathPlan> MathPlanOf(script::Engine& e, const std::string& expression);
+std::shared_ptr<StringPlan> StringPlanOf(script::Engine& e, const std::string& expression);
 // ExecuteScript, Math and ProcessString on those forms.
-Variant RunPlanned(GameWindow& w, const std::shared_ptr<ScriptPlan>& plan, const std::string& location);
-double MathPlanned(GameWindow& w, const MathPlan& plan, const std::string& expression);
-std::string ProcessPlanned(GameWindow& w, const StringPlan& plan);
+Variant RunPlanned(script::Engine& e, const std::shared_ptr<ScriptPlan>& plan, const std::string& location);
+double MathPlanned(script::Engine& e, const MathPlan& plan, const std::string& expression);
+std::string ProcessPlanned(script::Engine& e, const StringPlan& plan);
 
 // A numeric expression with its form.
 struct PlannedMath {
     std::string text;
     std::shared_ptr<MathPlan> plan;
-    void Make(GameWindow& w, std::string t) {
+    void Make(script::Engine& e, std::string t) {
         text = std::move(t);
-        plan = MathPlanOf(w, text);
+        plan = MathPlanOf(e, text);
     }
-    double Eval(GameWindow& w) const { return MathPlanned(w, *plan, text); }
+    double Eval(script::Engine& e) const { return MathPlanned(e, *plan, text); }
 };
 struct PlannedString {
     std::shared_ptr<StringPlan> plan;
-    void Make(GameWindow& w, const std::string& t) { plan = StringPlanOf(w, t); }
-    std::string Eval(GameWindow& w) const { return ProcessPlanned(w, *plan); }
+    void Make(script::Engine& e, const std::string& t) { plan = StringPlanOf(e, t); }
+    std::string Eval(script::Engine& e) const { return ProcessPlanned(e, *plan); }
 };
 
 // The plan a branch keeps for the current line of run, made by make() on the
 // line's first run.
 template <typename T, typename Make>
-const T& LinePlanOf(GameWindow& w, ScriptRun& run, Make&& make) {
+const T& LinePlanOf(script::Engine& e, ScriptRun& run, Make&& make) {
     auto& slot = run.plan->plans[run.i - 1];
     if (!slot) {
         auto p = std::make_unique<T>(make());
-        w.Caches().scripts.Charge(p->Bytes());
+        e.Caches().scripts.Charge(p->Bytes());
         slot = std::move(p);
     }
     return static_cast<const T&>(*slot);

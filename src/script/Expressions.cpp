@@ -12,7 +12,7 @@ namespace kl {
 
 namespace {
 
-MathPlan MakeMathPlan(GameWindow& w, std::string_view e) {
+MathPlan MakeMathPlan(script::Engine& eng, std::string_view e) {
     MathPlan plan;
     if (IsNumeric(e)) {
         plan.isNumber = true;
@@ -43,49 +43,49 @@ MathPlan MakeMathPlan(GameWindow& w, std::string_view e) {
         }
     }
     operands.push_back(std::move(current));
-    for (const auto& op : operands) plan.operands.push_back(OperandOf(w, op));
+    for (const auto& op : operands) plan.operands.push_back(OperandOf(eng, op));
     return plan;
 }
 
 // GetVariable of Str(v): the text of an intermediate value read back.
-double ReadBack(GameWindow& w, double v) {
+double ReadBack(script::Engine& e, double v) {
     if (v == 0) return 0;  // Str gives "0"
-    if (!std::isfinite(v)) return w.GetVariable(Str(v));
+    if (!std::isfinite(v)) return e.GetVariable(Str(v));
     if (v == std::trunc(v) && std::fabs(v) < 1e15) return v;  // its digits, exactly
     return Val(Str(v));
 }
 
-double Apply(GameWindow& w, double x, char op, double y) {
+double Apply(script::Engine& e, double x, char op, double y) {
     switch (op) {
         case '+': return x + y;
         case '-': return x - y;
         case '*': return x * y;
         default:
             if (y == 0) {
-                ScriptError(w, w.ScriptLocation, w.ScriptLine, "Division by zero.");
+                ScriptError(e, e.ScriptLocation, e.ScriptLine, "Division by zero.");
                 return 0;
             }
             return x / y;
     }
 }
 
-double EvalMath(GameWindow& w, const MathPlan& plan) {
+double EvalMath(script::Engine& e, const MathPlan& plan) {
     if (plan.isNumber) return plan.number;
-    if (plan.ops.empty()) return EvalOperand(w, *plan.operands[0]);
+    if (plan.ops.empty()) return EvalOperand(e, *plan.operands[0]);
     // Compute(operand 1, operator 1, operand 2), then the value's text takes
     // the place of the first operand.
-    double x = EvalOperand(w, *plan.operands[0]);
-    if (!w.game.Running) return 0;
+    double x = EvalOperand(e, *plan.operands[0]);
+    if (!e.Running()) return 0;
     double value = 0;
     for (size_t k = 0; k < plan.ops.size(); ++k) {
         if (k > 0) {
-            x = ReadBack(w, value);
-            if (!w.game.Running) return 0;
+            x = ReadBack(e, value);
+            if (!e.Running()) return 0;
         }
-        double y = EvalOperand(w, *plan.operands[k + 1]);
-        if (!w.game.Running) return 0;
-        value = Apply(w, x, plan.ops[k], y);
-        if (!w.game.Running) return 0;
+        double y = EvalOperand(e, *plan.operands[k + 1]);
+        if (!e.Running()) return 0;
+        value = Apply(e, x, plan.ops[k], y);
+        if (!e.Running()) return 0;
     }
     return value;
 }
@@ -150,26 +150,26 @@ size_t StringPlan::Bytes() const {
     return n;
 }
 
-std::shared_ptr<MathPlan> MathPlanOf(GameWindow& w, const std::string& expression) {
-    return w.Caches().math.Get(expression, [&](std::string_view e) { return MakeMathPlan(w, e); });
+std::shared_ptr<MathPlan> MathPlanOf(script::Engine& e, const std::string& expression) {
+    return e.Caches().math.Get(expression, [&](std::string_view t) { return MakeMathPlan(e, t); });
 }
 
-std::shared_ptr<StringPlan> StringPlanOf(GameWindow& w, const std::string& expression) {
-    return w.Caches().strings.Get(expression, MakeStringPlan);
+std::shared_ptr<StringPlan> StringPlanOf(script::Engine& e, const std::string& expression) {
+    return e.Caches().strings.Get(expression, MakeStringPlan);
 }
 
-double MathPlanned(GameWindow& w, const MathPlan& plan, const std::string& expression) {
+double MathPlanned(script::Engine& e, const MathPlan& plan, const std::string& expression) {
     try {
-        NestingGuard nesting(w, kMaxExpressionNesting);
-        return EvalMath(w, plan);
+        NestingGuard nesting(e, kMaxExpressionNesting);
+        return EvalMath(e, plan);
     } catch (...) {
-        ReportFault(w, w.ScriptLocation, expression, " (Math)");
+        ReportFault(e, e.ScriptLocation, expression, " (Math)");
         return 0;
     }
 }
 
-std::string ProcessPlanned(GameWindow& w, const StringPlan& plan) {
-    NestingGuard nesting(w, kMaxExpressionNesting);
+std::string ProcessPlanned(script::Engine& e, const StringPlan& plan) {
+    NestingGuard nesting(e, kMaxExpressionNesting);
     std::string result;
     for (const auto& item : plan.items) {
         if (item.literal) {
@@ -177,18 +177,18 @@ std::string ProcessPlanned(GameWindow& w, const StringPlan& plan) {
             CheckTextSize(result.size());
             continue;
         }
-        result += w.GetStringVariable(item.text);
-        if (!w.game.Running) return {};
+        result += e.GetStringVariable(item.text);
+        if (!e.Running()) return {};
         CheckTextSize(result.size());
     }
     if (plan.unbalanced) {
-        ScriptError(w, w.ScriptLocation, w.ScriptLine, "Missing closing parenthesis.");
+        ScriptError(e, e.ScriptLocation, e.ScriptLine, "Missing closing parenthesis.");
         return {};
     }
     return result;
 }
 
-double GameWindow::Math(const std::string& expression) {
+double script::Engine::Math(const std::string& expression) {
     std::shared_ptr<MathPlan> plan;
     try {
         plan = MathPlanOf(*this, expression);
@@ -199,7 +199,7 @@ double GameWindow::Math(const std::string& expression) {
     return MathPlanned(*this, *plan, expression);
 }
 
-std::string GameWindow::ProcessString(const std::string& expression) {
+std::string script::Engine::ProcessString(const std::string& expression) {
     return ProcessPlanned(*this, *StringPlanOf(*this, expression));
 }
 

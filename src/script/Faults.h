@@ -2,7 +2,9 @@
 // routines that handle faults (see DialogTools::ErrorToString).
 #pragma once
 
+#include <exception>
 #include <stdexcept>
+#include <string>
 
 namespace kl {
 
@@ -23,5 +25,10 @@ struct UnsupportedFormatError : std::runtime_error {
 struct KeyNotFoundError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
+
+namespace DialogTools {
+// The name of a fault's kind ("OutOfBoundsException" ...).
+std::string ErrorToString(const std::exception_ptr& fault);
+}  // namespace DialogTools
 
 }  // namespace kl

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "formats/text/Utf8.h"
+#include "platform/Platform.h"
 #include "script/Arguments.h"
 #include "script/EngineInternal.h"
 #include "script/Faults.h"
@@ -30,27 +31,13 @@ constexpr std::string_view kSystemNames[] = {
     "WINDOWHEIGHT", "SCREENCOUNT", "CURRENTCARD", "OPTIONKEY", "COMMANDKEY", "CONTROLKEY", "SHIFTKEY",
 };
 
-// The built-in functions in the order they are tried.
-enum Builtin {
-    bVAL, bSOUNDPLAYING, bPROMPT, bMAX, bMIN, bPOW, bSQRT, bROUND, bABS, bSIN, bCOS, bTAN, bLEN,
-    bSCREENDEPTH, bRANDOM, bASC, bINSTR, bSPRITEVALID, bSPRITEWIDTH, bSPRITEHEIGHT, bSPRITESCALE,
-    bSPRITEXREPEAT, bSPRITEYREPEAT, bSPRITEXSCALE, bSPRITEYSCALE, bSPRITEX, bSPRITEY, bSPRITEFADE,
-    bSPRITESTOUCHING, bSPRITETOUCHINGXY, bCOUNTARRAY, bCOUNTFIELDS, bFILEEXISTS, bFILEDATALENGTH,
-};
-constexpr std::string_view kBuiltinNames[] = {
-    "VAL", "SOUNDPLAYING", "PROMPT", "MAX", "MIN", "POW", "SQRT", "ROUND", "ABS", "SIN", "COS", "TAN", "LEN",
-    "SCREENDEPTH", "RANDOM", "ASC", "INSTR", "SPRITEVALID", "SPRITEWIDTH", "SPRITEHEIGHT", "SPRITESCALE",
-    "SPRITEXREPEAT", "SPRITEYREPEAT", "SPRITEXSCALE", "SPRITEYSCALE", "SPRITEX", "SPRITEY", "SPRITEFADE",
-    "SPRITESTOUCHING", "SPRITETOUCHINGXY", "COUNTARRAY", "COUNTFIELDS", "FILEEXISTS", "FILEDATALENGTH",
-};
-
 // s without its last character.
 std::string_view DropLastChar(std::string_view s) {
     size_t n = utf8::Length(s);
     return n == 0 ? s : s.substr(0, utf8::Offset(s, n - 1));
 }
 
-OperandInfo MakeOperandInfo(std::string_view op) {
+OperandInfo MakeOperandInfo(const script::Engine& e, std::string_view op) {
     OperandInfo info;
     info.text = std::string(op);
     info.val = Val(op);
@@ -67,34 +54,34 @@ OperandInfo MakeOperandInfo(std::string_view op) {
     info.base = std::string(op.substr(0, p));
     info.baseFolded = Fold(info.base);
     info.inner = std::string(info.hasParen ? DropLastChar(op.substr(p + 1)) : DropLastChar(op));
-    for (size_t b = 0; b < std::size(kBuiltinNames); ++b) {
-        if (!StartsWithNoCase(op, kBuiltinNames[b])) continue;
-        if (b == bPROMPT && StartsWithNoCase(op, "PROMPTC")) continue;
-        info.builtin = int(b);
-        break;
+    info.builtin = e.FindNumber(op);
+    if (info.builtin) {
+        info.call.operand = info.text;
+        info.call.hasParen = info.hasParen;
+        info.call.argText = info.inner;
+        info.call.args = GameMethods::BreakUpByComma(info.inner).Arguments;
     }
-    if (info.builtin >= 0) info.args = GameMethods::BreakUpByComma(info.inner).Arguments;
     info.group = op.size() >= 2 && op.front() == '(' && op.back() == ')';
     if (info.group) info.groupInside = std::string(op.substr(1, op.size() - 2));
     return info;
 }
 
-double SystemValue(GameWindow& w, int which) {
-    Platform& p = w.platform;
+double SystemValue(script::Engine& e, int which) {
+    Platform& p = e.platform();
     switch (which) {
         case kPI: return kPi;
         case kTICKS: return double(p.ticks());
-        case kMOUSEX: return w.win.mousePosition().x;
-        case kMOUSEY: return w.win.mousePosition().y;
+        case kMOUSEX: return e.window().mousePosition().x;
+        case kMOUSEY: return e.window().mousePosition().y;
         case kMOUSEDOWN: return p.mouseButtonDown() ? 1 : 0;
         case kTRUE: return 1;
         case kFALSE: return 0;
-        case kWINDOWTOP: return w.win.geometry().top;
-        case kWINDOWLEFT: return w.win.geometry().left;
-        case kWINDOWWIDTH: return w.win.geometry().width;
-        case kWINDOWHEIGHT: return w.win.geometry().height;
+        case kWINDOWTOP: return e.window().geometry().top;
+        case kWINDOWLEFT: return e.window().geometry().left;
+        case kWINDOWWIDTH: return e.window().geometry().width;
+        case kWINDOWHEIGHT: return e.window().geometry().height;
         case kSCREENCOUNT: return p.screenCount();
-        case kCURRENTCARD: return w.card;
+        case kCURRENTCARD: return e.host().CurrentCardNumber();
         case kOPTIONKEY: return p.modifierDown(Platform::Modifier::Option) ? 1 : 0;
         case kCOMMANDKEY: return p.modifierDown(Platform::Modifier::Command) ? 1 : 0;
         case kCONTROLKEY: return p.modifierDown(Platform::Modifier::Control) ? 1 : 0;
@@ -102,143 +89,150 @@ double SystemValue(GameWindow& w, int which) {
     }
 }
 
-// Argument k of a function's list. Decided: a missing argument reads as
-// empty (0 or the empty text) without evaluating anything, and nothing is
-// read past the arguments given.
-struct Args {
-    GameWindow& w;
-    const OperandInfo& info;
-    double Num(size_t k) const { return k < info.args.size() ? w.Math(info.args[k]) : 0; }
-    std::string Text(size_t k) const { return k < info.args.size() ? w.ProcessString(info.args[k]) : std::string(); }
-    size_t Count() const { return info.args.size() - 1; }
-};
-
-double Builtin(GameWindow& w, const OperandInfo& info) {
-    const bool& running = w.game.Running;
-    const std::string& inner = info.inner;
-    Args a{w, info};
-    auto unary = [&](double (*f)(double)) {
-        double x = w.Math(inner);
-        return running ? f(x) : 0.0;
-    };
-    auto binary = [&](double (*f)(double, double)) {
-        double x = a.Num(1);
-        if (!running) return 0.0;
-        double y = a.Num(2);
-        return running ? f(x, y) : 0.0;
-    };
-    auto degrees = [&](double (*f)(double)) {
-        double x = w.Math(inner);
-        return running ? f(x * kPi / 180) : 0.0;
-    };
-    switch (info.builtin) {
-        case bVAL: {
-            std::string text = w.ProcessString(inner);
-            return running ? w.Math(text) : 0;
-        }
-        case bSOUNDPLAYING: return w.SoundPlayingFunction(info.text, inner);
-        case bPROMPT: return w.PromptFunction(info.text, inner);
-        case bMAX: return binary([](double x, double y) { return x > y ? x : y; });
-        case bMIN: return binary([](double x, double y) { return x < y ? x : y; });
-        case bPOW: return binary([](double x, double y) { return std::pow(x, y); });
-        case bSQRT: return unary([](double x) { return std::sqrt(x); });
-        case bROUND: return unary([](double x) { return std::round(x); });  // halves away from zero
-        case bABS: return unary([](double x) { return std::fabs(x); });
-        case bSIN: return degrees([](double x) { return std::sin(x); });
-        case bCOS: return degrees([](double x) { return std::cos(x); });
-        case bTAN: return degrees([](double x) { return std::tan(x); });
-        case bLEN: {
-            std::string text = w.ProcessString(inner);
-            return running ? double(Len(text)) : 0;
-        }
-        case bSCREENDEPTH: {
-            int n = TruncToInt(w.Math(inner));
-            if (!running) return 0;
-            if (n < 1 || n > w.platform.screenCount()) {
-                ScriptError(w, w.ScriptLocation, info.text, "Invalid screen number: " + Str(n));
-                return 0;
-            }
-            return w.platform.screenDepthOf(n);
-        }
-        case bRANDOM: {
-            double r = std::uniform_real_distribution<double>(0.0, 1.0)(w.Random);  // drawn before n
-            double n = w.Math(inner);
-            return running ? std::ceil(r * n) : 0;
-        }
-        case bASC: {
-            std::string text = w.ProcessString(inner);
-            return running ? double(Asc(text)) : 0;
-        }
-        case bINSTR: {
-            if (a.Count() >= 3) {
-                int start = TruncToInt(a.Num(1));
-                if (!running) return 0;
-                std::string s = a.Text(2);
-                if (!running) return 0;
-                std::string find = a.Text(3);
-                return running ? double(InStr(start, s, find)) : 0;
-            }
-            std::string s = a.Text(1);
-            if (!running) return 0;
-            std::string find = a.Text(2);
-            return running ? double(InStr(s, find)) : 0;
-        }
-        case bCOUNTARRAY: {
-            auto* arr = w.vars->numarrays.Find(inner);  // the name exactly as written
-            if (!arr) {
-                ScriptError(w, w.ScriptLocation, w.ScriptLine, "Tried to access uninitialized array.");
-                return 0;
-            }
-            return double((*arr)->thearray.size());
-        }
-        case bCOUNTFIELDS: {
-            std::string s = a.Text(1);
-            if (!running) return 0;
-            std::string sep = a.Text(2);
-            return running ? double(CountFields(s, sep)) : 0;
-        }
-        case bFILEEXISTS:
-        case bFILEDATALENGTH:
-            return w.FileFunction(std::string(kBuiltinNames[size_t(info.builtin)]), info.text, inner);
-        default:  // the sprite queries
-            return w.SpriteFunction(std::string(kBuiltinNames[size_t(info.builtin)]), info.text, inner);
-    }
+// The engine's numeric functions. A missing argument reads as empty (0 or
+// the empty text) without evaluating anything, and nothing is read past the
+// arguments given.
+double Num(script::Engine& e, const Call& c, size_t k) { return k <= c.Count() ? e.Math(c.Arg(k)) : 0; }
+std::string Text(script::Engine& e, const Call& c, size_t k) {
+    return k <= c.Count() ? e.ProcessString(c.Arg(k)) : std::string();
 }
 
-double Rules(GameWindow& w, const OperandInfo& info) {
+template <double (*F)(double)>
+double Unary(script::Engine& e, const Call& c) {
+    double x = e.Math(c.argText);
+    return e.Running() ? F(x) : 0.0;
+}
+template <double (*F)(double, double)>
+double Binary(script::Engine& e, const Call& c) {
+    double x = Num(e, c, 1);
+    if (!e.Running()) return 0.0;
+    double y = Num(e, c, 2);
+    return e.Running() ? F(x, y) : 0.0;
+}
+template <double (*F)(double)>
+double Degrees(script::Engine& e, const Call& c) {
+    double x = e.Math(c.argText);
+    return e.Running() ? F(x * kPi / 180) : 0.0;
+}
+double Max(double x, double y) { return x > y ? x : y; }
+double Min(double x, double y) { return x < y ? x : y; }
+double Pow(double x, double y) { return std::pow(x, y); }
+double Sqrt(double x) { return std::sqrt(x); }
+double Round(double x) { return std::round(x); }  // halves away from zero
+double Abs(double x) { return std::fabs(x); }
+double Sin(double x) { return std::sin(x); }
+double Cos(double x) { return std::cos(x); }
+double Tan(double x) { return std::tan(x); }
+
+double fnVAL(script::Engine& e, const Call& c) {
+    std::string text = e.ProcessString(c.argText);
+    return e.Running() ? e.Math(text) : 0;
+}
+double fnLEN(script::Engine& e, const Call& c) {
+    std::string text = e.ProcessString(c.argText);
+    return e.Running() ? double(Len(text)) : 0;
+}
+double fnSCREENDEPTH(script::Engine& e, const Call& c) {
+    int n = TruncToInt(e.Math(c.argText));
+    if (!e.Running()) return 0;
+    if (n < 1 || n > e.platform().screenCount()) {
+        e.Error(c.operand, "Invalid screen number: " + Str(n));
+        return 0;
+    }
+    return e.platform().screenDepthOf(n);
+}
+double fnRANDOM(script::Engine& e, const Call& c) {
+    double r = std::uniform_real_distribution<double>(0.0, 1.0)(e.Random);  // drawn before n
+    double n = e.Math(c.argText);
+    return e.Running() ? std::ceil(r * n) : 0;
+}
+double fnASC(script::Engine& e, const Call& c) {
+    std::string text = e.ProcessString(c.argText);
+    return e.Running() ? double(Asc(text)) : 0;
+}
+double fnINSTR(script::Engine& e, const Call& c) {
+    if (c.Count() >= 3) {
+        int start = TruncToInt(Num(e, c, 1));
+        if (!e.Running()) return 0;
+        std::string s = Text(e, c, 2);
+        if (!e.Running()) return 0;
+        std::string find = Text(e, c, 3);
+        return e.Running() ? double(InStr(start, s, find)) : 0;
+    }
+    std::string s = Text(e, c, 1);
+    if (!e.Running()) return 0;
+    std::string find = Text(e, c, 2);
+    return e.Running() ? double(InStr(s, find)) : 0;
+}
+double fnCOUNTARRAY(script::Engine& e, const Call& c) {
+    auto* arr = e.vars->numarrays.Find(c.argText);  // the name exactly as written
+    if (!arr) {
+        e.Error(e.ScriptLine, "Tried to access uninitialized array.");
+        return 0;
+    }
+    return double((*arr)->thearray.size());
+}
+double fnCOUNTFIELDS(script::Engine& e, const Call& c) {
+    std::string s = Text(e, c, 1);
+    if (!e.Running()) return 0;
+    std::string sep = Text(e, c, 2);
+    return e.Running() ? double(CountFields(s, sep)) : 0;
+}
+
+const NumberRow kNumberFunctions[] = {
+    {"VAL", Match::Prefix, fnVAL},
+    {"MAX", Match::Prefix, Binary<Max>},
+    {"MIN", Match::Prefix, Binary<Min>},
+    {"POW", Match::Prefix, Binary<Pow>},
+    {"SQRT", Match::Prefix, Unary<Sqrt>},
+    {"ROUND", Match::Prefix, Unary<Round>},
+    {"ABS", Match::Prefix, Unary<Abs>},
+    {"SIN", Match::Prefix, Degrees<Sin>},
+    {"COS", Match::Prefix, Degrees<Cos>},
+    {"TAN", Match::Prefix, Degrees<Tan>},
+    {"LEN", Match::Prefix, fnLEN},
+    {"SCREENDEPTH", Match::Prefix, fnSCREENDEPTH},
+    {"RANDOM", Match::Prefix, fnRANDOM},
+    {"ASC", Match::Prefix, fnASC},
+    {"INSTR", Match::Prefix, fnINSTR},
+    {"COUNTARRAY", Match::Prefix, fnCOUNTARRAY},
+    {"COUNTFIELDS", Match::Prefix, fnCOUNTFIELDS},
+};
+
+double Rules(script::Engine& e, const OperandInfo& info) {
     if (info.val != 0) return info.val;
     if (info.isZeroText) return 0;
-    VariableStores& vars = *w.vars;
+    VariableStores& vars = *e.vars;
     if (double* v = vars.numvars.FindFolded(info.folded)) return *v;
-    if (info.system >= 0) return SystemValue(w, info.system);
+    if (info.system >= 0) return SystemValue(e, info.system);
     if (!info.inner.empty()) {
         if (vars.numarrays.FindFolded(info.baseFolded)) {
-            int k = TruncToInt(w.Math(info.inner));
-            if (!w.game.Running) return 0;
+            int k = TruncToInt(e.Math(info.inner));
+            if (!e.Running()) return 0;
             // The array as it is after the index (a function in it may replace it).
-            auto* now = w.vars->numarrays.FindFolded(info.baseFolded);
+            auto* now = e.vars->numarrays.FindFolded(info.baseFolded);
             if (!now || !*now) throw KeyNotFoundError("no array " + info.base);
             std::shared_ptr<KLNumArray> keep = *now;
             if (k < 1 || size_t(k) > keep->thearray.size()) {
-                ScriptError(w, w.ScriptLocation, w.ScriptLine, "Array out of bounds.");
+                ScriptError(e, e.ScriptLocation, e.ScriptLine, "Array out of bounds.");
                 return 0;
             }
             return keep->thearray[size_t(k - 1)];
         }
     }
-    if (info.builtin >= 0) return Builtin(w, info);
-    const auto& methods = w.game.Methods;
+    if (info.builtin) return info.builtin->run(e, info.call);
+    const auto& methods = e.Methods();
     for (size_t j = 1; j < methods.size(); ++j) {
         const auto& m = methods[j];
         if (m && m->ReturnType == 1 && EqualsNoCase(m->Name, info.base))
-            return double(m->RunInteger(w, info.hasParen ? info.inner : std::string()));
+            return double(m->RunInteger(e, info.hasParen ? info.inner : std::string()));
     }
     if (info.hasParen) {
         if (info.group) {
-            double v = w.Math(info.groupInside);
-            return w.game.Running ? v : 0;
+            double v = e.Math(info.groupInside);
+            return e.Running() ? v : 0;
         }
-        ScriptError(w, w.ScriptLocation, info.text, "Unknown integer function.");
+        ScriptError(e, e.ScriptLocation, info.text, "Unknown integer function.");
         return 0;
     }
     vars.numvars.SetFolded(info.folded, info.text, 0);  // an unassigned variable comes to be
@@ -247,26 +241,28 @@ double Rules(GameWindow& w, const OperandInfo& info) {
 
 }  // namespace
 
+std::span<const NumberRow> EngineNumberFunctions() { return kNumberFunctions; }
+
 size_t OperandInfo::Bytes() const {
     size_t n = text.size() + folded.size() + base.size() + inner.size() + baseFolded.size() + groupInside.size();
-    for (const auto& a : args) n += a.size() + sizeof(std::string);
+    for (const auto& a : call.args) n += a.size() + sizeof(std::string);
     return n + 8 * sizeof(std::string);
 }
 
-std::shared_ptr<OperandInfo> OperandOf(GameWindow& w, std::string_view op) {
-    return w.Caches().operands.Get(op, MakeOperandInfo);
+std::shared_ptr<OperandInfo> OperandOf(script::Engine& e, std::string_view op) {
+    return e.Caches().operands.Get(op, [&](std::string_view t) { return MakeOperandInfo(e, t); });
 }
 
-double EvalOperand(GameWindow& w, const OperandInfo& info) {
+double EvalOperand(script::Engine& e, const OperandInfo& info) {
     try {
-        return Rules(w, info);
+        return Rules(e, info);
     } catch (...) {
-        ReportFault(w, w.ScriptLocation, info.text, " (GetVariable)");
+        ReportFault(e, e.ScriptLocation, info.text, " (GetVariable)");
         return 0;
     }
 }
 
-double GameWindow::GetVariable(const std::string& operand) {
+double script::Engine::GetVariable(const std::string& operand) {
     try {
         return EvalOperand(*this, *OperandOf(*this, operand));
     } catch (...) {

@@ -1,6 +1,5 @@
 // FOR ... NEXT (with EXIT to leave it) and the timer block ON TIMER ... END
 // TIMER, which stores its lines as the timer script and starts the timer.
-#include "events/Timers.h"
 #include "script/EngineInternal.h"
 #include "script/Numbers.h"
 #include "script/Text.h"
@@ -46,25 +45,25 @@ void CollectBlock(BlockPlan& p, const ScriptRun& run, std::string_view open, std
 
 }  // namespace
 
-Flow Cmd_FOR(GameWindow& w, ScriptRun& run, const std::string& line) {
-    const BlockPlan& p = LinePlanOf<BlockPlan>(w, run, [&] {
+Flow Cmd_FOR(script::Engine& e, ScriptRun& run, const std::string& line) {
+    const BlockPlan& p = LinePlanOf<BlockPlan>(e, run, [&] {
         BlockPlan q;
-        std::string rest = Mid(line, 5);
+        std::string rest = run.Args();
         q.variable = Trim(NthField(rest, "=", 1));
         q.variableFolded = Fold(q.variable);
         std::string bounds = NthField(rest, "=", 2);
-        q.start.Make(w, NthField(bounds, " to ", 1));
-        q.end.Make(w, NthField(bounds, " to ", 2));
+        q.start.Make(e, NthField(bounds, " to ", 1));
+        q.end.Make(e, NthField(bounds, " to ", 2));
         CollectBlock(q, run, "FOR", "NEXT");
-        if (!q.missingEnd) q.bodyPlan = ScriptPlanOf(w, q.body);
+        if (!q.missingEnd) q.bodyPlan = ScriptPlanOf(e, q.body);
         return q;
     });
-    const int64_t start = TruncToInt(p.start.Eval(w));
-    if (!w.game.Running) return Flow::End;
-    const int64_t end = TruncToInt(p.end.Eval(w));
-    if (!w.game.Running) return Flow::End;
+    const int64_t start = TruncToInt(p.start.Eval(e));
+    if (!e.Running()) return Flow::End;
+    const int64_t end = TruncToInt(p.end.Eval(e));
+    if (!e.Running()) return Flow::End;
     if (p.missingEnd) {
-        ScriptError(w, run.location, "", "Missing NEXT statement in a FOR loop.");  // the empty line
+        ScriptError(e, run.location, "", "Missing NEXT statement in a FOR loop.");  // the empty line
         return Flow::End;
     }
     run.i = p.endLine;
@@ -73,15 +72,15 @@ Flow Cmd_FOR(GameWindow& w, ScriptRun& run, const std::string& line) {
     Variant result;
     for (int64_t v = start;; v += step) {
         // Written directly, so the special names of SetVariable do nothing here.
-        w.vars->numvars.SetFolded(p.variableFolded, p.variable, double(v));
-        result = RunPlanned(w, p.bodyPlan, run.location);
-        if (!w.game.Running) break;
-        if (w.StopFOR) {
-            w.StopFOR = false;
+        e.vars->numvars.SetFolded(p.variableFolded, p.variable, double(v));
+        result = RunPlanned(e, p.bodyPlan, run.location);
+        if (!e.Running()) break;
+        if (e.StopFOR) {
+            e.StopFOR = false;
             return Flow::Next;
         }
-        if (EqualsNoCase(w.DeathLoc, run.location)) return Flow::End;  // a RETURN ran in the body
-        w.PollMovies();
+        if (EqualsNoCase(e.DeathLoc, run.location)) return Flow::End;  // a RETURN ran in the body
+        e.host().PollMovies();
         if (v == end) break;
     }
     if (!IsEmpty(result)) {
@@ -91,30 +90,27 @@ Flow Cmd_FOR(GameWindow& w, ScriptRun& run, const std::string& line) {
     return Flow::Next;
 }
 
-Flow Cmd_EXIT(GameWindow& w, ScriptRun&, const std::string&) {
-    w.StopFOR = true;
+Flow Cmd_EXIT(script::Engine& e, ScriptRun&, const std::string&) {
+    e.StopFOR = true;
     return Flow::End;
 }
 
-Flow Cmd_ON(GameWindow& w, ScriptRun& run, const std::string& line) {
+Flow Cmd_ON(script::Engine& e, ScriptRun& run, const std::string& line) {
     if (!EqualsNoCase(FieldBefore(NthField(line, " ", 2), '('), "TIMER")) return Flow::NoMatch;
-    const BlockPlan& p = LinePlanOf<BlockPlan>(w, run, [&] {
+    const BlockPlan& p = LinePlanOf<BlockPlan>(e, run, [&] {
         BlockPlan q;
-        q.start.Make(w, Mid(line, 10));
+        q.start.Make(e, Mid(line, 10));
         CollectBlock(q, run, "ON TIMER", "END TIMER");
         return q;
     });
-    int ticks = TruncToInt(p.start.Eval(w));
-    if (!w.game.Running) return Flow::End;
+    int ticks = TruncToInt(p.start.Eval(e));
+    if (!e.Running()) return Flow::End;
     if (p.missingEnd) {
-        ScriptError(w, run.location, "", "Missing END TIMER in an ON TIMER block.");  // the empty line
+        ScriptError(e, run.location, "", "Missing END TIMER in an ON TIMER block.");  // the empty line
         return Flow::End;
     }
     run.i = p.endLine;
-    w.TimerScript = p.body;
-    w.MasterTimer->setMode(0);
-    w.MasterTimer->setPeriod(TicksToTimerPeriod(ticks));
-    w.MasterTimer->setMode(2);
+    e.host().StartTimerBlock(p.body, ticks);
     return Flow::Next;  // the block's lines run when the timer fires
 }
 

@@ -5,7 +5,9 @@
 
 namespace kl {
 
-class GameWindow;
+namespace script {
+class Engine;
+}
 
 struct KLMethod {
     std::string Script;
@@ -13,9 +15,9 @@ struct KLMethod {
     std::string Name;
     std::string Parameters;
 
-    void Run(GameWindow& w, const std::string& args);
-    int RunInteger(GameWindow& w, const std::string& args);
-    std::string RunString(GameWindow& w, const std::string& args);
+    void Run(script::Engine& e, const std::string& args);
+    int RunInteger(script::Engine& e, const std::string& args);
+    std::string RunString(script::Engine& e, const std::string& args);
 };
 
 }  // namespace kl

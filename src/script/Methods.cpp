@@ -11,90 +11,90 @@ namespace kl {
 namespace {
 
 // The argument count check; false when it failed (and has been reported).
-bool CheckCount(GameWindow& w, const KLMethod& m, const ArgumentSet& a, const std::string& args, bool function) {
+bool CheckCount(script::Engine& e, const KLMethod& m, const ArgumentSet& a, const std::string& args, bool function) {
     if (CountFields(m.Parameters, ",") == int64_t(a.Count()) || (m.Parameters.empty() && args.empty())) return true;
     if (function)
-        ScriptError(w, w.ScriptLocation, w.ScriptLine,
+        ScriptError(e, e.ScriptLocation, e.ScriptLine,
                     "Invalid number of arguments passed to function \"" + m.Name + "\".");
     else
-        ScriptError(w, "", "", "Invalid number of arguments");
+        ScriptError(e, "", "", "Invalid number of arguments");
     return false;
 }
 
 // Assigns the arguments to the parameters, one at a time from the first.
-void AssignParameters(GameWindow& w, const KLMethod& m, const ArgumentSet& a) {
+void AssignParameters(script::Engine& e, const KLMethod& m, const ArgumentSet& a) {
     for (size_t k = 1; k <= a.Count(); ++k) {
         std::string p = NthField(m.Parameters, ",", int64_t(k));
         if (p.find('$') != std::string::npos) {
-            std::string v = w.ProcessString(a.Arguments[k]);
-            w.SetStringVariable(p, v);
+            std::string v = e.ProcessString(a.Arguments[k]);
+            e.SetStringVariable(p, v);
         } else {
-            double v = w.Math(a.Arguments[k]);
-            w.SetVariable(p, v);
+            double v = e.Math(a.Arguments[k]);
+            e.SetVariable(p, v);
         }
     }
 }
 
 // Runs the body; the empty result when the game has ended meanwhile.
-Variant RunBody(GameWindow& w, const KLMethod& m, const char* kind) {
-    Variant r = w.ExecuteScript(m.Script, m.Name + kind);
-    if (!w.game.Running) return {};
-    w.DeathLoc.clear();  // the stop marker of a RETURN in the body is spent
+Variant RunBody(script::Engine& e, const KLMethod& m, const char* kind) {
+    Variant r = e.ExecuteScript(m.Script, m.Name + kind);
+    if (!e.Running()) return {};
+    e.DeathLoc.clear();  // the stop marker of a RETURN in the body is spent
     return r;
 }
 
 }  // namespace
 
-void KLMethod::Run(GameWindow& w, const std::string& args) {
+void KLMethod::Run(script::Engine& e, const std::string& args) {
     try {
         ArgumentSet a = GameMethods::BreakUpByUnit(args);
-        if (!CheckCount(w, *this, a, args, false)) return;
-        AssignParameters(w, *this, a);
-        RunBody(w, *this, " Method");
+        if (!CheckCount(e, *this, a, args, false)) return;
+        AssignParameters(e, *this, a);
+        RunBody(e, *this, " Method");
     } catch (...) {
-        ReportFault(w, w.ScriptLocation, args, " (KLMethod.Run)");
+        ReportFault(e, e.ScriptLocation, args, " (KLMethod.Run)");
     }
 }
 
-int KLMethod::RunInteger(GameWindow& w, const std::string& args) {
+int KLMethod::RunInteger(script::Engine& e, const std::string& args) {
     try {
         ArgumentSet a = GameMethods::BreakUpByComma(args);
-        if (!CheckCount(w, *this, a, args, true)) return 0;
-        AssignParameters(w, *this, a);
-        Variant r = RunBody(w, *this, " Function");
+        if (!CheckCount(e, *this, a, args, true)) return 0;
+        AssignParameters(e, *this, a);
+        Variant r = RunBody(e, *this, " Function");
         if (auto* d = std::get_if<double>(&r)) return TruncToInt(*d);
         if (auto* s = std::get_if<std::string>(&r)) return TruncToInt(Val(*s));
         return 0;
     } catch (...) {
-        ReportFault(w, w.ScriptLocation, args, " (KLMethod.RunInteger)");
+        ReportFault(e, e.ScriptLocation, args, " (KLMethod.RunInteger)");
         return 0;
     }
 }
 
-std::string KLMethod::RunString(GameWindow& w, const std::string& args) {
+std::string KLMethod::RunString(script::Engine& e, const std::string& args) {
     try {
         ArgumentSet a = GameMethods::BreakUpByComma(Mid(args, 1, Len(args) - 1));
-        if (!CheckCount(w, *this, a, args, false)) return {};
-        AssignParameters(w, *this, a);
-        Variant r = RunBody(w, *this, " Function");
+        if (!CheckCount(e, *this, a, args, false)) return {};
+        AssignParameters(e, *this, a);
+        Variant r = RunBody(e, *this, " Function");
         if (auto* d = std::get_if<double>(&r)) return Str(*d);
         if (auto* s = std::get_if<std::string>(&r)) return *s;
         return {};
     } catch (...) {
-        ReportFault(w, w.ScriptLocation, args, " (KLMethod.RunString)");
+        ReportFault(e, e.ScriptLocation, args, " (KLMethod.RunString)");
         return {};
     }
 }
 
-Flow Cmd_RETURN(GameWindow& w, ScriptRun& run, const std::string& line) {
-    std::string expression = Trim(Mid(line, 8));
+Flow Cmd_RETURN(script::Engine& e, ScriptRun& run, const std::string& line) {
+    std::string expression = Trim(run.Args());
     // The value is computed before the stop marker is set: a function whose
     // RETURN calls itself must not find its own nested run already stopped.
     Variant value;
-    if (IsStringExpression(expression)) value = w.ProcessString(expression);
-    else if (!expression.empty()) value = w.Math(expression);
-    if (!w.game.Running) return Flow::End;
-    w.DeathLoc = run.location;
+    if (IsStringExpression(expression)) value = e.ProcessString(expression);
+    else if (!expression.empty()) value = e.Math(expression);
+    if (!e.Running()) return Flow::End;
+    e.DeathLoc = run.location;
     run.result = std::move(value);
     return Flow::End;
 }

@@ -5,7 +5,7 @@
 // overflowing the thread's stack.
 #pragma once
 
-#include "presentation/GameWindow.h"
+#include "script/Engine.h"
 #include "script/Faults.h"
 
 namespace kl {
@@ -22,7 +22,7 @@ constexpr int kMaxExpressionNesting = kMaxNesting + 200;
 
 class NestingGuard {
 public:
-    NestingGuard(GameWindow& w, int limit) : w_(w) {
+    NestingGuard(script::Engine& e, int limit) : w_(e) {
         if (w_.runDepth >= limit) throw StackOverflowError("too deep a nesting of script runs");
         ++w_.runDepth;
     }
@@ -31,7 +31,7 @@ public:
     NestingGuard& operator=(const NestingGuard&) = delete;
 
 private:
-    GameWindow& w_;
+    script::Engine& w_;
 };
 
 }  // namespace kl

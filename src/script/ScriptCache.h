@@ -12,6 +12,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "script/Builtin.h"
+
 namespace kl {
 
 template <typename T>
@@ -83,8 +85,8 @@ struct OperandInfo {
     bool hasParen = false;
     std::string base, inner; // before the first "(", the argument list
     std::string baseFolded;
-    int builtin = -1;        // the built-in function the text starts with, or -1
-    std::vector<std::string> args;  // inner cut by BreakUpByComma (for the functions that take a list)
+    const NumberRow* builtin = nullptr;  // the built-in function the text starts with
+    Call call;               // its operand, argument text and arguments (for a built-in)
     bool group = false;      // starts with "(" and ends with ")"
     std::string groupInside;
     size_t Bytes() const;
@@ -110,8 +112,16 @@ struct StringPlan {
     size_t Bytes() const;
 };
 
-// A string operand as GetStringVariable recognises it (commands/StringFunctions.h).
-struct StringOperand;
+// What GetStringVariable finds out about an operand text once; the variable
+// test still runs every time, since variables come and go.
+struct StringOperand {
+    std::string folded;  // the trimmed operand as a variable key
+    const TextRow* builtin = nullptr;
+    Call call;
+    std::string callText;  // after its first "(" to the end; the whole operand without "("
+    std::string base;      // before the first "(": the name of a user function
+    size_t Bytes() const;
+};
 
 struct ScriptCaches {
     TextCache<ScriptPlan> scripts{32u << 20};
@@ -119,6 +129,13 @@ struct ScriptCaches {
     TextCache<StringPlan> strings{8u << 20};
     TextCache<OperandInfo> operands{8u << 20};
     TextCache<StringOperand> stringOperands{8u << 20};
+    void Clear() {
+        scripts.Clear();
+        math.Clear();
+        strings.Clear();
+        operands.Clear();
+        stringOperands.Clear();
+    }
 };
 
 }  // namespace kl

@@ -1,8 +1,7 @@
 // Writing variables: SetVariable (with the names that act on the window, the
 // current card and sprites), SetStringVariable (WINDOWTITLE$ retitles the
 // window), and the commands LETS, LETN, DIM, APPENDARRAY and RESET.
-#include "app/Game.h"
-#include "presentation/Sprite.h"
+#include "platform/Window.h"
 #include "script/Arguments.h"
 #include "script/EngineInternal.h"
 #include "script/Faults.h"
@@ -30,69 +29,41 @@ NumTarget MakeNumTarget(std::string_view raw) {
     return t;
 }
 
-void Assign(GameWindow& w, const NumTarget& t, double value) {
-    if (t.plain) w.vars->numvars.SetFolded(t.folded, t.name, value);
-    else w.SetVariable(t.name, value);
+void Assign(script::Engine& e, const NumTarget& t, double value) {
+    if (t.plain) e.vars->numvars.SetFolded(t.folded, t.name, value);
+    else e.SetVariable(t.name, value);
 }
 
 // The array of that name; a missing one (forgotten while an index was being
 // evaluated) is a fault.
-std::shared_ptr<KLNumArray> ArrayNamed(GameWindow& w, const std::string& name) {
-    auto* found = w.vars->numarrays.Find(name);
+std::shared_ptr<KLNumArray> ArrayNamed(script::Engine& e, const std::string& name) {
+    auto* found = e.vars->numarrays.Find(name);
     if (!found || !*found) throw KeyNotFoundError("no array " + name);
     return *found;
 }
 
-void MoveSprite(GameWindow& w, bool isX, const std::string& inner, double value) {
-    ArgumentSet args = GameMethods::BreakUpByComma(inner);
-    // Decided: a missing argument reads as 0 without being evaluated.
-    int n = args.Count() >= 1 ? TruncToInt(w.Math(args.Arg(1))) : 0;
-    if (!w.game.Running) return;
-    if (n < 1 || n > 100) {
-        ScriptError(w, w.ScriptLocation, w.ScriptLine, "Invalid sprite number: " + Str(n));
-        return;
-    }
-    if (size_t(n) >= w.GameSprites.size() || !w.GameSprites[size_t(n)]) {
-        ScriptError(w, w.ScriptLocation, w.ScriptLine, "Tried to move a sprite that does not exist!");
-        return;
-    }
-    KLSprite& s = *w.GameSprites[size_t(n)];
-    s.TimeToDraw = true;
-    (isX ? s.x : s.y) = TruncToInt(value);
-    ++w.screenchanges;
-    bool noRedraw = args.Count() >= 2 && w.Math(args.Arg(2)) == 1;
-    if (!noRedraw && w.game.Running) {
-        w.DrawPicture();
-        w.win.flush();  // push the back buffer to the screen
-    }
-}
-
-void SetSpecialOrElement(GameWindow& w, const std::string& name, double value) {
+void SetSpecialOrElement(script::Engine& e, const std::string& name, double value) {
     size_t p = name.find('(');
     std::string base = Lowercase(name.substr(0, p));
     // The text after the first "(" without the name's last character, ")".
     std::string inner = p == std::string::npos ? std::string() : name.substr(p + 1, name.size() - p - 2);
     if (base == "windowleft") {
-        Rect g = w.win.geometry();
-        if (g.left != value) w.win.setPosition(TruncToInt(value), g.top);
+        Rect g = e.window().geometry();
+        if (g.left != value) e.window().setPosition(TruncToInt(value), g.top);
     } else if (base == "windowtop") {
-        Rect g = w.win.geometry();
-        if (g.top != value) w.win.setPosition(g.left, TruncToInt(value));
-    } else if (base == "currentcard") {
-        if (1 <= value && value < w.game.settings.numcards + 1) w.ChangeCard(TruncToInt(value));
-        else ScriptError(w, w.ScriptLocation, w.ScriptLine, "Invalid card: " + Str(value));
-    } else if (base == "spritex" || base == "spritey") {
-        MoveSprite(w, base == "spritex", inner, value);
+        Rect g = e.window().geometry();
+        if (g.top != value) e.window().setPosition(g.left, TruncToInt(value));
+    } else if (e.host().SetGameValue(base, inner, value)) {
     } else {
-        if (!w.vars->numarrays.Find(base)) {
-            ScriptError(w, w.ScriptLocation, w.ScriptLine, "Tried to access uninitialized array.");
+        if (!e.vars->numarrays.Find(base)) {
+            ScriptError(e, e.ScriptLocation, e.ScriptLine, "Tried to access uninitialized array.");
             return;
         }
-        int k = TruncToInt(w.Math(inner));
-        if (!w.game.Running) return;
-        std::shared_ptr<KLNumArray> arr = ArrayNamed(w, base);  // as it is after the index
+        int k = TruncToInt(e.Math(inner));
+        if (!e.Running()) return;
+        std::shared_ptr<KLNumArray> arr = ArrayNamed(e, base);  // as it is after the index
         if (k < 1 || size_t(k) > arr->thearray.size()) {
-            ScriptError(w, w.ScriptLocation, w.ScriptLine, "Array out of bounds.");
+            ScriptError(e, e.ScriptLocation, e.ScriptLine, "Array out of bounds.");
             return;
         }
         arr->thearray[size_t(k - 1)] = value;
@@ -108,9 +79,8 @@ struct LetPlan : LinePlan {
     size_t Bytes() const { return 300 + num.name.size() * 2 + strName.size() * 2 + 4 * numExpr.text.size(); }
 };
 
-LetPlan MakeLetPlan(GameWindow& w, const std::string& line, bool numeric) {
+LetPlan MakeLetPlan(script::Engine& e, const std::string& rest, bool numeric) {
     LetPlan p;
-    std::string rest = Mid(line, 5);
     std::string_view r = rest;
     size_t sep = r.find('\x1e');
     std::string_view name = r.substr(0, sep);
@@ -119,8 +89,8 @@ LetPlan MakeLetPlan(GameWindow& w, const std::string& line, bool numeric) {
         std::string_view e = r.substr(sep + 1);
         expression = std::string(e.substr(0, e.find('\x1e')));  // field 2
     }
-    if (numeric) p.numExpr.Make(w, expression);
-    else p.strExpr.Make(w, expression);
+    if (numeric) p.numExpr.Make(e, expression);
+    else p.strExpr.Make(e, expression);
     if (numeric) {
         p.num = MakeNumTarget(name);
     } else {
@@ -133,7 +103,7 @@ LetPlan MakeLetPlan(GameWindow& w, const std::string& line, bool numeric) {
 
 }  // namespace
 
-void GameWindow::SetVariable(const std::string& name, double value) {
+void script::Engine::SetVariable(const std::string& name, double value) {
     try {
         NumTarget t = MakeNumTarget(name);
         if (t.plain) Assign(*this, t, value);
@@ -143,79 +113,79 @@ void GameWindow::SetVariable(const std::string& name, double value) {
     }
 }
 
-void GameWindow::SetStringVariable(const std::string& name, const std::string& value) {
+void script::Engine::SetStringVariable(const std::string& name, const std::string& value) {
     std::string n = Trim(name);
-    if (EqualsNoCase(n, "WINDOWTITLE$")) win.setTitle(value);
+    if (EqualsNoCase(n, "WINDOWTITLE$")) window().setTitle(value);
     else vars->strvars.Set(n, value);
 }
 
-Flow Cmd_LETS(GameWindow& w, ScriptRun& run, const std::string& line) {
-    const LetPlan& p = LinePlanOf<LetPlan>(w, run, [&] { return MakeLetPlan(w, line, false); });
-    std::string value = p.strExpr.Eval(w);
-    if (!w.game.Running) return Flow::End;
-    if (p.windowTitle) w.win.setTitle(value);
-    else w.vars->strvars.SetFolded(p.strFolded, p.strName, std::move(value));
+Flow Cmd_LETS(script::Engine& e, ScriptRun& run, const std::string& line) {
+    const LetPlan& p = LinePlanOf<LetPlan>(e, run, [&] { return MakeLetPlan(e, run.Args(), false); });
+    std::string value = p.strExpr.Eval(e);
+    if (!e.Running()) return Flow::End;
+    if (p.windowTitle) e.window().setTitle(value);
+    else e.vars->strvars.SetFolded(p.strFolded, p.strName, std::move(value));
     return Flow::Next;
 }
 
-Flow Cmd_LETN(GameWindow& w, ScriptRun& run, const std::string& line) {
-    const LetPlan& p = LinePlanOf<LetPlan>(w, run, [&] { return MakeLetPlan(w, line, true); });
-    double value = p.numExpr.Eval(w);
-    if (!w.game.Running) return Flow::End;
+Flow Cmd_LETN(script::Engine& e, ScriptRun& run, const std::string& line) {
+    const LetPlan& p = LinePlanOf<LetPlan>(e, run, [&] { return MakeLetPlan(e, run.Args(), true); });
+    double value = p.numExpr.Eval(e);
+    if (!e.Running()) return Flow::End;
     if (p.num.plain) {
-        Assign(w, p.num, value);
+        Assign(e, p.num, value);
     } else {
-        w.SetVariable(p.num.name, value);
+        e.SetVariable(p.num.name, value);
     }
     return Flow::Next;
 }
 
-Flow Cmd_DIM(GameWindow& w, ScriptRun& run, const std::string& line) {
-    std::string rest = Trim(Mid(line, 5));
+Flow Cmd_DIM(script::Engine& e, ScriptRun& run, const std::string& line) {
+    std::string rest = Trim(run.Args());
     std::string name = RTrim(NthField(rest, "(", 1));
     if (!name.empty() && name.back() == '$') {
-        ScriptError(w, run.location, line, "String arrays not supported.");
+        ScriptError(e, run.location, line, "String arrays not supported.");
         return Flow::End;
     }
     std::string size = NthField(rest, "(", 2);
     size = Mid(size, 1, Len(size) - 1);  // without the closing parenthesis
-    int count = TruncToInt(w.Math(size));
-    if (!w.game.Running) return Flow::End;
+    int count = TruncToInt(e.Math(size));
+    if (!e.Running()) return Flow::End;
     if (count > 1000000) {
-        ScriptError(w, run.location, line, "Too many elements (maximum 1,000,000).");
+        ScriptError(e, run.location, line, "Too many elements (maximum 1,000,000).");
         return Flow::End;
     }
     if (count < 0) {
-        ScriptError(w, run.location, line, "Too few elements (minimum zero).");
+        ScriptError(e, run.location, line, "Too few elements (minimum zero).");
         return Flow::End;
     }
-    w.vars->numarrays.Set(name, std::make_shared<KLNumArray>(count));
+    e.vars->numarrays.Set(name, std::make_shared<KLNumArray>(count));
     return Flow::Next;
 }
 
-Flow Cmd_APPENDARRAY(GameWindow& w, ScriptRun&, const std::string& line) {
-    ArgumentSet units = GameMethods::BreakUpByUnit(Mid(line, 13));
+Flow Cmd_APPENDARRAY(script::Engine& e, ScriptRun& run, const std::string& line) {
+    ArgumentSet units = GameMethods::BreakUpByUnit(run.Args());
     std::string name = Trim(units.Arg(1));
-    if (!w.vars->numarrays.Find(name)) {
-        ScriptError(w, w.ScriptLocation, w.ScriptLine, "Tried to access uninitialized array.");
+    if (!e.vars->numarrays.Find(name)) {
+        ScriptError(e, e.ScriptLocation, e.ScriptLine, "Tried to access uninitialized array.");
         return Flow::End;
     }
     if (units.Count() != 2) {
-        ScriptError(w, w.ScriptLocation, w.ScriptLine, "Invalid number of arguments for this command.");
+        ScriptError(e, e.ScriptLocation, e.ScriptLine, "Invalid number of arguments for this command.");
         return Flow::End;
     }
-    double value = w.Math(units.Arg(2));
-    if (!w.game.Running) return Flow::End;
-    auto& elements = ArrayNamed(w, name)->thearray;
+    double value = e.Math(units.Arg(2));
+    if (!e.Running()) return Flow::End;
+    auto& elements = ArrayNamed(e, name)->thearray;
     if (elements.size() >= kMaxArrayElements) throw std::bad_alloc();  // reported as OutOfMemoryException
     elements.push_back(value);
     return Flow::Next;
 }
 
-Flow Cmd_RESET(GameWindow& w, ScriptRun&, const std::string&) {
-    w.vars->numvars.Clear();
-    w.vars->strvars.Clear();
-    w.vars->numarrays.Clear();
+Flow Cmd_RESET(script::Engine& e, ScriptRun&, const std::string&) {
+    e.vars->numvars.Clear();
+    e.vars->strvars.Clear();
+    e.vars->numarrays.Clear();
     return Flow::Next;
 }
 

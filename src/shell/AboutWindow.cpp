@@ -1,7 +1,7 @@
 #include "shell/AboutWindow.h"
 
-#include "app/Config.h"
-#include "app/Game.h"
+#include "shell/Config.h"
+#include "presentation/Game.h"
 #include "platform/Menus.h"
 #include "platform/Platform.h"
 #include "presentation/GameWindow.h"

@@ -1,6 +1,6 @@
 #include "shell/DesktopShield.h"
 
-#include "app/Game.h"
+#include "presentation/Game.h"
 #include "platform/Platform.h"
 #include "platform/ShellWindows.h"
 #include "presentation/GameWindow.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "formats/datafile/DataFile.h"
-#include "app/Game.h"
+#include "presentation/Game.h"
 #include "formats/datafile/RecordFormat.h"
 #include "platform/headless/HeadlessPlatform.h"
 

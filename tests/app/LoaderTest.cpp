@@ -2,7 +2,7 @@
 
 #include "GameFiles.h"
 #include "app/App.h"
-#include "app/Config.h"
+#include "shell/Config.h"
 #include "events/GameMenuItem.h"
 #include "media/Sound.h"
 #include "presentation/GameWindow.h"

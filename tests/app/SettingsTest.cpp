@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "GameFiles.h"
-#include "app/Settings.h"
+#include "formats/datafile/Settings.h"
 #include "formats/datafile/DataFileWriter.h"
 
 using namespace kl;

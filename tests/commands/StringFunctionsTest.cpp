@@ -4,7 +4,8 @@
 
 #include <cmath>
 
-#include "app/GameMethods.h"
+#include "commands/StringFunctions.h"
+#include "presentation/GameEnd.h"
 #include "automation/EventScript.h"
 #include "script/Method.h"
 #include "script/VariableStores.h"
@@ -18,8 +19,8 @@ namespace {
 class StringFunctions : public ::testing::Test {
 protected:
     StringFunctions() {
-        w().ScriptLocation = "Card 1, Open Card Event";
-        w().ScriptLine = "PRINT the line";
+        w().engine.ScriptLocation = "Card 1, Open Card Event";
+        w().engine.ScriptLine = "PRINT the line";
     }
     GameWindow& w() { return g.w(); }
     std::string eval(const std::string& operand) { return w().GetStringVariable(operand); }
@@ -124,7 +125,7 @@ TEST_F(StringFunctions, FontNamesCountFromOne) {
 TEST_F(StringFunctions, FontNumberOutsideTheListIsReported) {
     for (std::string n : {"0", "-2", "99999"}) {
         TestGame fresh;
-        fresh.w().ScriptLocation = "Here";
+        fresh.w().engine.ScriptLocation = "Here";
         EXPECT_EQ(fresh.w().GetStringVariable("FONTNAME$(" + n + ")"), "");
         ASSERT_EQ(fresh.observer.errors.size(), 1u);
         EXPECT_EQ(fresh.observer.errors[0].message, "Invalid font number: " + n);
@@ -262,7 +263,7 @@ TEST_F(StringFunctions, InScripts) {
     Variant r = g.run("LETS A$ := \"Kitchen\"\nLETS B$ := MID$(A$, 2, 3) + STR$(LEN(A$))\nRETURN UPPERCASE$(B$)");
     ASSERT_TRUE(std::holds_alternative<std::string>(r)) << g.lastError();
     EXPECT_EQ(std::get<std::string>(r), "ITC7");
-    EXPECT_EQ(*w().vars->strvars.Find("b$"), "itc7");
+    EXPECT_EQ(*w().engine.vars->strvars.Find("b$"), "itc7");
 }
 
 TEST_F(StringFunctions, ANumericVariableInAStringExpressionIsTheWrongType) {

@@ -25,7 +25,7 @@ struct WindowGame : test::TestGame {
     HeadlessTextField& field() { return platform.window().headlessField(); }
     PushButton& button(int n) { return platform.window().button(n - 1); }
     std::string str(const std::string& name) {
-        auto* v = w().vars->strvars.Find(name);
+        auto* v = w().engine.vars->strvars.Find(name);
         return v ? *v : "";
     }
 };
@@ -138,7 +138,7 @@ TEST(WindowCommands, PushButtonRunsTheButtonsWholeActionBeforeTheNextLine) {
     auto& b = *g.card(1).Buttons[2];
     b.Script = test::Script("LETS L$ := L$ + \"script,\"\nGOTOCARD 2\nLETS L$ := L$ + \"after goto,\"");
     b.GoToCard = 1;
-    g.w().vars->strvars.Set("L$", "");
+    g.w().engine.vars->strvars.Set("L$", "");
     g.run("PUSHBUTTON 2.6\nLETS L$ := L$ + \"next line,\"");
     EXPECT_EQ(g.lastError(), "");
     EXPECT_EQ(g.str("L$"), "script,after goto,next line,");

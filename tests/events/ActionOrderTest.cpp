@@ -18,7 +18,7 @@ struct ActionGame : test::EventGame {
         game.GlobalScripts[kGlobalSaveGame] = Log("save");
         w().ChangeCard(1);
         platform.advanceTicks(1);  // the start-up timer: card 1's open script
-        w().vars->strvars.Set("L$", "");
+        w().engine.vars->strvars.Set("L$", "");
     }
     std::shared_ptr<KLClickArea> area(int num) {
         auto a = std::make_shared<KLClickArea>();
@@ -62,7 +62,7 @@ TEST(Actions, ButtonRunsMenuCommandScriptThenCardChangeUnlessTheGameEnded) {
     b.GoToCard = 2;
     g.card(1).NumButtons = 3;
     g.w().ChangeCard(1);
-    g.w().vars->strvars.Set("L$", "");
+    g.w().engine.vars->strvars.Set("L$", "");
     g.events("button 3\n");
     EXPECT_EQ(g.log(), "new,button,close1,open2,");
 

@@ -154,7 +154,7 @@ TEST(Menus, EditItemsFollowTheGameField) {
     EXPECT_TRUE(bar.item("EditSelectAll")->enabled());
     EXPECT_FALSE(bar.item("EditUndo")->enabled());
     EXPECT_FALSE(bar.item("FileClose")->enabled());
-    g.command(Cmd_INPUT, "INPUT");
+    g.command("INPUT");
     g.events("type abc\n");
     g.w().win.field().setSelection(1, 2);
     bar.refresh();

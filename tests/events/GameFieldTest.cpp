@@ -11,7 +11,7 @@ struct InputGame : test::EventGame {
     InputGame() {
         card(1).Text = "Name: ";
         w().ChangeCard(1);
-        EXPECT_EQ(command(Cmd_INPUT, "INPUT"), Flow::Next);
+        EXPECT_EQ(command("INPUT"), Flow::Next);
     }
 };
 }  // namespace
@@ -84,7 +84,7 @@ TEST(GameField, SelectAllSelectsOnlyTheInputWhileEditable) {
 TEST(GameField, ReadOnlyKeysAreKeyDownEventsAndASecondInputMovesTheStart) {
     InputGame g;
     g.events("type ab\n");
-    EXPECT_EQ(g.command(Cmd_INPUT, "INPUT"), Flow::Next);
+    EXPECT_EQ(g.command("INPUT"), Flow::Next);
     EXPECT_EQ(g.w().EditFix, 8);
     g.events("key backspace\n");
     EXPECT_EQ(g.field().text(), "Name: ab");

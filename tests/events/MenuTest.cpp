@@ -148,12 +148,12 @@ TEST(Menus, QuitRunsTheCloseScriptsOnceButNotAfterAnError) {
     g.w().SetUpMenus();
     g.bar().choose("FileQuit");
     g.bar().choose("FileQuit");
-    EXPECT_EQ(*g.w().vars->numvars.Find("c"), 11);
+    EXPECT_EQ(*g.w().engine.vars->numvars.Find("c"), 11);
     MenuGame e;
     e.w().ChangeCard(1);
     e.card(1).Scripts[kCardClose] = test::Script("LETN c := 1");
     e.w().SetUpMenus();
     e.run("FAIL");
     e.bar().choose("FileQuit");
-    EXPECT_EQ(e.w().vars->numvars.Find("c"), nullptr);
+    EXPECT_EQ(e.w().engine.vars->numvars.Find("c"), nullptr);
 }

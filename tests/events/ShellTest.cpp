@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/Config.h"
+#include "shell/Config.h"
 #include "events/Support.h"
 #include "shell/AboutWindow.h"
 #include "shell/DesktopShield.h"

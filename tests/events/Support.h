@@ -6,7 +6,8 @@
 
 #include "automation/EventScript.h"
 #include "platform/headless/HeadlessEventPlayer.h"
-#include "script/Commands.h"
+#include "script/Builtin.h"
+#include "script/Text.h"
 #include "script/VariableStores.h"
 #include "support/TestGame.h"
 
@@ -23,23 +24,30 @@ struct EventGame : TestGame {
         for (auto& e : *ev) player.deliver(e);
     }
     TextField& field() { return w().win.field(); }
-    // Runs one command line as its handler would in a script.
-    Flow command(CommandFn fn, const std::string& line) {
+    // Runs one command line through its keyword's handler, as a script would.
+    Flow command(const std::string& line) {
         std::vector<std::string> lines{line};
         std::string loc = "Test";
         ScriptRun run{lines, 1, loc, {}};
-        return fn(w(), run, line);
+        std::string keyword = line.substr(0, line.find(' '));
+        for (const KeywordRow* row : w().engine.Keywords()) {
+            if (!EqualsNoCase(row->name, keyword)) continue;
+            run.argOffset = std::min(line.size(), keyword.size() + 1);
+            return row->run(w().engine, run, line);
+        }
+        ADD_FAILURE() << "no keyword " << keyword;
+        return Flow::NoMatch;
     }
     // A script that appends tag and a comma to the string variable L$.
     static std::string Log(const std::string& tag) { return Script("LETS L$ := L$ + \"" + tag + ",\""); }
     std::string log() { return str("L$") == "<unset>" ? "" : str("L$"); }
     std::string firstErrorLocation() const { return observer.errors.empty() ? "" : observer.errors.front().location; }
     std::string str(const std::string& name) {
-        auto* v = w().vars->strvars.Find(name);
+        auto* v = w().engine.vars->strvars.Find(name);
         return v ? *v : std::string("<unset>");
     }
     double num(const std::string& name) {
-        auto* v = w().vars->numvars.Find(name);
+        auto* v = w().engine.vars->numvars.Find(name);
         return v ? *v : -999;
     }
 };

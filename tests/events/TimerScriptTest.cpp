@@ -49,9 +49,9 @@ TEST(TimerScripts, NoTickStartsWhileAnotherScriptRuns) {
     g.w().ChangeCard(1);
     g.run("ON TIMER(1)\nLETN n := n + 1\nEND TIMER");
     // A long script lets virtual time pass inside itself: the ticks wait.
-    g.w().runDepth++;
+    g.w().engine.runDepth++;
     g.platform.advanceTicks(30);
-    g.w().runDepth--;
+    g.w().engine.runDepth--;
     EXPECT_EQ(g.num("n"), -999);
     g.platform.advanceTicks(2);
     EXPECT_GE(g.num("n"), 1);

@@ -16,18 +16,18 @@ TEST(Timers, CommandsPauseResumeAdjustAndStop) {
     g.w().TimerScript = "PRINT 1";
     t.setPeriod(1000);
     t.setMode(2);
-    g.command(Cmd_PAUSETIMER, "PAUSETIMER");
+    g.command("PAUSETIMER");
     EXPECT_EQ(t.mode(), 0);
     EXPECT_EQ(g.w().TimerScript, "PRINT 1");
-    g.command(Cmd_ADJUSTTIMER, "ADJUSTTIMER 3");
+    g.command("ADJUSTTIMER 3");
     EXPECT_EQ(t.period(), 50);
     EXPECT_EQ(t.mode(), 0);  // a paused timer stays paused
-    g.command(Cmd_RESUMETIMER, "RESUMETIMER");
+    g.command("RESUMETIMER");
     EXPECT_EQ(t.mode(), 2);
-    g.command(Cmd_STOPTIMER, "STOPTIMER");
+    g.command("STOPTIMER");
     EXPECT_EQ(t.mode(), 0);
     EXPECT_EQ(g.w().TimerScript, "");
-    g.command(Cmd_RESUMETIMER, "RESUMETIMER");  // ticks with an empty script
+    g.command("RESUMETIMER");  // ticks with an empty script
     EXPECT_EQ(t.mode(), 2);
 }
 

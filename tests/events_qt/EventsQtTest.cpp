@@ -39,11 +39,11 @@ struct EventsQt : QtGame {
     QTextEdit* field() { return qt().fieldWidget(); }
     std::string text() { return w().win.field().text(); }
     std::string str(const char* name) {
-        auto* v = w().vars->strvars.Find(name);
+        auto* v = w().engine.vars->strvars.Find(name);
         return v ? *v : "<unset>";
     }
     double num(const char* name) {
-        auto* v = w().vars->numvars.Find(name);
+        auto* v = w().engine.vars->numvars.Find(name);
         return v ? *v : -999;
     }
     void input() { w().ExecuteScript(Script("INPUT"), "Test"); }

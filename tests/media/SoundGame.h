@@ -65,7 +65,7 @@ struct SoundGame : TestGame {
         return out;
     }
     double num(const std::string& name) {
-        auto* v = w().vars->numvars.Find(name);
+        auto* v = w().engine.vars->numvars.Find(name);
         return v ? *v : -999;
     }
 };

@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "app/App.h"
-#include "app/Game.h"
+#include "presentation/Game.h"
 #include "media/Sound.h"
 #include "platform/qt/QtPlatform.h"
 #include "presentation/GameWindow.h"

@@ -12,11 +12,11 @@ protected:
     TestGame g{3};
     GameWindow& w = g.w();
     double num(const std::string& name) {
-        double* v = w.vars->numvars.Find(name);
+        double* v = w.engine.vars->numvars.Find(name);
         return v ? *v : -1;
     }
     std::string str(const std::string& name) {
-        std::string* v = w.vars->strvars.Find(name);
+        std::string* v = w.engine.vars->strvars.Find(name);
         return v ? *v : "<none>";
     }
 };

@@ -15,7 +15,7 @@ protected:
     TestGame g{3};
     GameWindow& w = g.w();
     HeadlessWindow& win = g.platform.window();
-    double* recent() { return w.vars->numvars.Find("recentcard"); }
+    double* recent() { return w.engine.vars->numvars.Find("recentcard"); }
 };
 
 // The alert messages of the transcript, in order.

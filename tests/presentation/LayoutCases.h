@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Game.h"
+#include "presentation/Game.h"
 #include "formats/datafile/Records.h"
 #include "presentation/GameWindow.h"
 

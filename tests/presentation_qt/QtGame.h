@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "app/Game.h"
+#include "presentation/Game.h"
 #include "formats/datafile/Records.h"
 #include "platform/qt/QtPlatform.h"
 #include "platform/qt/QtWindow.h"

@@ -29,7 +29,7 @@ TEST(Math, FoldsFromTheLeftThroughTheNumberText) {
     };
     for (const auto& c : cases) {
         TestGame g;
-        g.w().vars->numvars.Set("X", 4);
+        g.w().engine.vars->numvars.Set("X", 4);
         double got = Eval(g, c.expression);
         if (std::string(c.expression) == "1/3*3") EXPECT_DOUBLE_EQ(got, 0.999999999999999);
         else EXPECT_DOUBLE_EQ(got, c.want) << c.expression;
@@ -157,7 +157,7 @@ TEST(ProcessString, LiteralsAndOperands) {
     };
     for (const auto& c : cases) {
         TestGame g;
-        g.w().vars->strvars.Set("A$", "hi");
+        g.w().engine.vars->strvars.Set("A$", "hi");
         g.run(std::string("LETS R$ := ") + c.expression);
         EXPECT_EQ(Text(g, "R$"), c.want) << c.expression;
         EXPECT_TRUE(g.observer.errors.empty()) << c.expression << ": " << g.lastError();

@@ -13,12 +13,12 @@
 namespace kl::test {
 
 inline double Num(TestGame& g, const std::string& name) {
-    double* v = g.w().vars->numvars.Find(name);
+    double* v = g.w().engine.vars->numvars.Find(name);
     return v ? *v : -12345;
 }
-inline bool HasNum(TestGame& g, const std::string& name) { return g.w().vars->numvars.HasKey(name); }
+inline bool HasNum(TestGame& g, const std::string& name) { return g.w().engine.vars->numvars.HasKey(name); }
 inline std::string Text(TestGame& g, const std::string& name) {
-    std::string* v = g.w().vars->strvars.Find(name);
+    std::string* v = g.w().engine.vars->strvars.Find(name);
     return v ? *v : "<unset>";
 }
 // Adds a user method (0), numeric function (1) or string function (2); the

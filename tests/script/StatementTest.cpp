@@ -1,6 +1,6 @@
 // The execution frame and the statements of the engine: variables, blocks,
 // loops, the timer block, methods and RETURN, and their error reports.
-#include "app/GameMethods.h"
+#include "presentation/GameEnd.h"
 #include "presentation/Sprite.h"
 #include "script/Limits.h"
 #include "script/Nesting.h"
@@ -14,16 +14,16 @@ namespace {
 TEST(ExecuteScript, LinesKeywordsAndMethodCalls) {
     TestGame g;
     EXPECT_TRUE(IsEmpty(g.run("")));
-    g.w().ScriptLocation = "before";
+    g.w().engine.ScriptLocation = "before";
     g.w().ExecuteScript("", "other");
-    EXPECT_EQ(g.w().ScriptLocation, "before");  // an empty script changes nothing
+    EXPECT_EQ(g.w().engine.ScriptLocation, "before");  // an empty script changes nothing
     // Keywords ignore case; an indented or empty line is skipped; so is the
     // empty line after a final Chr(13).
     g.run("letn A := 1\n  LETN A := 2\n\nLETN B := 3\n");
     EXPECT_EQ(Num(g, "A"), 1);
     EXPECT_EQ(Num(g, "B"), 3);
     EXPECT_TRUE(g.observer.errors.empty());
-    EXPECT_EQ(g.w().ScriptLocation, "Test");
+    EXPECT_EQ(g.w().engine.ScriptLocation, "Test");
 }
 
 TEST(ExecuteScript, MethodCallsTakeTheFirstMethodWithoutResult) {
@@ -35,7 +35,7 @@ TEST(ExecuteScript, MethodCallsTakeTheFirstMethodWithoutResult) {
     g.run("SHOW(3)");  // the argument text is "3)"
     EXPECT_EQ(Num(g, "GOT"), 30);
     EXPECT_EQ(Num(g, "X"), 3);  // parameters stay set
-    EXPECT_EQ(g.w().ScriptLocation, "show Method");
+    EXPECT_EQ(g.w().engine.ScriptLocation, "show Method");
     EXPECT_TRUE(g.observer.errors.empty()) << g.lastError();
 }
 
@@ -79,14 +79,14 @@ TEST(ExecuteScript, ErrorAlertTextAndEnd) {
 
 TEST(ExecuteScript, StopMarker) {
     TestGame g;
-    g.w().DeathLoc = "Here";
+    g.w().engine.DeathLoc = "Here";
     g.run("LETN A := 1", "here");
     EXPECT_FALSE(HasNum(g, "A"));
-    EXPECT_EQ(g.w().DeathLoc, "");
+    EXPECT_EQ(g.w().engine.DeathLoc, "");
     // A RETURN outside a method leaves the marker: the next run of that
     // location stops before its first line.
     g.run("RETURN 3", "Loc");
-    EXPECT_EQ(g.w().DeathLoc, "Loc");
+    EXPECT_EQ(g.w().engine.DeathLoc, "Loc");
     g.run("LETN B := 1", "Loc");
     EXPECT_FALSE(HasNum(g, "B"));
     g.run("LETN B := 1", "Loc");
@@ -108,7 +108,7 @@ TEST(Variables, LetDimAppendReset) {
     EXPECT_EQ(Num(g, "F"), 1);
     EXPECT_TRUE(g.observer.errors.empty()) << g.lastError();
     g.run("RESET");
-    EXPECT_EQ(g.w().vars->numvars.size() + g.w().vars->strvars.size() + g.w().vars->numarrays.size(), 0u);
+    EXPECT_EQ(g.w().engine.vars->numvars.size() + g.w().engine.vars->strvars.size() + g.w().engine.vars->numarrays.size(), 0u);
 }
 
 TEST(Variables, WindowCardAndSpriteNames) {
@@ -249,10 +249,10 @@ TEST(Loops, ForNextAndExit) {
 TEST(Loops, ExitOutsideALoopStopsTheNextForAfterOnePass) {
     TestGame g;
     g.run("EXIT");
-    EXPECT_TRUE(g.w().StopFOR);
+    EXPECT_TRUE(g.w().engine.StopFOR);
     g.run("FOR I=1 to 5\nLETN N := N + 1\nNEXT");
     EXPECT_EQ(Num(g, "N"), 1);
-    EXPECT_FALSE(g.w().StopFOR);
+    EXPECT_FALSE(g.w().engine.StopFOR);
 }
 
 TEST(Loops, OnTimerCapturesTheBlock) {
@@ -298,7 +298,7 @@ TEST(Methods, FunctionsAndReturn) {
     EXPECT_EQ(Num(g, "K"), 0);
     EXPECT_EQ(Num(g, "L"), 120);
     EXPECT_EQ(Num(g, "M"), 21);
-    EXPECT_EQ(g.w().DeathLoc, "");
+    EXPECT_EQ(g.w().engine.DeathLoc, "");
     EXPECT_TRUE(g.observer.errors.empty()) << g.lastError();
 }
 
@@ -306,7 +306,7 @@ TEST(Methods, ArgumentCountErrors) {
     {
         TestGame g;
         AddMethod(g, "ONE", 1, "X", "RETURN X");
-        g.w().ScriptLocation = "x";
+        g.w().engine.ScriptLocation = "x";
         g.run("LETN A := ONE(1, 2)", "Loc");
         EXPECT_EQ(OnlyError(g), "Loc | LETN A\036ONE(1, 2) | Invalid number of arguments passed to function \"ONE\".");
     }
@@ -350,7 +350,7 @@ TEST(Methods, EndlessRecursionIsAStackOverflow) {
         ASSERT_EQ(g.observer.errors.size(), 1u) << c.call;
         EXPECT_EQ(g.observer.errors[0].message, c.message);
         EXPECT_FALSE(g.game.Running);
-        EXPECT_EQ(g.w().runDepth, 0);
+        EXPECT_EQ(g.w().engine.runDepth, 0);
     }
     // Parentheses nested past the bound in one expression.
     TestGame g;
@@ -366,14 +366,14 @@ TEST(Runaway, GrowingTextsAndArraysStopWithAnOutOfMemoryReport) {
         g.run("LETS A$ := \"xxxxxxxxxxxxxxxx\"\nFOR I = 1 TO 40\nLETS A$ := A$ + A$\nNEXT", "Loc");
         ASSERT_EQ(g.observer.errors.size(), 1u);
         EXPECT_EQ(g.observer.errors[0].message.rfind("OutOfMemoryException (", 0), 0u) << g.lastError();
-        EXPECT_LE(g.w().vars->strvars.Find("A$")->size(), kMaxTextBytes);
+        EXPECT_LE(g.w().engine.vars->strvars.Find("A$")->size(), kMaxTextBytes);
     }
     {
         // An array already at the bound takes no further element.
         TestGame g;
         auto full = std::make_shared<KLNumArray>();
         full->thearray.resize(kMaxArrayElements);
-        g.w().vars->numarrays.Set("Z", full);
+        g.w().engine.vars->numarrays.Set("Z", full);
         g.run("APPENDARRAY Z | 1", "Loc");
         ASSERT_EQ(g.observer.errors.size(), 1u);
         EXPECT_EQ(g.observer.errors[0].message.rfind("OutOfMemoryException (", 0), 0u) << g.lastError();
@@ -386,11 +386,11 @@ TEST(CloseUpGame, RunsTheCloseScriptsInOrderOnlyWhileRunning) {
     g.w().ChangeCard(2);
     g.card(2).Scripts[kCardClose] = Script("LETS LOG$ := LOG$ + \"card \" + STR$(CURRENTCARD)");
     g.game.GlobalScripts[kGlobalCloseGame] = Script("LETS LOG$ := LOG$ + \", game\"");
-    GameMethods::CloseUpGame(g.game, true);
+    GameMethods::CloseUpGame(g.game);
     EXPECT_EQ(Text(g, "LOG$"), "card 2, game");
-    EXPECT_EQ(g.w().ScriptLocation, "Global Close Game Event");
+    EXPECT_EQ(g.w().engine.ScriptLocation, "Global Close Game Event");
     EXPECT_FALSE(g.game.Running);
-    GameMethods::CloseUpGame(g.game, true);  // a second call runs nothing
+    GameMethods::CloseUpGame(g.game);  // a second call runs nothing
     EXPECT_EQ(Text(g, "LOG$"), "card 2, game");
 
     // The close-game script runs even when the close-card script ends the
@@ -399,10 +399,10 @@ TEST(CloseUpGame, RunsTheCloseScriptsInOrderOnlyWhileRunning) {
     h.w().ChangeCard(1);
     h.card(1).Scripts[kCardClose] = Script("NOSUCH");
     h.game.GlobalScripts[kGlobalCloseGame] = Script("LETN G := 1");
-    GameMethods::CloseUpGame(h.game, true);
+    GameMethods::CloseUpGame(h.game);
     EXPECT_EQ(h.observer.errors.size(), 1u);
     EXPECT_FALSE(HasNum(h, "G"));
-    EXPECT_EQ(h.w().ScriptLocation, "Global Close Game Event");
+    EXPECT_EQ(h.w().engine.ScriptLocation, "Global Close Game Event");
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "formats/datafile/DataFile.h"
-#include "app/Settings.h"
+#include "formats/datafile/Settings.h"
 #include "formats/pict/Pict.h"
 #include "formats/styl/Styl.h"
 #include "formats/datafile/DataFileWriter.h"

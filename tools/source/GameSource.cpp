@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "formats/datafile/RecordFormat.h"
-#include "app/Settings.h"
+#include "formats/datafile/Settings.h"
 #include "formats/styl/Styl.h"
 #include "formats/text/Utf8.h"
 #include "formats/datafile/DataFileWriter.h"

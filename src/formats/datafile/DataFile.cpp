@@ -1,7 +1,7 @@
 #include "formats/datafile/DataFile.h"
 
 #include "formats/io/DataReader.h"
-#include "app/Settings.h"
+#include "formats/datafile/Settings.h"
 
 namespace kl {
 

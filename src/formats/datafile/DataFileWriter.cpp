@@ -1,6 +1,6 @@
 #include "formats/datafile/DataFileWriter.h"
 
-#include "app/Settings.h"
+#include "formats/datafile/Settings.h"
 
 namespace kl {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "formats/datafile/DataFile.h"
-#include "app/Game.h"
+#include "formats/datafile/Settings.h"
 #include "formats/datafile/RecordFormat.h"
 
 namespace kl {

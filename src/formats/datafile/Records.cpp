@@ -5,7 +5,6 @@
 
 #include "formats/datafile/Conversions.h"
 #include "formats/io/DataReader.h"
-#include "app/GameMethods.h"
 #include "formats/datafile/RecordFormat.h"
 #include "formats/text/Utf8.h"
 #include "platform/Window.h"

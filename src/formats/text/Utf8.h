@@ -24,3 +24,8 @@ std::string FromMacRoman(std::string_view bytes);
 std::string ToMacRoman(std::string_view text);
 
 }  // namespace kl::utf8
+
+namespace kl::GameMethods {
+// Marks s as UTF-8 text; the bytes are neither changed nor checked.
+inline const std::string& DealWithString(const std::string& s) { return s; }
+}  // namespace kl::GameMethods

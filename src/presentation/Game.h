@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "formats/datafile/Settings.h"
+
 namespace kl {
 
 class Platform;
@@ -23,19 +25,6 @@ enum GlobalSlot {
     kGlobalHelpAndInput = 18, kGlobalMouseDrag = 19,
 };
 
-struct Settings {
-    int numcards = 0;           // Tools.numcards
-    std::string thegamename;
-    bool HideDesk = false;      // Tools.HideDesk
-    bool Centered = false;
-    bool Fullscreen = false;
-    std::string AboutTXT;
-    int WindowSize = 1;
-    int begincard = 1;
-    bool HasNewMenu = false, HasOpenSaveMenus = false, HasGameMenu = false;
-    std::string GameMenuName;
-    bool hidetitlebar = false;
-};
 
 // Things a user notices that the core itself decides (the platform reports
 // the rest). The headless platform writes them into its transcript.

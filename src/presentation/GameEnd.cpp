@@ -1,11 +1,13 @@
-#include "app/GameMethods.h"
+#include "presentation/GameEnd.h"
 
-#include "app/Game.h"
 #include "commands/DialogTools.h"
+#include "presentation/Game.h"
 #include "presentation/GameWindow.h"
 #include "script/Numbers.h"
 
-namespace kl::GameMethods {
+namespace kl {
+
+namespace GameMethods {
 
 int GetWidthOffset(const Game& game) {
     switch (game.settings.WindowSize) {
@@ -25,7 +27,7 @@ int GetHeightOffset(const Game& game) {
     }
 }
 
-void CloseUpGame(Game& game, bool) {
+void CloseUpGame(Game& game) {
     Platform& p = game.platform;
     p.setBusyCursorEnabled(false);
     GameWindow* w = game.window.get();
@@ -59,8 +61,18 @@ void ShowError(Game& game, const std::string& location, const std::string& state
     std::string explanation = "Statement: " + statement + "\r" + "Location: " + location + "\r" + "Error: " + message;
     DialogTools::QuickMessageDialog(game, 2, "An error has occurred in this program:", explanation, "Quit", "", "",
                                     true);
-    CloseUpGame(game, true);
+    CloseUpGame(game);
     game.platform.setBusyCursorEnabled(true);
 }
 
-}  // namespace kl::GameMethods
+}  // namespace GameMethods
+
+void FatalQuit(Game& game, const std::string& message, const std::string& explanation) {
+    if (explanation.empty()) DialogTools::Fatal(game, message);
+    else DialogTools::FatalVerbose(game, message, explanation);
+    game.exitStatus = 1;
+    game.Running = false;
+    game.platform.quit(1);
+}
+
+}  // namespace kl

@@ -1,4 +1,4 @@
-#include "app/Game.h"
+#include "presentation/Game.h"
 
 #include "events/GameMenuItem.h"
 #include "presentation/GameWindow.h"

@@ -1,7 +1,7 @@
-#include "app/Settings.h"
+#include "formats/datafile/Settings.h"
 
 #include "formats/datafile/Conversions.h"
-#include "app/GameMethods.h"
+#include "formats/text/Utf8.h"
 
 namespace kl {
 
@@ -36,8 +36,5 @@ Settings DecodeSettings(std::string_view s) {
     return g;
 }
 
-void GameMethods::ImportGlobals(Game& game, const std::string& settings, bool) {
-    game.settings = DecodeSettings(settings);
-}
 
 }  // namespace kl

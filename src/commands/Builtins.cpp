@@ -1,0 +1,18 @@
+// The command library's builtins: its tables, given to the engine.
+#include "commands/StringFunctions.h"
+#include "presentation/WindowBuiltins.h"
+
+namespace kl {
+
+std::span<const KeywordRow> GeneralCommandRows();
+std::span<const KeywordRow> WindowCommandRows();
+std::span<const KeywordRow> SpriteCommandRows();
+std::span<const NumberRow> SpriteQueryRows();
+
+void AddCommandBuiltins(script::Engine& e) {
+    e.AddBuiltins(GeneralCommandRows(), {}, StringFunctions::Table());
+    e.AddBuiltins(WindowCommandRows());
+    e.AddBuiltins(SpriteCommandRows(), SpriteQueryRows());
+}
+
+}  // namespace kl

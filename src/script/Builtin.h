@@ -1,0 +1,87 @@
+// Builtins: every keyword, numeric function and string function of the
+// language is one row of a subsystem's table: its name, how an operand or a
+// line's keyword must match it, and its handler. The engine tries them in the
+// order of the name lists below (KeywordOrder and the others); a subsystem
+// adds a builtin with one row in its table and one handler.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "script/Variant.h"
+
+namespace kl {
+
+namespace script {
+class Engine;
+}
+
+// One run of ExecuteScript: its lines and cursor, so that block statements
+// can consume the lines they own.
+struct ScriptRun {
+    const std::vector<std::string>& lines;  // split at Chr(13), index 0 = line 1
+    size_t i = 1;                            // 1-based cursor of the current line
+    const std::string& location;
+    Variant result;                          // set by a branch that passes a value up
+    struct ScriptPlan* plan = nullptr;       // the cached form of the script (lines, keyword branches)
+    size_t argOffset = 0;                    // where the current line's argument text starts (bytes)
+    // The argument text of the current line: what follows the keyword and its blank.
+    std::string Args() const;
+};
+
+// What a branch does next.
+enum class Flow {
+    Next,     // the engine goes on with the next line
+    End,      // the run returns at once with run.result
+    NoMatch,  // handle the line as if no keyword had matched (method call or syntax error)
+};
+
+enum class Match : unsigned char {
+    Whole,   // the name equals the keyword or the whole operand
+    Prefix,  // the operand starts with the name
+};
+
+// The texts of a function operand.
+struct Call {
+    std::string operand;   // the operand as written (trimmed for string functions)
+    bool hasParen = false; // it contains "("
+    std::string argText;   // the argument list: between the first "(" and the last character
+    std::vector<std::string> args;  // argText cut at its commas, from index 1 (index 0 is empty)
+    // Argument k (from 1); the empty text past the last.
+    const std::string& Arg(size_t k) const {
+        static const std::string kNone;
+        return k >= 1 && k < args.size() ? args[k] : kNone;
+    }
+    size_t Count() const { return args.empty() ? 0 : args.size() - 1; }
+};
+
+template <typename Handler>
+struct BuiltinRow {
+    std::string_view name;
+    Match match;
+    Handler run;
+    // An operand that starts with this text is not this builtin (PROMPT is
+    // not PROMPTC...).
+    std::string_view unless = {};
+};
+
+// line is the current line; run.Args() its argument text.
+using KeywordFn = Flow (*)(script::Engine& e, ScriptRun& run, const std::string& line);
+using NumberFn = double (*)(script::Engine& e, const Call& call);
+using TextFn = std::string (*)(script::Engine& e, const Call& call);
+using KeywordRow = BuiltinRow<KeywordFn>;
+using NumberRow = BuiltinRow<NumberFn>;
+using TextRow = BuiltinRow<TextFn>;
+
+// The order in which the engine tries the names.
+const std::vector<std::string_view>& KeywordOrder();
+const std::vector<std::string_view>& NumberFunctionOrder();
+const std::vector<std::string_view>& TextFunctionOrder();
+
+// The engine's own rows: the statements and the numeric functions of the language.
+std::span<const KeywordRow> EngineKeywords();
+std::span<const NumberRow> EngineNumberFunctions();
+
+}  // namespace kl

@@ -1,0 +1,113 @@
+// The script engine: what runs the game's scripts and what belongs to it
+// alone (the variable stores, the parsed forms, the nesting of runs, the
+// location and line being run, the random numbers). It knows the game it runs
+// in only through Host; the subsystems give it their builtins as tables.
+#pragma once
+
+#include <memory>
+#include <random>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "script/Builtin.h"
+#include "script/Variant.h"
+
+namespace kl {
+
+class Platform;
+class Window;
+struct KLMethod;
+struct VariableStores;
+struct ScriptCaches;
+struct ScriptPlan;
+
+namespace script {
+
+// What the engine needs of the game it runs in.
+class Host {
+public:
+    virtual ~Host() = default;
+    // Reports a script error and ends the game.
+    virtual void ShowError(const std::string& location, const std::string& statement, const std::string& message) = 0;
+    // Services playing movies (between the passes of a FOR loop).
+    virtual void PollMovies() = 0;
+    // ON TIMER: the block's lines become the timer script, run every ticks.
+    virtual void StartTimerBlock(const std::string& body, int ticks) = 0;
+    // The current card number (the system value CURRENTCARD).
+    virtual int CurrentCardNumber() const = 0;
+    // An assignment to a name that acts on the game: CURRENTCARD, SPRITEX(n)
+    // and SPRITEY(n). base is the lower-case name before "(", inner the text
+    // between the parentheses. False when base is not such a name.
+    virtual bool SetGameValue(const std::string& base, const std::string& inner, double value) = 0;
+};
+
+class Engine {
+public:
+    // running is the game's run flag: every run stops at its next line once it is false.
+    Engine(Host& host, Platform& platform, Window& window, const bool& running,
+           const std::vector<std::shared_ptr<KLMethod>>& methods);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The builtins of a subsystem. The engine tries them in the order of
+    // Builtin.h's name lists, whichever table gives them; a name that no
+    // table gives is absent (its lines and operands take the unknown path).
+    void AddBuiltins(std::span<const KeywordRow> keywords, std::span<const NumberRow> numbers = {},
+                     std::span<const TextRow> texts = {});
+
+    Variant ExecuteScript(const std::string& script, const std::string& location);
+    std::string ProcessString(const std::string& expression);
+    double Math(const std::string& expression);
+    double GetVariable(const std::string& operand);
+    std::string GetStringVariable(const std::string& operand);
+    void SetVariable(const std::string& name, double value);
+    void SetStringVariable(const std::string& name, const std::string& value);
+
+    bool Running() const { return running_; }
+    Host& host() const { return host_; }
+    Platform& platform() const { return platform_; }
+    Window& window() const { return window_; }
+    const std::vector<std::shared_ptr<KLMethod>>& Methods() const { return methods_; }
+    // Reports an error with the location being run.
+    void Error(const std::string& statement, const std::string& message) {
+        host_.ShowError(ScriptLocation, statement, message);
+    }
+
+    // ---- the engine's own state ----
+    std::unique_ptr<VariableStores> vars;  // numvars, strvars, numarrays
+    std::string ScriptLocation;            // the location of the run going on
+    std::string ScriptLine;                // the line being run
+    std::string DeathLoc;                  // RETURN's stop marker
+    bool StopFOR = false;
+    int runDepth = 0;
+    std::mt19937_64 Random;
+    ScriptCaches& Caches();
+
+    // The dispatch, made from the added tables in the order of trying.
+    const std::vector<const KeywordRow*>& Keywords() const { return keywords_; }
+    const NumberRow* FindNumber(std::string_view operand) const;
+    const TextRow* FindText(std::string_view operand) const;
+
+    // ExecuteScript's loop on a parsed script.
+    Variant RunLines(std::shared_ptr<ScriptPlan> plan, const std::string& location);
+
+private:
+    Host& host_;
+    Platform& platform_;
+    Window& window_;
+    const bool& running_;
+    const std::vector<std::shared_ptr<KLMethod>>& methods_;
+    std::shared_ptr<ScriptCaches> caches_;
+    std::vector<KeywordRow> keywordRows_;
+    std::vector<NumberRow> numberRows_;
+    std::vector<TextRow> textRows_;
+    std::vector<const KeywordRow*> keywords_;
+    std::vector<const NumberRow*> numbers_;
+    std::vector<const TextRow*> texts_;
+    void Order();
+};
+
+}  // namespace script
+}  // namespace kl
