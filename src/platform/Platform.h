@@ -40,15 +40,16 @@ public:
     virtual double duration() const = 0;
 };
 
-// A timer: mode 0 off, 1 fire once, 2 fire repeatedly; period in ms.
+// A system timer: from start() until stop() it calls its callback every ms
+// milliseconds, from the event loop. The rules of the game's timers (modes,
+// ticks that never overlap, ticks that wait while a script runs) are the
+// core's (events/GameTimer.h).
 class Timer {
 public:
     virtual ~Timer() = default;
-    virtual int mode() const = 0;
-    virtual void setMode(int mode) = 0;
-    virtual int period() const = 0;
-    virtual void setPeriod(int ms) = 0;
-    virtual void setAction(std::function<void()> action) = 0;
+    virtual void start(int ms) = 0;  // (re)starts the period from now
+    virtual void stop() = 0;
+    virtual void setCallback(std::function<void()> callback) = 0;
 };
 
 // The four system forms of the current date and time.
@@ -86,6 +87,9 @@ public:
     virtual void quit(int status = 0) = 0;
     // The cooperative yield made after every script line and in waits.
     virtual void backgroundTask() = 0;
+    // True while the core waits inside the platform (a line's background
+    // task, a wait, a modal dialog): timer ticks wait meanwhile.
+    virtual bool insideScript() const { return false; }
     // Waits until the tick counter reaches target, keeping the window painted
     // and menus answering. Delivers no game events.
     virtual void waitUntil(int64_t targetTicks) = 0;

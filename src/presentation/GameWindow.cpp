@@ -18,11 +18,12 @@ GameWindow::GameWindow(Game& g)
     AddCommandBuiltins(engine);
     AddEventBuiltins(engine);
     AddMediaBuiltins(engine);
-    MasterTimer = platform.createTimer();
+    auto busy = [this] { return engine.runDepth > 0 || platform.insideScript(); };
+    MasterTimer = std::make_unique<GameTimer>(platform, busy);
     MasterTimer->setPeriod(1000);
-    ScriptTimer = platform.createTimer();
+    ScriptTimer = std::make_unique<GameTimer>(platform, busy);
     ScriptTimer->setPeriod(1);
-    dietimer = platform.createTimer();
+    dietimer = std::make_unique<GameTimer>(platform, busy);
     dietimer->setPeriod(1);
     InstallTimerActions();
     GameField_Open();

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "events/GameTimer.h"
 #include "formats/datafile/Records.h"
 #include "platform/Platform.h"
 #include "presentation/Game.h"
@@ -62,9 +63,9 @@ public:
     script::Engine engine;
 
     // Timers of the window.
-    std::unique_ptr<Timer> MasterTimer;
-    std::unique_ptr<Timer> ScriptTimer;
-    std::unique_ptr<Timer> dietimer;
+    std::unique_ptr<GameTimer> MasterTimer;
+    std::unique_ptr<GameTimer> ScriptTimer;
+    std::unique_ptr<GameTimer> dietimer;
 
     // ---- presentation/ ----
     void Open();

@@ -12,7 +12,7 @@ TEST(Timers, TicksConvertWithTheFixedFactor) {
 
 TEST(Timers, CommandsPauseResumeAdjustAndStop) {
     test::EventGame g;
-    Timer& t = *g.w().MasterTimer;
+    GameTimer& t = *g.w().MasterTimer;
     g.w().TimerScript = "PRINT 1";
     t.setPeriod(1000);
     t.setMode(2);

@@ -4,36 +4,17 @@
 
 using namespace kl;
 
-TEST(HeadlessTimers, FireAtTheirPeriodInVirtualTime) {
+TEST(HeadlessTimers, CallBackEveryPeriodInVirtualTimeUntilStopped) {
     HeadlessPlatform p;
     auto t = p.createTimer();
     int fired = 0;
-    t->setAction([&] { ++fired; });
-    t->setPeriod(100);
-    t->setMode(2);
+    t->setCallback([&] { ++fired; });
+    t->start(100);
     p.advanceMicroseconds(950'000);
     EXPECT_EQ(fired, 9);
-    t->setMode(1);
+    t->stop();
     p.advanceMicroseconds(1'000'000);
-    EXPECT_EQ(fired, 10);  // once, then off
-    EXPECT_EQ(t->mode(), 0);
-}
-
-TEST(HeadlessTimers, TicksDoNotOverlap) {
-    HeadlessPlatform p;
-    auto t = p.createTimer();
-    int depth = 0, maxDepth = 0, fired = 0;
-    t->setAction([&] {
-        ++depth;
-        ++fired;
-        maxDepth = std::max(maxDepth, depth);
-        if (fired < 3) p.advanceMicroseconds(50'000);  // a tick that takes longer than the period
-        --depth;
-    });
-    t->setPeriod(10);
-    t->setMode(2);
-    p.advanceMicroseconds(200'000);
-    EXPECT_EQ(maxDepth, 1);
+    EXPECT_EQ(fired, 9);
 }
 
 TEST(HeadlessDialogs, TakeQueuedAnswersThenDefaults) {

@@ -12,37 +12,32 @@ class HeadlessTimer : public Timer {
 public:
     explicit HeadlessTimer(HeadlessPlatform& p) : p_(p) { p_.timers_.push_back(this); }
     ~HeadlessTimer() override { std::erase(p_.timers_, this); }
-    int mode() const override { return mode_; }
-    void setMode(int m) override {
-        mode_ = m;
-        if (m != 0) schedule();
+    void start(int ms) override {
+        period_ = std::max(ms, 1);
+        active_ = true;
+        schedule();
     }
-    int period() const override { return period_; }
-    void setPeriod(int ms) override {
-        period_ = ms;
-        if (mode_ != 0) schedule();
-    }
-    void setAction(std::function<void()> a) override { action_ = std::move(a); }
+    void stop() override { active_ = false; }
+    void setCallback(std::function<void()> c) override { callback_ = std::move(c); }
+    bool active() const { return active_; }
 
-    void schedule() { dueUs_ = p_.nowUs_ + int64_t(std::max(period_, 1)) * 1000; }
+    void schedule() { dueUs_ = p_.nowUs_ + int64_t(period_) * 1000; }
     int64_t dueUs_ = 0;
-    bool running_ = false;  // a tick does not start while its previous one runs
 
+    // The next period starts before the callback runs, as a system timer's does.
     void fire() {
-        if (mode_ == 1) mode_ = 0;
-        else schedule();
-        if (running_ || !action_) return;
-        running_ = true;
-        auto a = action_;
-        a();
-        running_ = false;
+        schedule();
+        if (callback_) {
+            auto c = callback_;
+            c();
+        }
     }
 
 private:
     HeadlessPlatform& p_;
-    int mode_ = 0;
-    int period_ = 0;
-    std::function<void()> action_;
+    bool active_ = false;
+    int period_ = 1;
+    std::function<void()> callback_;
 };
 
 std::string HeadlessDialogs::messageBox(const MessageBoxRequest& req) {
@@ -117,7 +112,7 @@ void HeadlessPlatform::fireDue(int64_t untilUs) {
     for (int guard = 0; guard < 1000000 && !quitRequested_; ++guard) {
         HeadlessTimer* next = nullptr;
         for (auto* t : timers_)
-            if (t->mode() != 0 && t->dueUs_ <= untilUs && (!next || t->dueUs_ < next->dueUs_)) next = t;
+            if (t->active() && t->dueUs_ <= untilUs && (!next || t->dueUs_ < next->dueUs_)) next = t;
         if (!next) break;
         nowUs_ = std::max(nowUs_, next->dueUs_);
         next->fire();

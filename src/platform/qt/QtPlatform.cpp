@@ -27,51 +27,19 @@ namespace {
 
 class QtTimer : public Timer {
 public:
-    explicit QtTimer(const int& nested) : nested_(nested) {
+    QtTimer() {
         t_.setTimerType(Qt::PreciseTimer);
         QObject::connect(&t_, &QTimer::timeout, [this] {
-            // A tick does not start while a script runs; a single shot waits for its turn.
-            if (nested_ > 0) {
-                if (mode_ == 1) t_.start(1);
-                return;
-            }
-            if (mode_ == 1) {
-                mode_ = 0;
-                t_.stop();
-            }
-            if (running_ || !action_) return;  // ticks never overlap
-            running_ = true;
-            auto a = action_;
-            a();
-            running_ = false;
+            if (callback_) callback_();
         });
     }
-    int mode() const override { return mode_; }
-    void setMode(int m) override {
-        mode_ = m;
-        apply();
-    }
-    int period() const override { return period_; }
-    void setPeriod(int ms) override {
-        period_ = ms;
-        apply();
-    }
-    void setAction(std::function<void()> a) override { action_ = std::move(a); }
+    void start(int ms) override { t_.start(std::max(ms, 1)); }
+    void stop() override { t_.stop(); }
+    void setCallback(std::function<void()> c) override { callback_ = std::move(c); }
 
 private:
-    void apply() {
-        if (mode_ == 0) {
-            t_.stop();
-            return;
-        }
-        t_.setSingleShot(mode_ == 1);
-        t_.start(std::max(period_, 1));
-    }
-    const int& nested_;
     QTimer t_;
-    int mode_ = 0, period_ = 0;
-    bool running_ = false;
-    std::function<void()> action_;
+    std::function<void()> callback_;
 };
 
 }  // namespace
@@ -216,7 +184,7 @@ void QtPlatform::waitUntil(int64_t targetTicks, const std::function<bool()>& sto
 
 int64_t QtPlatform::ticks() const { return d->clock.nsecsElapsed() * 60 / 1000000000; }
 int64_t QtPlatform::microseconds() const { return d->clock.nsecsElapsed() / 1000; }
-std::unique_ptr<Timer> QtPlatform::createTimer() { return std::make_unique<QtTimer>(d->nested); }
+std::unique_ptr<Timer> QtPlatform::createTimer() { return std::make_unique<QtTimer>(); }
 
 Rect QtPlatform::mainScreen() const {
     QScreen* s = QGuiApplication::primaryScreen();

@@ -56,7 +56,7 @@ public:
     class QtAboutBox& qtAboutBox();
     // True while a script yields to the event loop (its line's background
     // task, a WAIT, a modal dialog): timer ticks and posted tasks wait meanwhile.
-    bool insideScript() const;
+    bool insideScript() const override;
     // A PNG of the game window as it is on the screen, menu bar included.
     bool saveScreenshot(const std::string& path);
 
