@@ -212,45 +212,75 @@ Flow Cmd_IF(script::Engine& e, ScriptRun& run, const std::string& line) {
     return Flow::Next;
 }
 
-Flow Cmd_SELECT(script::Engine& e, ScriptRun& run, const std::string& line) {
-    if (!EqualsNoCase(FieldBefore(NthField(line, " ", 2), '('), "CASE")) return Flow::NoMatch;
-    const std::string& first = LineAt(run, run.i + 1);
-    if (!StartsWithNoCase(first, "CASE ")) {
-        ScriptError(e, run.location, first, "CASE must follow SELECT (CASE).");
-        return Flow::End;
+namespace {
+
+// SELECT CASE, planned on its first run: the selector, then the CASE and ELSE
+// lines met by the scan, each with the branch collected before it, and where
+// the scan ends (END SELECT, or the fault it stops at). A run walks the items
+// in order as the scan would: every CASE expression is evaluated as it is
+// reached, and a branch runs when the line after it is reached and the last
+// CASE matched; a fault of the block is reported when the run reaches it.
+struct SelectItem {
+    enum Kind { Case, Else, Fault } kind = Case;
+    size_t line = 0;                         // its line in the run
+    bool hasBefore = false;                  // a branch ends at this line (every line but the first CASE)
+    std::shared_ptr<ScriptPlan> before;      // that branch (none when it is empty)
+    bool isString = false;                   // Case
+    PlannedMath num;                         // Case
+    PlannedString str;                       // Case
+    bool typeMismatch = false;               // Case: reported once its expression has run
+    std::string message;                     // Fault
+};
+
+struct SelectPlan : LinePlan {
+    bool noCase = false;     // the line after SELECT does not start with CASE
+    bool selString = false;
+    PlannedMath selNum;
+    PlannedString selStr;
+    std::vector<SelectItem> items;
+    size_t endLine = 0;      // END SELECT (when the last item is not a fault)
+    std::shared_ptr<ScriptPlan> last;  // the branch before END SELECT
+    bool elseSeen = false;
+    size_t bytes = 400;
+    size_t Bytes() const { return bytes; }
+};
+
+SelectPlan MakeSelectPlan(script::Engine& e, const ScriptRun& run, const std::string& line) {
+    SelectPlan p;
+    if (!StartsWithNoCase(LineAt(run, run.i + 1), "CASE ")) {
+        p.noCase = true;
+        return p;
     }
     std::string selText = Mid(line, 13);
-    const bool selString = IsStringExpression(selText);
-    std::string selStr;
-    double selNum = 0;
-    if (selString) selStr = e.ProcessString(selText);
-    else selNum = e.Math(selText);
-    if (!e.Running()) {
-        run.result = 0.0;
-        return Flow::End;
-    }
-    int depth = 0;
-    bool caseSeen = false, elseSeen = false, ranBranch = false;
-    std::string caseStr;
-    double caseNum = 0;
+    p.selString = IsStringExpression(selText);
+    if (p.selString) p.selStr.Make(e, selText);
+    else p.selNum.Make(e, selText);
+    p.bytes += 4 * selText.size();
     std::string collected;
-    auto matches = [&] { return selString ? EqualsNoCase(caseStr, selStr) : caseNum == selNum; };
-    auto dropLast = [&] {
-        if (!collected.empty()) collected.pop_back();  // the Chr(13) after the branch's last line
+    auto branch = [&](bool dropLast) {
+        if (dropLast && !collected.empty()) collected.pop_back();  // the Chr(13) after the branch's last line
+        p.bytes += 2 * collected.size();
+        auto plan = ScriptPlanOf(e, collected);
+        collected.clear();
+        return plan;
     };
-    auto runBranch = [&] {
-        e.ExecuteScript(collected, run.location);  // its result is not passed up
-        ranBranch = true;
+    auto fault = [&](size_t at, const char* message) {
+        SelectItem f;
+        f.kind = SelectItem::Fault;
+        f.line = at;
+        f.message = message;
+        p.items.push_back(std::move(f));
     };
-    ++run.i;
-    e.ScriptLine = LineAt(run, run.i);
-    while (true) {
-        const std::string& cur = LineAt(run, run.i);
-        if (depth == 0 && StartsWithNoCase(cur, "END SELECT")) break;
-        if (cur.empty()) {
-            ScriptError(e, run.location, cur, "Missing END SELECT in a SELECT block.");
-            return Flow::End;
+    int depth = 0;
+    bool caseSeen = false;
+    for (size_t i = run.i + 1;; ++i) {
+        const std::string& cur = LineAt(run, i);
+        if (depth == 0 && StartsWithNoCase(cur, "END SELECT")) {
+            p.endLine = i;
+            p.last = branch(!p.elseSeen);  // the ELSE lines keep their final Chr(13)
+            return p;
         }
+        if (cur.empty()) return fault(i, "Missing END SELECT in a SELECT block."), p;
         if (StartsWithNoCase(cur, "SELECT CASE ") || StartsWithNoCase(cur, "IF ")) {
             ++depth;
             collected += cur + '\r';
@@ -258,50 +288,89 @@ Flow Cmd_SELECT(script::Engine& e, ScriptRun& run, const std::string& line) {
             --depth;
             collected += cur + '\r';
         } else if (depth == 0 && StartsWithNoCase(cur, "ELSE")) {
-            if (elseSeen) {
-                ScriptError(e, run.location, cur, "Can't use ELSE more than once.");
-                return Flow::End;
-            }
-            elseSeen = true;
-            dropLast();
-            if (matches()) runBranch();
-            collected.clear();
+            if (p.elseSeen) return fault(i, "Can't use ELSE more than once."), p;
+            p.elseSeen = true;
+            SelectItem item;
+            item.kind = SelectItem::Else;
+            item.line = i;
+            item.hasBefore = true;
+            item.before = branch(true);
+            p.items.push_back(std::move(item));
         } else if (depth == 0 && StartsWithNoCase(cur, "CASE ")) {
-            if (elseSeen) {
-                ScriptError(e, run.location, cur, "Can't use CASE after ELSE.");
-                return Flow::End;
-            }
+            if (p.elseSeen) return fault(i, "Can't use CASE after ELSE."), p;
+            SelectItem item;
+            item.line = i;
             if (caseSeen) {
-                dropLast();
-                if (matches()) runBranch();
-                collected.clear();
-            } else {
-                caseSeen = true;
+                item.hasBefore = true;
+                item.before = branch(true);
             }
+            caseSeen = true;
             std::string caseText = Mid(cur, 6);
-            bool caseString = IsStringExpression(caseText);
-            if (caseString) caseStr = e.ProcessString(caseText);
-            else caseNum = e.Math(caseText);
+            item.isString = IsStringExpression(caseText);
+            if (item.isString) item.str.Make(e, caseText);
+            else item.num.Make(e, caseText);
+            item.typeMismatch = item.isString != p.selString;
+            p.bytes += 4 * caseText.size();
+            const bool mismatch = item.typeMismatch;
+            p.items.push_back(std::move(item));
+            if (mismatch) return p;  // the scan stops there
+        } else {
+            collected += cur + '\r';
+        }
+    }
+}
+
+}  // namespace
+
+Flow Cmd_SELECT(script::Engine& e, ScriptRun& run, const std::string& line) {
+    if (!EqualsNoCase(FieldBefore(NthField(line, " ", 2), '('), "CASE")) return Flow::NoMatch;
+    const SelectPlan& p = LinePlanOf<SelectPlan>(e, run, [&] { return MakeSelectPlan(e, run, line); });
+    if (p.noCase) {
+        ScriptError(e, run.location, LineAt(run, run.i + 1), "CASE must follow SELECT (CASE).");
+        return Flow::End;
+    }
+    std::string selStr, caseStr;
+    double selNum = 0, caseNum = 0;
+    if (p.selString) selStr = p.selStr.Eval(e);
+    else selNum = p.selNum.Eval(e);
+    if (!e.Running()) {
+        run.result = 0.0;
+        return Flow::End;
+    }
+    bool ranBranch = false;
+    auto matches = [&] { return p.selString ? EqualsNoCase(caseStr, selStr) : caseNum == selNum; };
+    auto runBranch = [&](const std::shared_ptr<ScriptPlan>& branch) {
+        RunPlanned(e, branch, run.location);  // its result is not passed up
+        ranBranch = true;
+    };
+    for (const SelectItem& item : p.items) {
+        const std::string& cur = LineAt(run, item.line);
+        e.ScriptLine = cur;
+        if (item.kind == SelectItem::Fault) {
+            ScriptError(e, run.location, cur, item.message);
+            return Flow::End;
+        }
+        if (item.hasBefore && matches()) runBranch(item.before);
+        if (item.kind == SelectItem::Case) {
+            if (item.isString) caseStr = item.str.Eval(e);
+            else caseNum = item.num.Eval(e);
             if (!e.Running()) {
                 run.result = 0.0;
                 return Flow::End;
             }
-            if (caseString != selString) {
+            if (item.typeMismatch) {
                 ScriptError(e, run.location, cur, "CASE type must match SELECT CASE type.");
                 return Flow::End;
             }
-        } else {
-            collected += cur + '\r';
         }
         if (!e.Running()) return Flow::End;
-        ++run.i;
-        e.ScriptLine = LineAt(run, run.i);
     }
-    if (elseSeen) {
-        if (!ranBranch) runBranch();  // the ELSE lines, with their final Chr(13)
-    } else {
-        dropLast();
-        if (matches()) runBranch();
+    run.i = p.endLine;
+    e.ScriptLine = LineAt(run, run.i);
+    if (p.elseSeen) {
+        if (!ranBranch) runBranch(p.last);
+    } else if (matches()) {
+        runBranch(p.last);
     }
     return Flow::Next;
 }

@@ -167,9 +167,13 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
 }
 
 bool StartsWithNoCase(std::string_view a, std::string_view prefix) {
-    // Fast path: an ASCII prefix against ASCII bytes compares byte for byte.
-    if (prefix.size() <= a.size() && isAscii(prefix) && isAscii(a.substr(0, prefix.size())))
-        return EqualsNoCase(a.substr(0, prefix.size()), prefix);
+    // Fast paths for an ASCII prefix: against ASCII bytes it compares byte
+    // for byte; a text of fewer bytes has fewer characters than the prefix
+    // (every character is a byte or more, and folds to one character).
+    if (isAscii(prefix)) {
+        if (prefix.size() > a.size()) return false;
+        if (isAscii(a.substr(0, prefix.size()))) return EqualsNoCase(a.substr(0, prefix.size()), prefix);
+    }
     size_t n = utf8::Length(prefix);
     size_t off = utf8::Offset(a, n);
     if (utf8::Length(a.substr(0, off)) < n) return false;

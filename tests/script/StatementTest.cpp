@@ -187,9 +187,16 @@ TEST(Conditionals, IflAndIfBlocks) {
         {"SELECT CASE 3\nCASE 2\nLETN R := 1\nELSE\nLETN R := 100\nEND SELECT", 100},
         {"SELECT CASE \"b\"\nCASE \"a\"\nLETN R := 1\nCASE \"B\"\nLETN R := 2\nEND SELECT", 2},
         {"SELECT CASE 1\nCASE 1\nIF 1 = 1 THEN\nLETN R := 5\nEND IF\nCASE 2\nLETN R := 6\nEND SELECT", 5},
+        // an empty branch that matches still keeps ELSE from running
+        {"SELECT CASE 1\nCASE 1\nCASE 2\nELSE\nLETN R := 100\nEND SELECT", -12345},
+        // every CASE expression runs in order, also after a branch has run
+        {"SELECT CASE 1\nCASE 1\nLETN R := 1\nCASE SETR(2)\nEND SELECT", 2},
+        // the same block run again with another selector
+        {"FOR I=1 to 3\nSELECT CASE I\nCASE 1\nLETN R := R + 1\nCASE 3\nLETN R := R + 100\nEND SELECT\nNEXT", 101},
     };
     for (const auto& c : cases) {
         TestGame g;
+        AddMethod(g, "SETR", 1, "V", "LETN R := V\nRETURN V");
         g.run(std::string(c.script) + "\nLETN AFTER := 1");
         EXPECT_EQ(Num(g, "R"), c.want) << c.script;
         EXPECT_EQ(Num(g, "AFTER"), 1) << c.script;
