@@ -46,5 +46,7 @@ TEST(HeadlessDialogs, TakeQueuedAnswersThenDefaults) {
     EXPECT_EQ(p.dialogs().messageBox(req), "Cancel");
     EXPECT_EQ(p.dialogs().messageBox(req), "OK");
     ASSERT_EQ(p.transcript().ofType("alert").size(), 2u);
-    EXPECT_NE(p.transcript().ofType("alert")[1].find("\"default\":true"), std::string::npos);
+    EXPECT_EQ(p.transcript().ofType("alert")[0]["answer"], "Cancel");
+    EXPECT_EQ(p.transcript().ofType("alert")[0]["default"], false);
+    EXPECT_EQ(p.transcript().ofType("alert")[1]["default"], true);
 }
