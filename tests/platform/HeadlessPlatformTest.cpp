@@ -50,3 +50,12 @@ TEST(HeadlessDialogs, TakeQueuedAnswersThenDefaults) {
     EXPECT_EQ(p.transcript().ofType("alert")[0]["default"], false);
     EXPECT_EQ(p.transcript().ofType("alert")[1]["default"], true);
 }
+
+TEST(StdFileSystem, ExecutablePathNamesTheRunningProgram) {
+    StdFileSystem files;
+    const std::string exe = files.executablePath();
+    ASSERT_FALSE(exe.empty());
+    EXPECT_TRUE(files.exists(exe)) << exe;
+    EXPECT_FALSE(files.isDirectory(exe)) << exe;
+    EXPECT_EQ(exe.substr(exe.find_last_of('/') + 1), "test_platform") << exe;
+}
