@@ -7,14 +7,16 @@
 #include "app/CommandLine.h"
 #include "presentation/Game.h"
 #include "presentation/GameEnd.h"
-#include "automation/StateDump.h"
-#include "events/RuntimeMenu.h"
-#include "formats/png/ImageFile.h"
-#include "platform/Menus.h"
+#include "automation/EventPlayer.h"
 #include "automation/EventScript.h"
-#include "platform/headless/HeadlessEventPlayer.h"
+#include "automation/Screenshot.h"
+#include "automation/StateDump.h"
+#include "automation/TranscriptObserver.h"
+#include "events/RuntimeMenu.h"
+#include "platform/Menus.h"
+#include "platform/headless/HeadlessInput.h"
 #include "platform/headless/HeadlessPlatform.h"
-#include "platform/qt/QtEventPlayer.h"
+#include "platform/qt/QtInput.h"
 #include "platform/qt/QtPlatform.h"
 #include "presentation/GameWindow.h"
 
@@ -23,19 +25,6 @@
 #endif
 
 namespace {
-
-// Writes the core's own notices into the headless transcript.
-class TranscriptObserver : public kl::GameObserver {
-public:
-    explicit TranscriptObserver(kl::HeadlessPlatform& p) : p_(p) {}
-    void scriptError(const std::string& location, const std::string& statement, const std::string& message) override {
-        p_.record("error", kl::JsonObject().add("location", location).add("statement", statement).add("message", message));
-    }
-    void cardChanged(int card) override { p_.record("card", kl::JsonObject().add("card", card)); }
-
-private:
-    kl::HeadlessPlatform& p_;
-};
 
 // The events of --events FILE ("-" for standard input), parsed once.
 bool ReadEvents(const std::string& file, std::vector<kl::ScriptedEvent>& out) {
@@ -68,26 +57,6 @@ void OpenGame(kl::Game& game, const std::string& gameArg) {
     if (game.window) game.window->SetUpMenus();
 }
 
-// --screenshot FILE: writes the image bytes; false (with a message) when it cannot.
-bool WriteScreenshot(const std::string& path, const std::string& png) {
-    std::ofstream out(path, std::ios::binary);
-    if (!png.empty() && out.write(png.data(), std::streamsize(png.size()))) return true;
-    std::cerr << "kestrelite: cannot write " << path << "\n";
-    return false;
-}
-
-// The picture area as the headless window shows it (the whole surface
-// before the game window exists).
-std::string PictureAreaPng(kl::HeadlessPlatform& platform, const kl::Game& game) {
-    kl::Picture& surface = platform.window().surface();
-    kl::Rect area = game.window ? kl::Rect{5, 5, game.window->PictureWidth, game.window->PictureHeight}
-                                : surface.bounds();
-    area = kl::Intersect(area, surface.bounds());
-    kl::Picture shot(area.width, area.height);
-    shot.copyRect(surface, area, 0, 0);
-    return kl::EncodePng(shot);
-}
-
 int runHeadless(const kl::CommandLine& cl) {
     std::vector<kl::ScriptedEvent> events;
     if (!ReadEvents(cl.eventsFile, events)) return 2;
@@ -104,30 +73,26 @@ int runHeadless(const kl::CommandLine& cl) {
         platform.transcript().setStream(&file);
     }
     kl::Game game(platform);
-    TranscriptObserver observer(platform);
+    kl::TranscriptObserver observer(platform.transcript(), platform);
     game.observer = &observer;
     platform.post([&] { OpenGame(game, cl.game); });
-    kl::HeadlessEventPlayer player(platform, std::move(events));
+    kl::HeadlessInput input(platform);
+    kl::EventPlayer player(platform, input, std::move(events));
     platform.setEventSource([&] { return player.step(); });
     // When the events run out the game is quit as by the Quit menu.
     // The screenshot shows the game when the events have run out, or at its
     // end when it ends before.
-    bool shotTaken = cl.screenshotFile.empty(), shotFailed = false;
-    auto takeShot = [&] {
-        if (shotTaken) return;
-        shotTaken = true;
-        shotFailed = !WriteScreenshot(cl.screenshotFile, PictureAreaPng(platform, game));
-    };
+    kl::Screenshot shot(cl.screenshotFile, [&] { return kl::PictureArea(platform.window(), game); });
     platform.setOnEventsExhausted([&] {
-        takeShot();
+        shot.take();
         if (platform.menuBar().choose("FileQuit") != kl::MenuBar::Choice::NotHandled) platform.quit(game.exitStatus);
     });
     platform.run();
     for (const std::string& w : player.warnings()) std::cerr << "kestrelite: " << w << "\n";
-    platform.record("quit", kl::JsonObject().add("status", game.exitStatus));
-    if (cl.dumpState) platform.transcript().recordRaw(platform.ticks(), "state", kl::DumpState(game));
-    takeShot();
-    return shotFailed ? 2 : game.exitStatus;
+    platform.record("quit", {{"status", game.exitStatus}});
+    if (cl.dumpState) platform.record("state", kl::DumpState(game));
+    shot.take();
+    return shot.failed() ? 2 : game.exitStatus;
 }
 
 int runQt(int& argc, char** argv, const kl::CommandLine& cl) {
@@ -135,21 +100,17 @@ int runQt(int& argc, char** argv, const kl::CommandLine& cl) {
     if (!ReadEvents(cl.eventsFile, events)) return 2;
     kl::QtPlatform platform(argc, argv);
     kl::Game game(platform);
-    kl::QtEventPlayer player(platform, std::move(events));
+    kl::QtInput input(platform);
+    kl::EventPlayer player(platform, input, std::move(events));
+    kl::QtEventPump pump(platform, player, input);
     // The whole window, when the events have run out or at the end.
-    bool shotTaken = cl.screenshotFile.empty(), shotFailed = false;
-    auto takeShot = [&] {
-        if (shotTaken) return;
-        shotTaken = true;
-        shotFailed = !platform.saveScreenshot(cl.screenshotFile);
-        if (shotFailed) std::cerr << "kestrelite: cannot write " << cl.screenshotFile << "\n";
-    };
+    kl::Screenshot shot(cl.screenshotFile, [&] { return platform.grabWindow(); });
     platform.post([&] {
         // Under automation the dialogs are answered from the start, also a
         // start-up failure's alert.
         if (!cl.eventsFile.empty() || !cl.screenshotFile.empty()) {
-            player.start(200, [&] {
-                takeShot();
+            pump.start(200, [&] {
+                shot.take();
                 // When the events run out the game is quit as by the Quit menu.
                 if (platform.menuBar().choose("FileQuit") != kl::MenuBar::Choice::NotHandled)
                     platform.quit(game.exitStatus);
@@ -158,8 +119,9 @@ int runQt(int& argc, char** argv, const kl::CommandLine& cl) {
         OpenGame(game, cl.game);
     });
     platform.run();
-    takeShot();
-    return shotFailed ? 2 : game.exitStatus;
+    for (const std::string& w : player.warnings()) std::cerr << "kestrelite: " << w << "\n";
+    shot.take();
+    return shot.failed() ? 2 : game.exitStatus;
 }
 
 }  // namespace

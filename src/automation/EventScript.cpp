@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "formats/text/Utf8.h"
+#include "platform/Keys.h"
 
 namespace kl {
 
@@ -24,15 +25,8 @@ bool ParseInt(const std::string& s, int64_t& out) {
 }  // namespace
 
 std::string KeyText(const std::string& name) {
-    static const std::pair<const char*, const char*> named[] = {
-        {"return", "\r"},   {"enter", "\x03"},   {"tab", "\t"},     {"backspace", "\x08"},
-        {"delete", "\x7f"}, {"escape", "\x1b"},  {"left", "\x1c"},  {"right", "\x1d"},
-        {"up", "\x1e"},     {"down", "\x1f"},    {"space", " "},
-    };
     if (utf8::Length(name) == 1) return name;
-    std::string l = Lower(name);
-    for (auto& [n, t] : named)
-        if (l == n) return t;
+    if (auto text = keys::Named(name)) return std::string(*text);
     return {};
 }
 

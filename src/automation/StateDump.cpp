@@ -1,7 +1,6 @@
 #include "automation/StateDump.h"
 
 #include "presentation/Game.h"
-#include "automation/Json.h"
 #include "presentation/GameWindow.h"
 #include "presentation/Sprite.h"
 
@@ -9,104 +8,111 @@ namespace kl {
 
 namespace {
 
-std::string RectJson(const Rect& r) {
-    return JsonObject().add("left", r.left).add("top", r.top).add("width", r.width).add("height", r.height).str();
+Json RectJson(const Rect& r) {
+    return {{"left", r.left}, {"top", r.top}, {"width", r.width}, {"height", r.height}};
 }
 
 // The window, its field and its eight buttons as a user sees them.
-void AddWindow(JsonObject& o, const GameWindow& gw) {
+void AddWindow(Json& o, const GameWindow& gw) {
     Window& win = gw.win;
     const Color bg = win.backgroundColor();
-    o.addRaw("window", JsonObject()
-                           .add("title", win.title())
-                           .addRaw("geometry", RectJson(win.geometry()))
-                           .add("visible", win.visible())
-                           .add("background", int((bg.r << 16) | (bg.g << 8) | bg.b))
-                           .add("picturewidth", gw.PictureWidth)
-                           .add("pictureheight", gw.PictureHeight)
-                           .str());
+    o["window"] = {
+        {"title", win.title()},
+        {"geometry", RectJson(win.geometry())},
+        {"visible", win.visible()},
+        {"background", int((bg.r << 16) | (bg.g << 8) | bg.b)},
+        {"picturewidth", gw.PictureWidth},
+        {"pictureheight", gw.PictureHeight},
+    };
     TextField& f = win.field();
-    o.addRaw("field", JsonObject()
-                          .add("text", f.text())
-                          .add("selstart", f.selStart())
-                          .add("sellength", f.selLength())
-                          .add("readonly", f.readOnly())
-                          .add("visible", f.visible())
-                          .add("enabled", f.enabled())
-                          .addRaw("geometry", RectJson(f.geometry()))
-                          .str());
-    std::vector<std::string> buttons;
+    o["field"] = {
+        {"text", f.text()},           {"selstart", f.selStart()}, {"sellength", f.selLength()},
+        {"readonly", f.readOnly()},   {"visible", f.visible()},   {"enabled", f.enabled()},
+        {"geometry", RectJson(f.geometry())},
+    };
+    Json buttons = Json::array();
     for (int i = 0; i < 8; ++i) {
         PushButton& b = win.button(i);
-        buttons.push_back(JsonObject()
-                              .addRaw("geometry", RectJson(b.geometry()))
-                              .add("caption", b.caption())
-                              .add("visible", b.visible())
-                              .add("enabled", b.enabled())
-                              .add("bold", b.bold())
-                              .add("italic", b.italic())
-                              .add("underline", b.underline())
-                              .str());
+        buttons.push_back({
+            {"geometry", RectJson(b.geometry())},
+            {"caption", b.caption()},
+            {"visible", b.visible()},
+            {"enabled", b.enabled()},
+            {"bold", b.bold()},
+            {"italic", b.italic()},
+            {"underline", b.underline()},
+        });
     }
-    o.addRaw("buttons", JsonArray(buttons));
+    o["buttons"] = std::move(buttons);
 }
 
 // The filled sprite slots.
-std::string SpriteSlots(const GameWindow& gw) {
-    std::vector<std::string> slots;
+Json SpriteSlots(const GameWindow& gw) {
+    Json slots = Json::array();
     for (size_t i = 1; i < gw.GameSprites.size(); ++i) {
         const KLSprite* s = gw.GameSprites[i].get();
         if (!s) continue;
-        JsonObject j;
-        j.add("slot", int(i)).add("name", s->Name).add("x", s->x).add("y", s->y);
-        j.add("width", s->Final ? s->Final->width() : 0).add("height", s->Final ? s->Final->height() : 0);
-        j.add("hidden", s->hidden).add("timetodraw", s->TimeToDraw);
-        j.add("xscale", s->xScale).add("yscale", s->yscale).add("xflipped", s->XFlipped).add("yflipped", s->YFlipped);
-        j.add("fade", s->fade).add("xrepeat", s->xrepeat).add("yrepeat", s->yrepeat);
-        slots.push_back(j.str());
+        slots.push_back({
+            {"slot", int(i)},
+            {"name", s->Name},
+            {"x", s->x},
+            {"y", s->y},
+            {"width", s->Final ? s->Final->width() : 0},
+            {"height", s->Final ? s->Final->height() : 0},
+            {"hidden", s->hidden},
+            {"timetodraw", s->TimeToDraw},
+            {"xscale", s->xScale},
+            {"yscale", s->yscale},
+            {"xflipped", s->XFlipped},
+            {"yflipped", s->YFlipped},
+            {"fade", s->fade},
+            {"xrepeat", s->xrepeat},
+            {"yrepeat", s->yrepeat},
+        });
     }
-    return JsonArray(slots);
+    return slots;
 }
 
 }  // namespace
 
-std::string DumpState(const Game& game) {
+Json DumpState(const Game& game) {
     const Settings& s = game.settings;
-    JsonObject settings;
-    settings.add("numcards", s.numcards)
-        .add("gamename", s.thegamename)
-        .add("hidedesk", s.HideDesk)
-        .add("centered", s.Centered)
-        .add("fullscreen", s.Fullscreen)
-        .add("about", s.AboutTXT)
-        .add("windowsize", s.WindowSize)
-        .add("begincard", s.begincard)
-        .add("hasnewmenu", s.HasNewMenu)
-        .add("hasopensavemenus", s.HasOpenSaveMenus)
-        .add("hasgamemenu", s.HasGameMenu)
-        .add("gamemenuname", s.GameMenuName)
-        .add("hidetitlebar", s.hidetitlebar);
-    JsonObject o;
-    o.addRaw("settings", settings.str()).add("running", game.Running);
-    o.add("globalscripts", int(game.GlobalScripts.size()));
-    o.add("methods", int(game.Methods.size()) - 1);
-    o.add("menuitems", int(game.GameMenuItems.size()));
+    Json o = Json::object();
+    o["settings"] = {
+        {"numcards", s.numcards},
+        {"gamename", s.thegamename},
+        {"hidedesk", s.HideDesk},
+        {"centered", s.Centered},
+        {"fullscreen", s.Fullscreen},
+        {"about", s.AboutTXT},
+        {"windowsize", s.WindowSize},
+        {"begincard", s.begincard},
+        {"hasnewmenu", s.HasNewMenu},
+        {"hasopensavemenus", s.HasOpenSaveMenus},
+        {"hasgamemenu", s.HasGameMenu},
+        {"gamemenuname", s.GameMenuName},
+        {"hidetitlebar", s.hidetitlebar},
+    };
+    o["running"] = game.Running;
+    o["globalscripts"] = int(game.GlobalScripts.size());
+    o["methods"] = int(game.Methods.size()) - 1;
+    o["menuitems"] = int(game.GameMenuItems.size());
     if (const GameWindow* w = game.window.get()) {
-        o.add("card", w->card);
-        o.add("cards", int(w->Cards.size()) - 1);
-        o.add("sprites", w->SpriteCount());
-        o.add("sounds", w->SoundCount());
+        o["card"] = w->card;
+        o["cards"] = int(w->Cards.size()) - 1;
+        o["sprites"] = w->SpriteCount();
+        o["sounds"] = w->SoundCount();
         AddWindow(o, *w);
-        o.addRaw("spriteslots", SpriteSlots(*w));
-        o.add("highestsprite", w->HighestSprite);
+        o["spriteslots"] = SpriteSlots(*w);
+        o["highestsprite"] = w->HighestSprite;
         if (w->MasterTimer)
-            o.addRaw("timer", JsonObject()
-                                  .add("mode", w->MasterTimer->mode())
-                                  .add("period", w->MasterTimer->period())
-                                  .add("script", w->TimerScript)
-                                  .str());
+            o["timer"] = {
+                {"mode", w->MasterTimer->mode()},
+                {"period", w->MasterTimer->period()},
+                {"script", w->TimerScript},
+            };
     }
-    return o.str();
+    return o;
 }
 
 }  // namespace kl

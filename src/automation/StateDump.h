@@ -1,13 +1,13 @@
 // The final "state" record of --dump-state: what the game looks like now.
 #pragma once
 
-#include <string>
+#include "automation/Transcript.h"
 
 namespace kl {
 
 struct Game;
 
 // One JSON object (without "t" and "type").
-std::string DumpState(const Game& game);
+Json DumpState(const Game& game);
 
 }  // namespace kl

@@ -2,24 +2,23 @@
 
 namespace kl {
 
-void Transcript::record(int64_t ticks, const std::string& type, const JsonObject& fields) {
-    recordRaw(ticks, type, fields.str());
+void Transcript::record(int64_t ticks, const std::string& type, const Json& fields) {
+    Json r = {{"t", ticks}, {"type", type}};
+    if (fields.is_object())
+        for (const auto& [key, value] : fields.items()) r[key] = value;
+    if (out_) *out_ << Line(r) << '\n' << std::flush;
+    records_.push_back(std::move(r));
 }
 
-void Transcript::recordRaw(int64_t ticks, const std::string& type, const std::string& rest) {
-    std::string line = "{\"t\":" + std::to_string(ticks) + ",\"type\":" + JsonQuote(type);
-    if (rest.size() > 2) line += "," + rest.substr(1, rest.size() - 2);
-    line += "}";
-    lines_.push_back(line);
-    types_.push_back(type);
-    if (out_) *out_ << line << '\n' << std::flush;
-}
-
-std::vector<std::string> Transcript::ofType(const std::string& type) const {
-    std::vector<std::string> out;
-    for (size_t i = 0; i < lines_.size(); ++i)
-        if (types_[i] == type) out.push_back(lines_[i]);
+std::vector<Json> Transcript::ofType(const std::string& type) const {
+    std::vector<Json> out;
+    for (const Json& r : records_)
+        if (r.value("type", "") == type) out.push_back(r);
     return out;
+}
+
+std::string Transcript::Line(const Json& record) {
+    return record.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 }  // namespace kl

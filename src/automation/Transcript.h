@@ -1,29 +1,33 @@
 // What a user would have seen or heard, as JSON lines with virtual time.
 #pragma once
 
-#include <functional>
+#include <cstdint>
+#include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include "automation/Json.h"
-
 namespace kl {
+
+// A JSON value whose object members keep the order they were added in, so
+// that every record's text has its fields in a fixed order.
+using Json = nlohmann::ordered_json;
 
 class Transcript {
 public:
-    // Adds "t" (ticks now) and "type" in front of the record's own fields.
-    void record(int64_t ticks, const std::string& type, const JsonObject& fields = {});
-    // fieldsJson is a JSON object whose members follow "t" and "type".
-    void recordRaw(int64_t ticks, const std::string& type, const std::string& fieldsJson);
+    // Writes one line: "t" (ticks now) and "type", then the record's own
+    // fields (a JSON object) in their order.
+    void record(int64_t ticks, const std::string& type, const Json& fields = Json::object());
     void setStream(std::ostream* out) { out_ = out; }
-    const std::vector<std::string>& lines() const { return lines_; }
-    // The records of one type, as JSON text.
-    std::vector<std::string> ofType(const std::string& type) const;
+    const std::vector<Json>& records() const { return records_; }
+    // The records of one type, in order.
+    std::vector<Json> ofType(const std::string& type) const;
+    // The text of one record as a transcript line holds it (no line end).
+    // Bytes that are not UTF-8 become U+FFFD, so every line is valid JSON.
+    static std::string Line(const Json& record);
 
 private:
-    std::vector<std::string> lines_;
-    std::vector<std::string> types_;
+    std::vector<Json> records_;
     std::ostream* out_ = nullptr;
 };
 

@@ -4,6 +4,7 @@
 // hands the typed text to the input scripts.
 #include "formats/styl/Styl.h"
 #include "formats/text/Utf8.h"
+#include "platform/Keys.h"
 #include "presentation/GameWindow.h"
 #include "script/Text.h"
 
@@ -53,8 +54,8 @@ void GameWindow::GameField_SelChange() {
 bool GameWindow::GameField_KeyDown(const std::string& key) {
     TextField& f = win.field();
     if (!f.readOnly()) {
-        if (key == "\x08" && f.selStart() == EditFix && f.selLength() == 0) return true;
-        if (key == "\r" || key == "\x03") {
+        if (key == keys::Backspace && f.selStart() == EditFix && f.selLength() == 0) return true;
+        if (keys::IsLineEnd(key)) {
             int len = int(utf8::Length(f.text()));
             f.setSelection(EditFix, len - EditFix);
             SetStringVariable("INPUT$", f.text().substr(utf8::Offset(f.text(), size_t(std::max(EditFix, 0)))));

@@ -83,10 +83,14 @@ Menu* MenuBar::menuOf(const MenuItem& item) const {
     return nullptr;
 }
 
+bool MenuBar::canChoose(const MenuItem& item) const {
+    Menu* m = menuOf(item);
+    return !item.separator() && item.visible() && item.enabled() && (!m || m->visible());
+}
+
 MenuBar::Choice MenuBar::choose(MenuItem& item) {
     refresh();
-    Menu* m = menuOf(item);
-    if (item.separator() || !item.visible() || !item.enabled() || (m && !m->visible())) return Choice::Unavailable;
+    if (!canChoose(item)) return Choice::Unavailable;
     if (item.runAction()) return Choice::Handled;
     if (default_) default_(item);
     return Choice::NotHandled;

@@ -91,6 +91,8 @@ public:
     // A choice as the user makes it: the enabling is refreshed first; an item
     // that is hidden (or in a hidden menu), disabled or a separator cannot be chosen.
     Choice choose(MenuItem& item);
+    // Whether the item can be chosen as the menus stand now (no refresh).
+    bool canChoose(const MenuItem& item) const;
     Choice choose(const std::string& nameOrText);
 
     void setView(MenuView* v) { view_ = v; }

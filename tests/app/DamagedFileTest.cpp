@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "GameFiles.h"
-#include "automation/Json.h"
 #include "formats/datafile/DataFileWriter.h"
 
 using namespace kl;
@@ -12,14 +11,14 @@ using namespace std::string_literals;
 namespace {
 const std::string kDetail = "Data may be missing or corrupted. This program must now quit.";
 
-// The one alert of a damaged file, or "" when the load went otherwise.
+// The message of the one alert of a damaged file, or "" when the load went otherwise.
 std::string DamageAlert(const test::Loaded& l) {
-    auto alerts = l.alerts();
-    if (alerts.size() != 1 || l.game->exitStatus != 1 || !l.platform.quitRequested()) return "";
-    const std::string& a = alerts[0];
-    const std::string prefix = "\"message\":\"kestrelite.dat is damaged: ";
-    if (a.find(prefix) == std::string::npos || a.find(JsonQuote(kDetail).substr(1)) == std::string::npos) return "";
-    return a;
+    auto messages = l.alertMessages();
+    if (messages.size() != 1 || l.game->exitStatus != 1 || !l.platform.quitRequested()) return "";
+    const std::string& m = messages[0];
+    const std::string prefix = "kestrelite.dat is damaged: ", suffix = ".\n\n" + kDetail;
+    if (!m.starts_with(prefix) || !m.ends_with(suffix)) return "";
+    return m;
 }
 }  // namespace
 
@@ -28,7 +27,7 @@ TEST(DamagedFile, TruncatedAtEveryPosition) {
     for (size_t n = 0; n < full.size(); ++n) {
         test::Loaded l(full.substr(0, n));
         ASSERT_NE(DamageAlert(l), "") << "cut at " << n << " of " << full.size() << ": "
-                                      << testing::PrintToString(l.alerts());
+                                      << testing::PrintToString(l.alertMessages());
         EXPECT_FALSE(l.game->Running);
     }
 }
@@ -45,7 +44,7 @@ TEST(DamagedFile, AlertNamesTheRecordAndTheItem) {
     };
     for (const Case& c : cases) {
         test::Loaded l(full.substr(0, c.cut));
-        EXPECT_NE(DamageAlert(l).find(c.message), std::string::npos) << testing::PrintToString(l.alerts());
+        EXPECT_NE(DamageAlert(l).find(c.message), std::string::npos) << testing::PrintToString(l.alertMessages());
     }
     // A length pointing far past the end: nothing of that size is allocated.
     DataFile big = f;
@@ -56,14 +55,14 @@ TEST(DamagedFile, AlertNamesTheRecordAndTheItem) {
     bytes.replace(at + 5, 4, "\xFF\xFF\xFF\xF0"s);
     test::Loaded l(bytes);
     EXPECT_NE(DamageAlert(l).find("sound 1: the data runs past the end of the file"), std::string::npos)
-        << testing::PrintToString(l.alerts());
+        << testing::PrintToString(l.alertMessages());
 
     // Damage inside a card record names the card and the item.
     DataFile inner = f;
     inner.cards[1] = "\x00\x00\x10"s + "short";
     test::Loaded l2(EncodeDataFile(inner));
     EXPECT_NE(DamageAlert(l2).find("card 2: the text runs past the end of the record"), std::string::npos)
-        << testing::PrintToString(l2.alerts());
+        << testing::PrintToString(l2.alertMessages());
 }
 
 TEST(DamagedFile, EveryByteChangedNeverCrashes) {

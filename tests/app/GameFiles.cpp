@@ -112,3 +112,13 @@ Loaded::Loaded(const std::string& bytes, bool movieSupport) : game(std::make_uni
 }
 
 }  // namespace kl::test
+
+namespace kl::test {
+
+std::vector<std::string> Loaded::alertMessages() const {
+    std::vector<std::string> out;
+    for (const Json& a : alerts()) out.push_back(a.value("message", ""));
+    return out;
+}
+
+}  // namespace kl::test

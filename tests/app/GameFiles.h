@@ -40,7 +40,9 @@ struct Loaded {
     HeadlessPlatform platform;
     std::unique_ptr<Game> game;
     TempDir dir;
-    std::vector<std::string> alerts() const { return const_cast<HeadlessPlatform&>(platform).transcript().ofType("alert"); }
+    std::vector<Json> alerts() const { return const_cast<HeadlessPlatform&>(platform).transcript().ofType("alert"); }
+    // The alerts' messages, in order.
+    std::vector<std::string> alertMessages() const;
     GameWindow& w() const { return *game->window; }
 };
 

@@ -17,8 +17,8 @@ namespace {
 const char* const kDetail = "Data may be missing or corrupted. This program must now quit.";
 
 bool HasAlert(const test::Loaded& l, const std::string& message, const std::string& detail) {
-    for (const std::string& a : l.alerts())
-        if (a.find(JsonQuote(message + "\n\n" + detail)) != std::string::npos) return true;
+    for (const std::string& m : l.alertMessages())
+        if (m == message + "\n\n" + detail) return true;
     return false;
 }
 }  // namespace
@@ -142,7 +142,7 @@ TEST(Loader, NoCardsEndsTheGameAtTheFirstCardChange) {
     EXPECT_EQ(l.game->settings.begincard, 1);
     EXPECT_EQ(l.w().Cards.size(), 1u);
     ASSERT_EQ(l.alerts().size(), 1u);
-    EXPECT_NE(l.alerts()[0].find("Invalid card passed to GameWindow.ChangeCard: 1"), std::string::npos);
+    EXPECT_EQ(l.alertMessages()[0], "Invalid card passed to GameWindow.ChangeCard: 1");
     EXPECT_FALSE(l.game->Running);
     EXPECT_TRUE(l.platform.quitRequested());
 }
@@ -186,8 +186,7 @@ TEST(Loader, FatalConditionsBeforeLoading) {
     test::TempDir dir;
     App::Open(g, dir.path() + "/missing.dat");
     ASSERT_EQ(p.transcript().ofType("alert").size(), 1u);
-    EXPECT_NE(p.transcript().ofType("alert")[0].find(JsonQuote("Can't find kestrelite.dat.\n\n"s + kDetail)),
-              std::string::npos);
+    EXPECT_EQ(p.transcript().ofType("alert")[0]["message"], "Can't find kestrelite.dat.\n\n"s + kDetail);
     EXPECT_EQ(g.exitStatus, 1);
     EXPECT_TRUE(p.quitRequested());
 }

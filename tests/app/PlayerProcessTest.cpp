@@ -7,6 +7,7 @@
 
 #include "GameFiles.h"
 #include "formats/datafile/DataFileWriter.h"
+#include "support/Records.h"
 
 namespace {
 
@@ -34,12 +35,16 @@ TEST(PlayerProcess, MissingGame) {
     kl::test::TempDir d;
     PlayerRun r = Player("--headless '" + d.path() + "/nothing' --transcript - --dump-state");
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.out.find("\"type\":\"alert\",\"icon\":\"caution\",\"message\":\"Can't find kestrelite.dat.\\n\\n"
-                         "Data may be missing or corrupted. This program must now quit.\""),
-              std::string::npos)
-        << r.out;
-    EXPECT_NE(r.out.find("\"type\":\"quit\",\"status\":1"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("\"type\":\"state\""), std::string::npos) << r.out;
+    auto records = kl::test::ParseRecords(r.out);
+    auto alerts = kl::test::OfType(records, "alert");
+    ASSERT_EQ(alerts.size(), 1u) << r.out;
+    EXPECT_EQ(alerts[0]["icon"], "caution");
+    EXPECT_EQ(alerts[0]["message"],
+              "Can't find kestrelite.dat.\n\nData may be missing or corrupted. This program must now quit.");
+    auto quits = kl::test::OfType(records, "quit");
+    ASSERT_EQ(quits.size(), 1u) << r.out;
+    EXPECT_EQ(quits[0]["status"], 1);
+    EXPECT_EQ(kl::test::OfType(records, "state").size(), 1u) << r.out;
 }
 
 TEST(PlayerProcess, GoodGame) {
@@ -47,9 +52,14 @@ TEST(PlayerProcess, GoodGame) {
     d.write("Game.app/Contents/Resources/kestrelite.dat", kl::EncodeDataFile(kl::test::SampleGame()));
     PlayerRun r = Player("--headless '" + d.path() + "/Game.app' --transcript - --dump-state");
     EXPECT_EQ(r.status, 0) << r.out;
-    EXPECT_EQ(r.out.find("\"type\":\"alert\""), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("\"gamename\":\"Sample\""), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("\"cards\":2,\"sprites\":1,\"sounds\":2"), std::string::npos) << r.out;
+    auto records = kl::test::ParseRecords(r.out);
+    EXPECT_TRUE(kl::test::OfType(records, "alert").empty()) << r.out;
+    auto states = kl::test::OfType(records, "state");
+    ASSERT_EQ(states.size(), 1u) << r.out;
+    EXPECT_EQ(states[0]["settings"]["gamename"], "Sample");
+    EXPECT_EQ(states[0]["cards"], 2);
+    EXPECT_EQ(states[0]["sprites"], 1);
+    EXPECT_EQ(states[0]["sounds"], 2);
 }
 
 TEST(PlayerProcess, DamagedGame) {
@@ -58,5 +68,7 @@ TEST(PlayerProcess, DamagedGame) {
     std::string path = d.write("kestrelite.dat", bytes.substr(0, bytes.size() / 2));
     PlayerRun r = Player("--headless '" + path + "' --transcript -");
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.out.find("kestrelite.dat is damaged: "), std::string::npos) << r.out;
+    auto alerts = kl::test::OfType(kl::test::ParseRecords(r.out), "alert");
+    ASSERT_EQ(alerts.size(), 1u) << r.out;
+    EXPECT_TRUE(kl::test::Field(alerts[0], "message").starts_with("kestrelite.dat is damaged: ")) << r.out;
 }

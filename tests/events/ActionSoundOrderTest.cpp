@@ -10,13 +10,9 @@ using namespace kl;
 namespace {
 std::string Types(HeadlessPlatform& p) {
     std::string out;
-    for (const std::string& line : p.transcript().lines()) {
-        size_t at = line.find("\"type\":\"") + 8;
-        std::string type = line.substr(at, line.find('"', at) - at);
-        if (type == "sound") {
-            size_t a = line.find("\"action\":\"") + 10;
-            type += " " + line.substr(a, line.find('"', a) - a);
-        }
+    for (const Json& r : p.transcript().records()) {
+        std::string type = r["type"];
+        if (type == "sound") type += " " + r["action"].get<std::string>();
         out += (out.empty() ? "" : ", ") + type;
     }
     return out;
@@ -71,6 +67,6 @@ TEST(ActionSounds, MenuCommandThenSoundThenScriptThenCardChange) {
     b.events("button 1\n");
     EXPECT_EQ(Types(b.platform), "beep, sound play, speak, card");
     // The script waits for the sound's 30 ticks.
-    auto t = [&](const char* type) { return std::stoi(b.platform.transcript().ofType(type).at(0).substr(5)); };
+    auto t = [&](const char* type) { return b.platform.transcript().ofType(type).at(0)["t"].get<int64_t>(); };
     EXPECT_EQ(t("speak") - t("sound"), 30);
 }

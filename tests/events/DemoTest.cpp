@@ -6,11 +6,35 @@
 #include <sstream>
 #include <string>
 
+#include "support/Records.h"
+
+using kl::Json;
+using kl::test::Field;
+using kl::test::OfType;
+
 namespace {
 
 struct PlayRun {
     int status = -1;
     std::string transcript;
+    std::vector<Json> records;
+    bool hasCard(int card) const {
+        for (const Json& r : OfType(records, "card"))
+            if (r["card"] == card) return true;
+        return false;
+    }
+    bool hasSound(const std::string& action, const std::string& name) const {
+        for (const Json& r : OfType(records, "sound"))
+            if (Field(r, "action") == action && Field(r, "name") == name) return true;
+        return false;
+    }
+    // An alert whose message holds the text.
+    bool alerted(const std::string& text) const {
+        for (const Json& r : OfType(records, "alert"))
+            if (Field(r, "message").find(text) != std::string::npos) return true;
+        return false;
+    }
+    Json state() const { return OfType(records, "state").at(0); }
 };
 
 PlayRun Play(const std::string& events) {
@@ -28,10 +52,9 @@ PlayRun Play(const std::string& events) {
     std::stringstream ss;
     ss << in.rdbuf();
     r.transcript = ss.str();
+    r.records = kl::test::ParseRecords(r.transcript);
     return r;
 }
-
-bool Has(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
 
 }  // namespace
 
@@ -41,26 +64,29 @@ TEST(Demo, DemoEventsPlayTheGameToItsEnd) {
     events << in.rdbuf();
     PlayRun r = Play(events.str());
     EXPECT_EQ(r.status, 0);
-    EXPECT_TRUE(Has(r.transcript, "\"type\":\"card\",\"card\":3}")) << r.transcript;
-    EXPECT_TRUE(Has(r.transcript, "Well done, Robin! You are free")) << r.transcript;
-    EXPECT_TRUE(Has(r.transcript, "The key fits the door."));  // the Game menu's hint
-    EXPECT_TRUE(Has(r.transcript, "\"type\":\"card\",\"card\":5}"));  // the wide view
-    EXPECT_TRUE(Has(r.transcript, "\"type\":\"card\",\"card\":6}"));  // the credits
-    EXPECT_TRUE(Has(r.transcript, "\"type\":\"sound\",\"action\":\"play\",\"name\":\"Chime\"}"));
-    EXPECT_TRUE(Has(r.transcript, "\"type\":\"sound\",\"action\":\"play\",\"name\":\"Knock\"}"));
-    EXPECT_FALSE(Has(r.transcript, "\"type\":\"error\""));
+    EXPECT_TRUE(r.hasCard(3)) << r.transcript;
+    EXPECT_NE(Field(r.state()["field"], "text").find("Well done, Robin! You are free"), std::string::npos)
+        << r.transcript;
+    EXPECT_TRUE(r.alerted("The key fits the door."));  // the Game menu's hint
+    EXPECT_TRUE(r.hasCard(5));  // the wide view
+    EXPECT_TRUE(r.hasCard(6));  // the credits
+    EXPECT_TRUE(r.hasSound("play", "Chime"));
+    EXPECT_TRUE(r.hasSound("play", "Knock"));
+    EXPECT_TRUE(OfType(r.records, "error").empty());
 }
 
 TEST(Demo, TheDoorStaysLockedUntilTheKeyIsFound) {
     PlayRun r = Play("type Kim\nkey return\nclick 140 175\nclick 220 170\n");
-    EXPECT_TRUE(Has(r.transcript, "Hello, Kim. The candle will burn for 30 seconds.\\rThe door is locked.\\rThe candle has 30 seconds left."))
+    EXPECT_NE(Field(r.state()["field"], "text")
+                  .find("Hello, Kim. The candle will burn for 30 seconds.\rThe door is locked.\rThe candle has 30 seconds left."),
+              std::string::npos)
         << r.transcript;
-    EXPECT_FALSE(Has(r.transcript, "\"type\":\"card\",\"card\":3}"));
+    EXPECT_FALSE(r.hasCard(3));
 }
 
 TEST(Demo, TheCandleBurnsDownWhenThePlayerWaits) {
     PlayRun r = Play("key return\nwait 1900\n");
     EXPECT_EQ(r.status, 0);
-    EXPECT_TRUE(Has(r.transcript, "The candle has gone out.")) << r.transcript;
-    EXPECT_TRUE(Has(r.transcript, "\"timer\":{\"mode\":0")) << r.transcript;
+    EXPECT_NE(Field(r.state()["field"], "text").find("The candle has gone out."), std::string::npos) << r.transcript;
+    EXPECT_EQ(r.state()["timer"]["mode"], 0) << r.transcript;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "events/Support.h"
+#include "support/UnavailableInput.h"
 
 using namespace kl;
 
@@ -115,4 +116,14 @@ TEST(EventScripts, CloseRunsTheCloseScriptsOnceAndQuits) {
     g.w().onClose();  // the window closing again while the game ends runs nothing
     EXPECT_EQ(g.log(), "closecard,closegame,");
     EXPECT_TRUE(g.platform.quitRequested());
+}
+
+TEST(EventScripts, InputThatCannotBeMadeIsNotedWithItsLine) {
+    for (const test::UnavailableInput& c : test::kUnavailableInput) {
+        test::EventGame g;
+        g.w().SetUpMenus();
+        g.w().ChangeCard(1);
+        g.events(c.events);
+        EXPECT_EQ(g.player.warnings(), std::vector<std::string>{c.warning}) << c.events;
+    }
 }

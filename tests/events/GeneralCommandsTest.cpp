@@ -14,9 +14,8 @@ struct CmdGame : test::EventGame {
         game.GlobalScripts[kGlobalCloseGame] = Log("closegame");
         w().ChangeCard(1);
     }
-    std::vector<std::string> records(const char* type) { return platform.transcript().ofType(type); }
+    std::vector<Json> records(const char* type) { return platform.transcript().ofType(type); }
 };
-bool Has(const std::string& json, const std::string& part) { return json.find(part) != std::string::npos; }
 }  // namespace
 
 TEST(GeneralCommands, PrintAppendsAtTheEnd) {
@@ -71,18 +70,17 @@ TEST(GeneralCommands, AlertsShowTheirUnits) {
     };
     const Row rows[] = {
         {"NOTEALERT \"Hello\"", "note", "Hello"},
-        {"NOTEALERT \"Hello\" | \"World\"", "note", "Hello\\n\\nWorld"},
-        {"CAUTIONALERT \"Hello\" | \"World\" | \"More\"", "caution", "\"Hello\""},
+        {"NOTEALERT \"Hello\" | \"World\"", "note", "Hello\n\nWorld"},
+        {"CAUTIONALERT \"Hello\" | \"World\" | \"More\"", "caution", "Hello"},
     };
     for (const Row& r : rows) {
         CmdGame g;
         g.run(r.line);
         auto alerts = g.records("alert");
         ASSERT_EQ(alerts.size(), 1u) << r.line;
-        EXPECT_TRUE(Has(alerts[0], std::string("\"icon\":\"") + r.icon + "\"")) << alerts[0];
-        EXPECT_TRUE(Has(alerts[0], std::string("\"message\":") + (r.message[0] == '"' ? "" : "\"") + r.message))
-            << alerts[0];
-        EXPECT_TRUE(Has(alerts[0], "\"default\":true"));
+        EXPECT_EQ(alerts[0]["icon"], r.icon) << alerts[0];
+        EXPECT_EQ(alerts[0]["message"], r.message) << alerts[0];
+        EXPECT_EQ(alerts[0]["default"], true);
         EXPECT_TRUE(g.records("beep").empty());  // no alert sound before them
     }
 }
@@ -92,9 +90,9 @@ TEST(GeneralCommands, ServicesAreHandedToThePlatform) {
     g.run("BEEP\nSPEAKSTRING \"Hi\" + \" there\"\nGOTOURL \"http://example.com/\"\nABOUTWINDOW");
     EXPECT_EQ(g.records("beep").size(), 1u);
     ASSERT_EQ(g.records("speak").size(), 1u);
-    EXPECT_TRUE(Has(g.records("speak")[0], "\"Hi there\""));
+    EXPECT_EQ(g.records("speak")[0]["text"], "Hi there");
     ASSERT_EQ(g.records("url").size(), 1u);
-    EXPECT_TRUE(Has(g.records("url")[0], "http://example.com/"));
+    EXPECT_EQ(g.records("url")[0]["url"], "http://example.com/");
     EXPECT_TRUE(g.platform.aboutBox().visible());
 }
 
@@ -107,8 +105,8 @@ TEST(GeneralCommands, LaunchOpensExistingFilesOnly) {
     g.run("LAUNCH \"readme.txt\"\nLAUNCH \"" + dir + "/readme.txt\"");
     auto l = g.records("launch");
     ASSERT_EQ(l.size(), 2u);
-    EXPECT_TRUE(Has(l[0], dir + "/readme.txt"));
-    EXPECT_TRUE(Has(l[1], dir + "/readme.txt"));
+    EXPECT_EQ(l[0]["path"], dir + "/readme.txt");
+    EXPECT_EQ(l[1]["path"], dir + "/readme.txt");
     g.run("LAUNCH \"missing.txt\"\nLETS L$ := L$ + \"after,\"", "Card 1, Open Card Event");
     EXPECT_EQ(g.lastError(), "Invalid parameter in LAUNCH.");
     EXPECT_EQ(g.log(), "");

@@ -35,7 +35,7 @@ TEST(AboutBox, OkClosesAndTheAddressOpensTheBrowser) {
     EXPECT_FALSE(box.visible());
     auto urls = g.platform.transcript().ofType("url");
     ASSERT_EQ(urls.size(), 1u);
-    EXPECT_NE(urls[0].find(config::kMakerWebAddress), std::string::npos);
+    EXPECT_EQ(urls[0]["url"], config::kMakerWebAddress);
 }
 
 TEST(DesktopShield, CoversTheScreenBelowTheMenuBarAndStaysThere) {

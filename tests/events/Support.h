@@ -4,8 +4,9 @@
 
 #include <string>
 
+#include "automation/EventPlayer.h"
 #include "automation/EventScript.h"
-#include "platform/headless/HeadlessEventPlayer.h"
+#include "platform/headless/HeadlessInput.h"
 #include "script/Builtin.h"
 #include "script/Text.h"
 #include "script/VariableStores.h"
@@ -15,7 +16,8 @@ namespace kl::test {
 
 struct EventGame : TestGame {
     explicit EventGame(int cards = 2) : TestGame(cards) {}
-    HeadlessEventPlayer player{platform, {}};
+    HeadlessInput input{platform};
+    EventPlayer player{platform, input, {}};
     // Delivers the events of an events file text, in order.
     void events(const std::string& text) {
         std::string error;

@@ -16,7 +16,8 @@
 #include "events/GameMenuItem.h"
 #include "automation/EventScript.h"
 #include "platform/Menus.h"
-#include "platform/qt/QtEventPlayer.h"
+#include "automation/EventPlayer.h"
+#include "platform/qt/QtInput.h"
 #include "platform/qt/QtMenus.h"
 #include "platform/qt/QtShell.h"
 #include "shell/AboutWindow.h"
@@ -24,6 +25,7 @@
 #include "presentation_qt/QtGame.h"
 #include "script/VariableStores.h"
 #include "support/TestGame.h"
+#include "support/UnavailableInput.h"
 
 namespace kl::test {
 namespace {
@@ -187,13 +189,28 @@ TEST(EventsQt, EventsFileLinesBecomeRealInput) {
     std::string error;
     auto ev = ParseEventScript("key a\ntype bc\nkey left\n", error);
     ASSERT_TRUE(ev) << error;
-    QtEventPlayer player(g.platform, {});
+    QtInput input(g.platform);
+    EventPlayer player(g.platform, input, {});
     for (auto& e : *ev) player.deliver(e);
     EXPECT_EQ(g.str("L$"), "abc\x1c");
     g.input();
     ev = ParseEventScript("type Zed\nkey backspace\nkey return\n", error);
     for (auto& e : *ev) player.deliver(e);
     EXPECT_EQ(g.str("INPUT$"), "Ze");
+}
+
+// The same notes as on the headless platform (tests/events).
+TEST(EventsQt, InputThatCannotBeMadeIsNotedWithItsLine) {
+    for (const UnavailableInput& c : kUnavailableInput) {
+        EventsQt g;
+        std::string error;
+        auto ev = ParseEventScript(c.events, error);
+        ASSERT_TRUE(ev) << error;
+        QtInput input(g.platform);
+        EventPlayer player(g.platform, input, {});
+        for (auto& e : *ev) player.deliver(e);
+        EXPECT_EQ(player.warnings(), std::vector<std::string>{c.warning}) << c.events;
+    }
 }
 
 }  // namespace

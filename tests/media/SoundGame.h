@@ -55,13 +55,8 @@ struct SoundGame : TestGame {
     // "play A, stop A, loop B" from the transcript's sound records.
     std::string sounds() {
         std::string out;
-        for (const std::string& r : platform.transcript().ofType("sound")) {
-            auto field = [&](const std::string& key) {
-                size_t at = r.find("\"" + key + "\":\"") + key.size() + 4;
-                return r.substr(at, r.find('"', at) - at);
-            };
-            out += (out.empty() ? "" : ", ") + field("action") + " " + field("name");
-        }
+        for (const Json& r : platform.transcript().ofType("sound"))
+            out += (out.empty() ? "" : ", ") + r.value("action", "") + " " + r.value("name", "");
         return out;
     }
     double num(const std::string& name) {

@@ -27,5 +27,16 @@ TEST(HeadlessDialogs, TakeQueuedAnswersThenDefaults) {
     EXPECT_EQ(p.dialogs().messageBox(req), "Cancel");
     EXPECT_EQ(p.dialogs().messageBox(req), "OK");
     ASSERT_EQ(p.transcript().ofType("alert").size(), 2u);
-    EXPECT_NE(p.transcript().ofType("alert")[1].find("\"default\":true"), std::string::npos);
+    EXPECT_EQ(p.transcript().ofType("alert")[0]["answer"], "Cancel");
+    EXPECT_EQ(p.transcript().ofType("alert")[0]["default"], false);
+    EXPECT_EQ(p.transcript().ofType("alert")[1]["default"], true);
+}
+
+TEST(StdFileSystem, ExecutablePathNamesTheRunningProgram) {
+    StdFileSystem files;
+    const std::string exe = files.executablePath();
+    ASSERT_FALSE(exe.empty());
+    EXPECT_TRUE(files.exists(exe)) << exe;
+    EXPECT_FALSE(files.isDirectory(exe)) << exe;
+    EXPECT_EQ(exe.substr(exe.find_last_of('/') + 1), "test_platform") << exe;
 }

@@ -20,8 +20,8 @@ protected:
 
 // The alert messages of the transcript, in order.
 bool Alerted(HeadlessPlatform& p, const std::string& message) {
-    for (const std::string& a : p.transcript().ofType("alert"))
-        if (a.find(message) != std::string::npos) return true;
+    for (const Json& a : p.transcript().ofType("alert"))
+        if (a.value("message", "").find(message) != std::string::npos) return true;
     return false;
 }
 

@@ -16,14 +16,26 @@ TEST(StateDump, HoldsTheWindowFieldButtonsAndSpriteSlots) {
     g.w().ChangeCard(1);
     auto s = PutSprite(g, 7, Solid(4, 3, Color::black()), 10, 20);
     s->Name = "Key";
-    std::string j = DumpState(g.game);
-    EXPECT_NE(j.find(R"("title":"Quest")"), std::string::npos) << j;
-    EXPECT_NE(j.find(R"("geometry":{"left":)"), std::string::npos);
-    EXPECT_NE(j.find(R"("text":"Hi","selstart":0,"sellength":0,"readonly":true)"), std::string::npos) << j;
-    EXPECT_NE(j.find(R"({"geometry":{"left":279,"top":303,"width":129,"height":20},"caption":"North","visible":true)"),
-              std::string::npos)
-        << j;
-    EXPECT_NE(j.find(R"({"slot":7,"name":"Key","x":10,"y":20,"width":4,"height":3)"), std::string::npos) << j;
+    Json j = DumpState(g.game);
+    EXPECT_EQ(j["window"]["title"], "Quest") << j;
+    EXPECT_TRUE(j["window"]["geometry"].contains("left")) << j;
+    const Json& field = j["field"];
+    EXPECT_EQ(field["text"], "Hi") << j;
+    EXPECT_EQ(field["selstart"], 0);
+    EXPECT_EQ(field["sellength"], 0);
+    EXPECT_EQ(field["readonly"], true);
+    const Json& north = j["buttons"][1];
+    EXPECT_EQ(north["geometry"], (Json{{"left", 279}, {"top", 303}, {"width", 129}, {"height", 20}})) << j;
+    EXPECT_EQ(north["caption"], "North");
+    EXPECT_EQ(north["visible"], true);
+    ASSERT_EQ(j["spriteslots"].size(), 1u) << j;
+    const Json& key = j["spriteslots"][0];
+    EXPECT_EQ(key["slot"], 7);
+    EXPECT_EQ(key["name"], "Key");
+    EXPECT_EQ(key["x"], 10);
+    EXPECT_EQ(key["y"], 20);
+    EXPECT_EQ(key["width"], 4);
+    EXPECT_EQ(key["height"], 3);
 }
 
 }  // namespace

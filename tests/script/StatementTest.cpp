@@ -69,8 +69,8 @@ TEST(ExecuteScript, ErrorAlertTextAndEnd) {
     g.run("BEEPX", "Card 3, Mouse Down Event");
     // The alert: its explanation names statement, location and message.
     std::string t;
-    for (const auto& l : g.platform.transcript().ofType("alert")) t += l;
-    EXPECT_NE(t.find("Statement: BEEPX\\rLocation: Card 3, Mouse Down Event\\rError: Syntax error, or unknown command."),
+    for (const Json& a : g.platform.transcript().ofType("alert")) t += a.value("message", "") + a.value("explanation", "");
+    EXPECT_NE(t.find("Statement: BEEPX\rLocation: Card 3, Mouse Down Event\rError: Syntax error, or unknown command."),
               std::string::npos)
         << t;
     EXPECT_TRUE(g.platform.quitRequested());

@@ -1,18 +1,16 @@
 #include "support/TestGame.h"
 
-#include "automation/Json.h"
-
 namespace kl::test {
 
 void RecordingObserver::scriptError(const std::string& location, const std::string& statement,
                                     const std::string& message) {
     errors.push_back({location, statement, message});
-    p_.record("error", JsonObject().add("location", location).add("statement", statement).add("message", message));
+    TranscriptObserver::scriptError(location, statement, message);
 }
 
 void RecordingObserver::cardChanged(int card) {
     cards.push_back(card);
-    p_.record("card", JsonObject().add("card", card));
+    TranscriptObserver::cardChanged(card);
 }
 
 TestGame::TestGame(int cards) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "presentation/Game.h"
+#include "automation/TranscriptObserver.h"
 #include "formats/datafile/Records.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "presentation/GameWindow.h"
@@ -14,9 +15,9 @@
 namespace kl::test {
 
 // Records the core's own notices (errors, card changes), as the player's transcript does.
-class RecordingObserver : public GameObserver {
+class RecordingObserver : public TranscriptObserver {
 public:
-    explicit RecordingObserver(HeadlessPlatform& p) : p_(p) {}
+    explicit RecordingObserver(HeadlessPlatform& p) : TranscriptObserver(p.transcript(), p) {}
     void scriptError(const std::string& location, const std::string& statement, const std::string& message) override;
     void cardChanged(int card) override;
     struct Error {
@@ -24,9 +25,6 @@ public:
     };
     std::vector<Error> errors;
     std::vector<int> cards;
-
-private:
-    HeadlessPlatform& p_;
 };
 
 struct TestGame {

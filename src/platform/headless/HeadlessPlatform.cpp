@@ -54,16 +54,17 @@ std::string HeadlessDialogs::messageBox(const MessageBoxRequest& req) {
                        : req.icon == AlertIcon::Caution ? "caution"
                        : req.icon == AlertIcon::Stop    ? "stop"
                                                         : "question";
-    std::vector<std::string> buttons{JsonQuote(req.action)};
-    if (!req.cancel.empty()) buttons.push_back(JsonQuote(req.cancel));
-    if (!req.alternate.empty()) buttons.push_back(JsonQuote(req.alternate));
-    p_.record("alert", JsonObject()
-                           .add("icon", icon)
-                           .add("message", req.message)
-                           .add("explanation", req.explanation)
-                           .addRaw("buttons", JsonArray(buttons))
-                           .add("answer", answer)
-                           .add("default", defaulted));
+    Json buttons = Json::array({req.action});
+    if (!req.cancel.empty()) buttons.push_back(req.cancel);
+    if (!req.alternate.empty()) buttons.push_back(req.alternate);
+    p_.record("alert", {
+                           {"icon", icon},
+                           {"message", req.message},
+                           {"explanation", req.explanation},
+                           {"buttons", buttons},
+                           {"answer", answer},
+                           {"default", defaulted},
+                       });
     return answer;
 }
 
@@ -92,9 +93,9 @@ void HeadlessPlatform::menuDefault(MenuItem& item) {
     } else if (n == "EditSelectAll") f.setSelection(0, int(f.text().size()));
 }
 
-void HeadlessPlatform::speak(const std::string& text) { record("speak", JsonObject().add("text", text)); }
-void HeadlessPlatform::openURL(const std::string& url) { record("url", JsonObject().add("url", url)); }
-void HeadlessPlatform::launch(const std::string& path) { record("launch", JsonObject().add("path", path)); }
+void HeadlessPlatform::speak(const std::string& text) { record("speak", {{"text", text}}); }
+void HeadlessPlatform::openURL(const std::string& url) { record("url", {{"url", url}}); }
+void HeadlessPlatform::launch(const std::string& path) { record("launch", {{"path", path}}); }
 HeadlessPlatform::~HeadlessPlatform() = default;
 
 std::unique_ptr<Timer> HeadlessPlatform::createTimer() { return std::make_unique<HeadlessTimer>(*this); }

@@ -9,23 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "automation/InputInjector.h"
+#include "automation/Transcript.h"
 #include "platform/Menus.h"
 #include "platform/Platform.h"
-#include "platform/std/StdFileSystem.h"
 #include "platform/headless/HeadlessShell.h"
 #include "platform/headless/HeadlessWindow.h"
-#include "automation/Transcript.h"
+#include "platform/std/StdFileSystem.h"
 
 namespace kl {
 
 class HeadlessPlatform;
-
-// A queued answer for the next dialog: "ok", "cancel", "quit", or a text
-// (answer text ...) or a path (answer file ...).
-struct DialogAnswer {
-    enum Kind { Ok, Cancel, Quit, Text, File } kind = Ok;
-    std::string value;
-};
 
 class HeadlessDialogs : public Dialogs {
 public:
@@ -82,7 +76,7 @@ public:
     HeadlessWindow& window() { return window_; }
     HeadlessDialogs& headlessDialogs() { return dialogs_; }
     Transcript& transcript() { return transcript_; }
-    void record(const std::string& type, const JsonObject& fields = {}) {
+    void record(const std::string& type, const Json& fields = Json::object()) {
         transcript_.record(ticks(), type, fields);
     }
     void setMainScreen(Rect r) { screen_ = r; }

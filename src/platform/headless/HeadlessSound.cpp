@@ -28,10 +28,10 @@ public:
         startUs_ = p_.microseconds();
         started_ = true;
         looping_ = looping;
-        p_.record("sound", JsonObject().add("action", looping ? "loop" : "play").add("name", name_));
+        p_.record("sound", {{"action", looping ? "loop" : "play"}, {"name", name_}});
     }
     void stop() override {
-        if (isPlaying()) p_.record("sound", JsonObject().add("action", "stop").add("name", name_));
+        if (isPlaying()) p_.record("sound", {{"action", "stop"}, {"name", name_}});
         started_ = false;
     }
     bool isPlaying() const override {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "formats/text/Utf8.h"
+#include "platform/Keys.h"
 
 namespace kl {
 
@@ -71,26 +72,26 @@ void HeadlessTextField::typeKey(const std::string& key) {
     int n = int(utf8::Length(text_));
     if (readOnly_) {
         // A read-only field still moves its insertion point.
-        if (key == "\x1c") setSelection(selStart_ - 1, 0);
-        else if (key == "\x1d") setSelection(selStart_ + selLength_ + 1, 0);
+        if (key == keys::Left) setSelection(selStart_ - 1, 0);
+        else if (key == keys::Right) setSelection(selStart_ + selLength_ + 1, 0);
         return;
     }
-    if (key == "\x08") {
+    if (key == keys::Backspace) {
         if (selLength_ == 0 && selStart_ > 0) setSelection(selStart_ - 1, 1);
         deleteSelection();
-    } else if (key == "\x7f") {
+    } else if (key == keys::Delete) {
         if (selLength_ == 0 && selStart_ < n) setSelection(selStart_, 1);
         deleteSelection();
-    } else if (key == "\x1c") {
+    } else if (key == keys::Left) {
         setSelection(selLength_ ? selStart_ : selStart_ - 1, 0);
-    } else if (key == "\x1d") {
+    } else if (key == keys::Right) {
         setSelection(selLength_ ? selStart_ + selLength_ : selStart_ + 1, 0);
-    } else if (key == "\x1e") {
+    } else if (key == keys::Up) {
         setSelection(0, 0);  // no line layout here: up and down go to the ends
-    } else if (key == "\x1f") {
+    } else if (key == keys::Down) {
         setSelection(n, 0);
-    } else if (key == "\x1b") {
-    } else if (key == "\r" || key == "\x03") {
+    } else if (key == keys::Escape) {
+    } else if (keys::IsLineEnd(key)) {
         insertText("\r");
     } else if (!key.empty()) {
         insertText(key);

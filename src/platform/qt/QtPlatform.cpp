@@ -7,6 +7,7 @@
 #include <QTextToSpeech>
 #include <QUrl>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QFontDatabase>
 #include <QMediaFormat>
 #include <QScreen>
@@ -58,6 +59,7 @@ struct QtPlatform::Impl {
     int nested = 0;  // script yields in progress
     int64_t lastYieldUs = 0;
     int exitStatus = 0;
+    bool quitRequested = false;
 };
 
 namespace {
@@ -98,9 +100,17 @@ QtPlatform::~QtPlatform() {
 
 bool QtPlatform::insideScript() const { return d->nested > 0; }
 
-bool QtPlatform::saveScreenshot(const std::string& path) {
-    return qtWindow().grab().save(QString::fromStdString(path), "PNG");
+Picture QtPlatform::grabWindow() {
+    QImage img = qtWindow().grab().toImage().convertToFormat(QImage::Format_RGB32);
+    Picture p(img.width(), img.height());
+    for (int y = 0; y < img.height(); ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        for (int x = 0; x < img.width(); ++x) p.setPixel(x, y, row[x] & 0xFFFFFFu);
+    }
+    return p;
 }
+
+bool QtPlatform::quitRequested() const { return d->quitRequested; }
 QtDialogs& QtPlatform::qtDialogs() { return *d->dialogs; }
 MenuBar& QtPlatform::menuBar() { return d->menuBar; }
 
@@ -152,6 +162,7 @@ void QtPlatform::post(std::function<void()> fn) {
 
 void QtPlatform::quit(int status) {
     d->exitStatus = std::max(d->exitStatus, status);
+    d->quitRequested = true;
     // Leave the loop once control is back in it.
     QTimer::singleShot(0, qApp, [] { QApplication::exit(0); });
 }

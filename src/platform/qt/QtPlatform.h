@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "platform/Picture.h"
 #include "platform/Platform.h"
 #include "platform/std/StdFileSystem.h"
 
@@ -57,8 +58,10 @@ public:
     // True while a script yields to the event loop (its line's background
     // task, a WAIT, a modal dialog): timer ticks and posted tasks wait meanwhile.
     bool insideScript() const override;
-    // A PNG of the game window as it is on the screen, menu bar included.
-    bool saveScreenshot(const std::string& path);
+    // The game window as it is on the screen, menu bar included.
+    Picture grabWindow();
+    // True once quit() has been called.
+    bool quitRequested() const;
 
 private:
     struct Impl;

@@ -9,6 +9,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include "platform/Keys.h"
 #include "platform/qt/FontMap.h"
 #include "platform/qt/QtTextField.h"
 
@@ -237,22 +238,28 @@ void QtWindow::canvasLeave() {
     if (sink_ && !inputBlocked_) sink_->onMouseExit();
 }
 
+namespace {
+// The Qt keys of the named keys (platform/Keys.h).
+constexpr std::pair<int, std::string_view> kQtKeys[] = {
+    {Qt::Key_Return, keys::Return},    {Qt::Key_Enter, keys::Enter},   {Qt::Key_Tab, keys::Tab},
+    {Qt::Key_Backspace, keys::Backspace}, {Qt::Key_Delete, keys::Delete}, {Qt::Key_Escape, keys::Escape},
+    {Qt::Key_Left, keys::Left},        {Qt::Key_Right, keys::Right},   {Qt::Key_Up, keys::Up},
+    {Qt::Key_Down, keys::Down},
+};
+}  // namespace
+
 std::string GameKeyText(int key, const QString& text) {
-    switch (key) {
-        case Qt::Key_Left: return "\x1c";
-        case Qt::Key_Right: return "\x1d";
-        case Qt::Key_Up: return "\x1e";
-        case Qt::Key_Down: return "\x1f";
-        case Qt::Key_Escape: return "\x1b";
-        case Qt::Key_Return: return "\r";
-        case Qt::Key_Enter: return "\x03";
-        case Qt::Key_Backspace: return "\x08";
-        case Qt::Key_Tab: return "\t";
-        case Qt::Key_Delete: return "\x7f";
-        default: break;
-    }
+    for (const auto& [qtKey, gameText] : kQtKeys)
+        if (key == qtKey) return std::string(gameText);
     if (text.isEmpty() || text.at(0).category() == QChar::Other_Control) return {};
     return text.left(1).toStdString();
+}
+
+std::pair<int, QString> QtKeyOf(const std::string& k) {
+    for (const auto& [qtKey, gameText] : kQtKeys)
+        if (k == gameText) return {qtKey, keys::IsLineEnd(k) ? QString("\r") : QString::fromLatin1(k.data(), qsizetype(k.size()))};
+    QString t = QString::fromStdString(k);
+    return {t.isEmpty() ? 0 : int(t.toUpper().at(0).unicode()), t};
 }
 
 // A click on the card or a button would give the window the focus: the

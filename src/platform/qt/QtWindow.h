@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <array>
 #include <memory>
+#include <utility>
 
 #include "platform/Window.h"
 
@@ -109,5 +110,7 @@ private:
 
 // The key text the game sees for a Qt key event ("" when it has none).
 std::string GameKeyText(int qtKey, const QString& text);
+// The Qt key and event text that type one of the game's key texts.
+std::pair<int, QString> QtKeyOf(const std::string& gameKey);
 
 }  // namespace kl

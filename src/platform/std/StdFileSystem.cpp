@@ -3,6 +3,15 @@
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+#include <vector>
+
+#if defined(_WIN32)
+#define NOMINMAX
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#elif defined(__APPLE__)
+#include <mach-o/dyld.h>
+#endif
 
 namespace fs = std::filesystem;
 
@@ -47,10 +56,34 @@ std::optional<std::string> StdFileSystem::readFile(const std::string& path, uint
     return data;
 }
 
+// The running program's own file, as each system tells it; "" when it cannot.
 std::string StdFileSystem::executablePath() const {
+#if defined(_WIN32)
+    // The buffer grows until the path fits (long paths exceed MAX_PATH).
+    for (DWORD size = MAX_PATH; size <= 32768 * 2; size *= 2) {
+        std::vector<wchar_t> buf(size);
+        DWORD n = GetModuleFileNameW(nullptr, buf.data(), size);
+        if (n == 0) return {};
+        if (n < size) {
+            std::u8string utf8 = fs::path(std::wstring(buf.data(), n)).u8string();  // our strings are UTF-8
+            return std::string(utf8.begin(), utf8.end());
+        }
+    }
+    return {};
+#elif defined(__APPLE__)
+    uint32_t size = 0;
+    _NSGetExecutablePath(nullptr, &size);  // asks for the size
+    std::vector<char> buf(size + 1, '\0');
+    if (_NSGetExecutablePath(buf.data(), &size) != 0) return {};
+    // The path may hold symbolic links and "..": give the file itself.
+    std::error_code ec;
+    auto p = fs::weakly_canonical(fs::path(buf.data()), ec);
+    return ec ? std::string(buf.data()) : p.string();
+#else
     std::error_code ec;
     auto p = fs::read_symlink("/proc/self/exe", ec);
     return ec ? std::string() : p.string();
+#endif
 }
 
 std::string StdFileSystem::tempFolder() const {

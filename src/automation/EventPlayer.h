@@ -1,0 +1,39 @@
+// The event interpreter: the events of an events file, one at a time, made
+// into input through a platform's InputInjector. Both platforms use it; what
+// cannot be done (a hidden button, an unknown menu item) becomes a warning
+// naming the line, the same on both.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "automation/EventScript.h"
+#include "automation/InputInjector.h"
+
+namespace kl {
+
+class Platform;
+
+class EventPlayer {
+public:
+    EventPlayer(Platform& platform, InputInjector& input, std::vector<ScriptedEvent> events)
+        : platform_(platform), input_(input), events_(std::move(events)) {}
+    // Delivers the next event; false when there are none left.
+    bool step();
+    // Delivers one event now.
+    void deliver(const ScriptedEvent& e);
+    // Notes about events that could not be made, for the person running the
+    // events ("events line 4: no menu item Hints").
+    const std::vector<std::string>& warnings() const { return warnings_; }
+
+private:
+    void warn(const ScriptedEvent& e, const std::string& what);
+
+    Platform& platform_;
+    InputInjector& input_;
+    std::vector<ScriptedEvent> events_;
+    size_t next_ = 0;
+    std::vector<std::string> warnings_;
+};
+
+}  // namespace kl

@@ -1,0 +1,32 @@
+#include "automation/Screenshot.h"
+
+#include <fstream>
+#include <iostream>
+
+#include "presentation/Game.h"
+#include "formats/png/ImageFile.h"
+#include "platform/Window.h"
+#include "presentation/GameWindow.h"
+
+namespace kl {
+
+void Screenshot::take() {
+    if (path_.empty() || taken_) return;
+    taken_ = true;
+    std::string png = EncodePng(grab_());
+    std::ofstream out(path_, std::ios::binary);
+    if (!png.empty() && out.write(png.data(), std::streamsize(png.size()))) return;
+    failed_ = true;
+    std::cerr << "kestrelite: cannot write " << path_ << "\n";
+}
+
+Picture PictureArea(Window& window, const Game& game) {
+    Picture& surface = window.surface();
+    Rect area = game.window ? Rect{5, 5, game.window->PictureWidth, game.window->PictureHeight} : surface.bounds();
+    area = Intersect(area, surface.bounds());
+    Picture shot(area.width, area.height);
+    shot.copyRect(surface, area, 0, 0);
+    return shot;
+}
+
+}  // namespace kl

@@ -1,0 +1,14 @@
+#include "automation/TranscriptObserver.h"
+
+#include "platform/Platform.h"
+
+namespace kl {
+
+void TranscriptObserver::scriptError(const std::string& location, const std::string& statement,
+                                     const std::string& message) {
+    transcript_.record(clock_.ticks(), "error", {{"location", location}, {"statement", statement}, {"message", message}});
+}
+
+void TranscriptObserver::cardChanged(int card) { transcript_.record(clock_.ticks(), "card", {{"card", card}}); }
+
+}  // namespace kl
