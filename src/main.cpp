@@ -9,7 +9,7 @@
 #include "presentation/GameEnd.h"
 #include "automation/StateDump.h"
 #include "events/RuntimeMenu.h"
-#include "formats/png/ImageFile.h"
+#include "formats/png/Png.h"
 #include "platform/Menus.h"
 #include "automation/EventScript.h"
 #include "platform/headless/HeadlessEventPlayer.h"

@@ -40,13 +40,13 @@ TEST(Conversions, ColourAndFlags) {
 }
 
 TEST(Conversions, Pictures) {
-    EXPECT_EQ(Conversions::PictureToString(nullptr, false), "");
+    EXPECT_EQ(Conversions::PictureToString(nullptr), "");
     EXPECT_EQ(Conversions::StringToPicture("", false), nullptr);
     EXPECT_EQ(Conversions::StringToPicture("not a picture at all", false), nullptr);
 
     auto pic = std::make_shared<Picture>(3, 2);
     pic->setPixel(2, 1, 0xABCDEF);
-    std::string data = Conversions::PictureToString(pic, false);
+    std::string data = Conversions::PictureToString(pic);
     EXPECT_EQ(data, EncodePict(*pic));
     PicturePtr back = Conversions::StringToPicture(data, false);
     ASSERT_NE(back, nullptr);

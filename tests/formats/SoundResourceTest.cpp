@@ -2,8 +2,9 @@
 
 #include <random>
 
-#include "formats/io/ByteReader.h"
+#include "formats/io/ByteWriter.h"
 #include "formats/snd/SoundResource.h"
+#include "formats/wav/WavFile.h"
 
 namespace kl {
 
