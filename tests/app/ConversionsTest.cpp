@@ -2,6 +2,7 @@
 
 #include "formats/datafile/Conversions.h"
 #include "formats/pict/Pict.h"
+#include "formats/png/Png.h"
 
 using namespace kl;
 using namespace std::string_literals;
@@ -51,6 +52,9 @@ TEST(Conversions, Pictures) {
     PicturePtr back = Conversions::StringToPicture(data, false);
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(*back, *pic);
-    // Image files (flag true) are not read by the core.
+    // With flag true the bytes are an image file (PNG), not PICT data.
     EXPECT_EQ(Conversions::StringToPicture(data, true), nullptr);
+    PicturePtr fromPng = Conversions::StringToPicture(EncodePng(*pic), true);
+    ASSERT_NE(fromPng, nullptr);
+    EXPECT_EQ(*fromPng, *pic);
 }

@@ -32,15 +32,15 @@ Decoded<PcmSound> DecodeWav(std::string_view data) {
         const std::string_view body = r.bytes(std::min<size_t>(size, r.remaining()));
         if (id == "fmt ") {
             ByteReader f(body, "the fmt chunk");
-            unsigned tag = f.u16le();
-            channels = f.u16le();
-            rate = f.u32le();
-            f.skip(4);  // byte rate
-            blockAlign = f.u16le();
-            bits = f.u16le();
+            unsigned tag = f.u16le("the format");
+            channels = f.u16le("the channel count");
+            rate = f.u32le("the sample rate");
+            f.skip(4, "the byte rate");
+            blockAlign = f.u16le("the block alignment");
+            bits = f.u16le("the sample size");
             if (tag == kFormatExtensible) {
-                f.skip(2 + 2 + 4);  // extension size, valid bits, channel mask
-                tag = f.u16le();    // the sub-format GUID starts with the format tag
+                f.skip(2 + 2 + 4, "the format extension");  // extension size, valid bits, channel mask
+                tag = f.u16le("the sub-format");  // the sub-format GUID starts with the format tag
             }
             if (!f.ok()) return Refuse(f.problem());
             if (tag != kFormatPcm) return Refuse("the WAVE format " + std::to_string(tag) + " is not PCM");
