@@ -8,6 +8,7 @@
 #include "presentation/Game.h"
 #include "presentation/GameEnd.h"
 #include "automation/EventPlayer.h"
+#include "formats/png/Png.h"
 #include "automation/EventScript.h"
 #include "automation/Screenshot.h"
 #include "automation/StateDump.h"

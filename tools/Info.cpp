@@ -1,9 +1,10 @@
 #include "tools/Info.h"
 
-#include "formats/io/DataReader.h"
+#include "formats/io/ByteReader.h"
 #include "formats/datafile/RecordFormat.h"
 #include "formats/datafile/Settings.h"
 #include "formats/pict/Pict.h"
+#include "formats/snd/SoundResource.h"
 
 namespace kl::tool {
 
@@ -18,7 +19,7 @@ std::string FirstLine(const std::string& text) {
 std::string PictureSize(const std::string& pict) {
     if (pict.empty()) return "none";
     auto p = DecodePict(pict);
-    if (!p) return std::to_string(pict.size()) + " bytes (not decoded)";
+    if (!p) return std::to_string(pict.size()) + " bytes (refused)";
     return std::to_string(p->width()) + "x" + std::to_string(p->height());
 }
 }  // namespace
@@ -38,13 +39,25 @@ void PrintInfo(const DataFile& f, std::ostream& out) {
         << "Sounds: " << f.sounds.size() << "\n"
         << "Methods: " << f.methods.size() << "\n"
         << "Game menu items: " << f.menuItems.size() << "\n";
+    // Only the sprite pictures the player would refuse get a line.
+    for (size_t i = 0; i < f.sprites.size(); ++i) {
+        const SpriteRecord& r = f.sprites[i];
+        for (const auto& [what, data] : {std::pair{"picture", &r.picture}, std::pair{"mask", &r.mask}}) {
+            if (data->empty()) continue;
+            if (auto p = DecodePict(*data); !p)
+                out << "  sprite " << i + 1 << " \"" << r.name << "\" " << what << ": refused: " << p.error().text
+                    << "\n";
+        }
+    }
     for (size_t i = 0; i < f.sounds.size(); ++i) {
         const SoundRecord& r = f.sounds[i];
         out << "  sound " << i + 1 << " \"" << r.name << "\": "
             << (r.data.empty() ? "file " + r.fileName
                                : (IsQuickTimeSoundData(r.data) ? "QuickTime, " : "sound resource, ") +
-                                     std::to_string(r.data.size()) + " bytes")
-            << "\n";
+                                     std::to_string(r.data.size()) + " bytes");
+        if (!r.data.empty() && !IsQuickTimeSoundData(r.data))
+            if (auto pcm = DecodeSndResource(r.data); !pcm) out << ", refused: " << pcm.error().text;
+        out << "\n";
     }
     for (size_t i = 0; i < f.cards.size(); ++i) {
         out << "  card " << i + 1 << ": ";
@@ -55,6 +68,9 @@ void PrintInfo(const DataFile& f, std::ostream& out) {
             out << c.numButtons() << " buttons, " << c.clickAreas.size() << " click areas, " << scripts
                 << " scripts, picture " << PictureSize(c.picture) << (c.flags & 1 ? " (wide)" : "") << ", text \""
                 << FirstLine(c.text) << "\"\n";
+            if (!c.picture.empty())
+                if (auto p = DecodePict(c.picture); !p)
+                    out << "  card " << i + 1 << " picture: refused: " << p.error().text << "\n";
         } catch (const DataError& e) {
             out << "damaged (" << e.problem << ")\n";
         }

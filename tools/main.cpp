@@ -9,9 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/App.h"
 #include "formats/datafile/DataFile.h"
-#include "formats/io/DataReader.h"
+#include "formats/io/ByteReader.h"
 #include "platform/std/StdFileSystem.h"
 #include "tools/Info.h"
 #include "formats/datafile/DataFileWriter.h"
@@ -37,7 +36,7 @@ int Usage(const std::string& error) {
 // The data file of GAME, split into its records; prints the fault and gives nothing on failure.
 std::optional<kl::DataFile> Load(const std::string& game, std::string& path) {
     kl::StdFileSystem files;
-    path = kl::App::FindDataFile(files, game);
+    path = kl::FindDataFile(files, game);
     if (path.empty()) {
         std::cerr << "kestrelite-tool: can't find kestrelite.dat in " << game << "\n";
         return std::nullopt;

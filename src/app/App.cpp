@@ -9,7 +9,7 @@
 #include "formats/datafile/DataFile.h"
 #include "formats/datafile/Settings.h"
 #include "formats/text/Utf8.h"
-#include "formats/io/DataReader.h"
+#include "formats/io/ByteReader.h"
 #include "presentation/Game.h"
 #include "presentation/GameEnd.h"
 #include "commands/DialogTools.h"
@@ -105,17 +105,7 @@ void Load(Game& game, const DataFile& f) {
 }  // namespace
 
 std::string App::FindDataFile(const FileSystem& fs, const std::string& gameArg) {
-    std::string base = gameArg;
-    if (base.empty()) base = ChildPath(ParentFolder(ParentFolder(fs.executablePath())), "Resources");
-    if (fs.isDirectory(base)) {
-        // A folder holding the file, or an application bundle.
-        for (const char* sub : {"kestrelite.dat", "Contents/Resources/kestrelite.dat"}) {
-            std::string p = ChildPath(base, sub);
-            if (fs.exists(p) && !fs.isDirectory(p)) return p;
-        }
-        return {};
-    }
-    return fs.exists(base) ? base : std::string();
+    return kl::FindDataFile(fs, gameArg);
 }
 
 void App::Open(Game& game, const std::string& gameArg) {
@@ -124,7 +114,7 @@ void App::Open(Game& game, const std::string& gameArg) {
         FatalQuit(game, "This application requires QuickTime.", config::kMovieFrameworkAddress);
         return;
     }
-    const std::string path = FindDataFile(p.files(), gameArg);
+    const std::string path = App::FindDataFile(p.files(), gameArg);
     if (path.empty()) {
         FatalQuit(game, "Can't find kestrelite.dat.", kDamaged);
         return;

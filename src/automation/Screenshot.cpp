@@ -4,7 +4,7 @@
 #include <iostream>
 
 #include "presentation/Game.h"
-#include "formats/png/ImageFile.h"
+#include "formats/png/Png.h"
 #include "platform/Window.h"
 #include "presentation/GameWindow.h"
 

@@ -11,7 +11,9 @@ void KLSound::Prepare(Platform& p) {
     BusyCursorOff busy(p);
     if (!isQuickTimeSound) {
         auto pcm = DecodeSndResource(data);
-        if (!pcm) throw UnsupportedFormatError("the sound resource of \"" + name + "\" holds no playable sound");
+        if (!pcm)
+            throw UnsupportedFormatError("the sound resource of \"" + name + "\" holds no playable sound (" +
+                                         pcm.error().text + ")");
         player = p.createSound(name, *pcm);
     } else {
         // A stored movie is handed over as its bytes; the platform keeps any

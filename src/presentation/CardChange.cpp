@@ -20,7 +20,7 @@ namespace {
 // as the original kept only that form. A round trip that yields no picture
 // keeps the picture as it was, so that a codec fault never loses it.
 PicturePtr RoundTrip(const PicturePtr& pic) {
-    PicturePtr back = Conversions::StringToPicture(Conversions::PictureToString(pic, false), false);
+    PicturePtr back = Conversions::StringToPicture(Conversions::PictureToString(pic), false);
     return back ? back : pic;
 }
 
@@ -121,7 +121,7 @@ void GameWindow::ChangeCard(int n) {
         DrawBoxes();
     }
     for (int i = 1; i <= std::min(c.NumButtons, 8); ++i)
-        if (c.Buttons[size_t(i)]) c.Buttons[size_t(i)]->PosessPushButton(win.button(i - 1), false);
+        if (c.Buttons[size_t(i)]) c.Buttons[size_t(i)]->PosessPushButton(win.button(i - 1));
     if (!c.WidePicture) {
         field.setStyledText(c.Text, ParseStyl(c.Styl));
         field.setSelection(0, 0);

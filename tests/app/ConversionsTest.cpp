@@ -2,6 +2,7 @@
 
 #include "formats/datafile/Conversions.h"
 #include "formats/pict/Pict.h"
+#include "formats/png/Png.h"
 
 using namespace kl;
 using namespace std::string_literals;
@@ -40,17 +41,20 @@ TEST(Conversions, ColourAndFlags) {
 }
 
 TEST(Conversions, Pictures) {
-    EXPECT_EQ(Conversions::PictureToString(nullptr, false), "");
+    EXPECT_EQ(Conversions::PictureToString(nullptr), "");
     EXPECT_EQ(Conversions::StringToPicture("", false), nullptr);
     EXPECT_EQ(Conversions::StringToPicture("not a picture at all", false), nullptr);
 
     auto pic = std::make_shared<Picture>(3, 2);
     pic->setPixel(2, 1, 0xABCDEF);
-    std::string data = Conversions::PictureToString(pic, false);
+    std::string data = Conversions::PictureToString(pic);
     EXPECT_EQ(data, EncodePict(*pic));
     PicturePtr back = Conversions::StringToPicture(data, false);
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(*back, *pic);
-    // Image files (flag true) are not read by the core.
+    // With flag true the bytes are an image file (PNG), not PICT data.
     EXPECT_EQ(Conversions::StringToPicture(data, true), nullptr);
+    PicturePtr fromPng = Conversions::StringToPicture(EncodePng(*pic), true);
+    ASSERT_NE(fromPng, nullptr);
+    EXPECT_EQ(*fromPng, *pic);
 }

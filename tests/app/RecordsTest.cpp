@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "GameFiles.h"
-#include "formats/io/DataReader.h"
+#include "formats/io/ByteReader.h"
 #include "formats/datafile/Records.h"
 #include "platform/headless/HeadlessWindow.h"
 #include "formats/datafile/DataFileWriter.h"
@@ -153,7 +153,7 @@ TEST(Records, BlankCaptionHidesTheButton) {
         KLButton b;
         b.Caption = caption;
         b.Visible = b.Enabled = true;
-        b.PosessPushButton(pb, true);
+        b.PosessPushButton(pb);
         EXPECT_FALSE(pb.visible()) << "'" << caption << "'";
         EXPECT_TRUE(pb.enabled());
     }
@@ -161,7 +161,7 @@ TEST(Records, BlankCaptionHidesTheButton) {
     b.Caption = "  ";
     b.Visible = true;
     b.Bold = true;
-    b.PosessPushButton(pb, true);
+    b.PosessPushButton(pb);
     EXPECT_TRUE(pb.visible());
     EXPECT_TRUE(pb.bold());
     EXPECT_EQ(pb.caption(), "  ");

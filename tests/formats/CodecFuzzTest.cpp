@@ -9,6 +9,7 @@
 #include "PictWriter.h"
 #include "formats/pict/Pict.h"
 #include "formats/snd/SoundResource.h"
+#include "formats/wav/WavFile.h"
 #include "formats/styl/Styl.h"
 
 namespace kl {
@@ -114,7 +115,10 @@ TEST(CodecFuzzTest, PictDecoderSurvivesDamagedData) {
     int decoded = 0;
     fuzz(pictSeeds(), 101, 6000, [&](std::string_view d) {
         auto p = DecodePict(d);
-        if (!p) return;
+        if (!p) {
+            ASSERT_FALSE(p.error().text.empty());  // every refusal says why
+            return;
+        }
         ++decoded;
         ASSERT_FALSE(p->empty());
         ASSERT_LE(p->width(), pict::kMaxSide);
@@ -136,13 +140,18 @@ TEST(CodecFuzzTest, SoundDecodersSurviveDamagedData) {
         snd.push_back(EncodeSndResource(p));
         wav.push_back(EncodeWav(p));
     }
-    auto check = [](std::string_view d, const std::optional<PcmSound>& s,
-                    const std::function<std::optional<PcmSound>(std::string_view)>& decode,
+    auto check = [](std::string_view d, const Decoded<PcmSound>& s,
+                    const std::function<Decoded<PcmSound>(std::string_view)>& decode,
                     const std::function<std::string(const PcmSound&)>& encode) {
-        if (!s) return;
+        if (!s) {
+            ASSERT_FALSE(s.error().text.empty());
+            return;
+        }
         ASSERT_LE(s->samples.size(), d.size() * 2);
         ASSERT_EQ(s->samples.size() % size_t(s->channels), 0u);
-        ASSERT_EQ(decode(encode(*s)), s);
+        auto back = decode(encode(*s));
+        ASSERT_TRUE(back) << back.error().text;
+        ASSERT_EQ(*back, *s);
     };
     fuzz(snd, 202, 4000, [&](std::string_view d) { check(d, DecodeSndResource(d), DecodeSndResource, EncodeSndResource); });
     fuzz(wav, 203, 4000, [&](std::string_view d) { check(d, DecodeWav(d), DecodeWav, EncodeWav); });

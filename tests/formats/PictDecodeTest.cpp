@@ -340,7 +340,7 @@ TEST(PictDecodeTest, PictureWithoutImagesIsWhite) {
 
 // ---- Damaged data ------------------------------------------------------------
 
-TEST(PictDecodeTest, DataThatHoldsNoPictureGivesNone) {
+TEST(PictDecodeTest, DataThatHoldsNoPictureGivesNoneAndSaysWhy) {
     auto frameOnly = [](QdRect frame, std::string tail) {
         ByteWriter w;
         w.u16(0);
@@ -349,21 +349,41 @@ TEST(PictDecodeTest, DataThatHoldsNoPictureGivesNone) {
         return w.take();
     };
     const std::string v2("\x00\x11\x02\xFF", 4), end("\x00\xFF", 2);
-    const std::string cases[] = {
-        "",
-        std::string(10, '\0'),
-        frameOnly({0, 0, 2, 2}, ""),
-        frameOnly({0, 0, 2, 2}, "\x11"),
-        frameOnly({0, 0, 2, 2}, std::string("\x00\x11\x03\xFF", 4) + end),   // unknown version
-        frameOnly({0, 0, 0, 2}, v2 + end),                                   // empty frame
-        frameOnly({5, 5, 2, 2}, v2 + end),                                   // upside down
-        frameOnly({0, 0, 2, 20000}, v2 + end),                               // too wide
-        frameOnly({0, 0, 16000, 16000}, v2 + end),                           // too many pixels for the data
-        frameOnly({0, 0, 2, 2}, v2 + std::string("\x00\xA1\x00\x01\x7F\xFF", 6)),  // comment past the end
-        frameOnly({0, 0, 2, 2}, v2 + std::string("\x00\x01\x00\x01", 4)),  // region shorter than its size word
-        frameOnly({0, 0, 2, 2}, v2 + std::string("\x00\xD0\xFF\xFF\xFF\xFF", 6)),  // huge reserved length
+    const std::string shortHeader = "the picture data is shorter than its header";
+    const std::pair<std::string, std::string> cases[] = {
+        {"", shortHeader},
+        {std::string(10, '\0'), shortHeader},
+        {frameOnly({0, 0, 2, 2}, ""), shortHeader},
+        {frameOnly({0, 0, 2, 2}, "\x11"), shortHeader},
+        {frameOnly({0, 0, 2, 2}, std::string("\x00\x11\x03\xFF", 4) + end), "the picture has no version opcode"},
+        {frameOnly({0, 0, 0, 2}, v2 + end), "the picture frame is empty"},
+        {frameOnly({5, 5, 2, 2}, v2 + end), "the picture frame is empty"},  // upside down
+        {frameOnly({0, 0, 2, 20000}, v2 + end), "the picture frame is 20000x2 pixels; a side may be at most 16384"},
+        {frameOnly({0, 0, 16000, 16000}, v2 + end),
+         "the picture frame is 16000x16000 pixels, more than its 16 bytes can hold"},
+        {frameOnly({0, 0, 2, 2}, v2 + std::string("\x00\xA1\x00\x01\x7F\xFF", 6)),  // comment past the end
+         "opcode 0x00A1 runs past the end of the picture"},
+        {frameOnly({0, 0, 2, 2}, v2 + std::string("\x00\x01\x00\x01", 4)),  // region shorter than its size word
+         "opcode 0x0001 runs past the end of the picture"},
+        {frameOnly({0, 0, 2, 2}, v2 + std::string("\x00\xD0\xFF\xFF\xFF\xFF", 6)),  // huge reserved length
+         "opcode 0x00D0 runs past the end of the picture"},
+        {frameOnly({0, 0, 2, 2}, v2), "the picture ends without an end opcode"},
+        {frameOnly({0, 0, 2, 2}, "\x11\x01\xA1"), "opcode 0xA1 runs past the end of the picture"},  // version 1
     };
-    for (const auto& c : cases) EXPECT_FALSE(DecodePict(c)) << testing::PrintToString(c);
+    for (const auto& [data, reason] : cases) {
+        auto pic = DecodePict(data);
+        ASSERT_FALSE(pic) << testing::PrintToString(data);
+        EXPECT_EQ(pic.error().text, reason) << testing::PrintToString(data);
+    }
+}
+
+TEST(PictDecodeTest, AnImageThatCannotBeReadIsNamedByItsOpcode) {
+    PictWriter pw({0, 0, 2, 8});
+    pw.opcode(0x0098);
+    pw.pixMap(8, {0, 0, 2, 8}, 0, 3, 1);  // 3 bits a pixel: no such depth
+    auto pic = DecodePict(pw.finish());
+    ASSERT_FALSE(pic);
+    EXPECT_EQ(pic.error().text, "opcode 0x0098 holds an image that cannot be read");
 }
 
 TEST(PictDecodeTest, CutOffImagesKeepTheRowsThatArrived) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "formats/io/ByteReader.h"
+#include "formats/io/ByteWriter.h"
 #include "formats/pict/PackBits.h"
 #include "formats/pict/PictFormat.h"
 
@@ -113,14 +113,14 @@ public:
                 continue;
             }
             std::string p = unit == 2 ? PackWords(row) : PackBits(row.data(), row.size());
-            if (rowBytes > 250) w_.u16(unsigned(p.size()));
-            else w_.u8(unsigned(p.size()));
+            if (rowBytes > 250) w_.u16(p.size(), "a packed row's length");
+            else w_.u8(p.size(), "a packed row's length");
             w_.bytes(p);
         }
     }
     std::string finish() {
         opcode(v1_ ? 0xFF : 0x00FF);
-        w_.patch16(0, unsigned(w_.size() & 0xFFFF));
+        w_.patch16(0, w_.size() & 0xFFFF);  // the size word keeps only the low 16 bits
         return w_.take();
     }
 

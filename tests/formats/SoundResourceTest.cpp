@@ -2,8 +2,9 @@
 
 #include <random>
 
-#include "formats/io/ByteReader.h"
+#include "formats/io/ByteWriter.h"
 #include "formats/snd/SoundResource.h"
+#include "formats/wav/WavFile.h"
 
 namespace kl {
 
@@ -159,25 +160,42 @@ TEST(SoundResourceTest, ReadsHandBuiltResources) {
     }
 }
 
-TEST(SoundResourceTest, RefusesResourcesWithoutPlayableSamples) {
+TEST(SoundResourceTest, RefusesResourcesWithoutPlayableSamplesAndSaysWhy) {
     const std::string header = standardHeader(22050u << 16, "ab");
-    const std::pair<const char*, std::string> cases[] = {
-        {"empty", ""},
-        {"format 3", "\0\3" + format2({{0x8051, 14}}, header).substr(2)},
-        {"no commands", format2({}, header)},
-        {"only other commands", format2({{0x8003, 14}, {0x0051, 14}}, header)},
-        {"offset past the end", format2({{0x8051, 999}}, header)},
-        {"header cut short", format2({{0x8051, 14}}, header.substr(0, 21))},
-        {"command list cut short", format2({{0x8051, 14}}, "").substr(0, 10)},
-        {"synth list past the end", std::string("\0\1\x7F\xFF", 4)},
-        {"rate 0", format2({{0x8051, 14}}, standardHeader(0, "ab"))},
-        {"unknown encoding", format2({{0x8051, 14}}, [] { auto h = standardHeader(22050u << 16, "ab"); h[20] = 1; return h; }())},
-        {"three channels", format2({{0x8051, 14}}, extendedHeader(0xFF, 3, 1, 8, "", "abc"))},
-        {"24-bit", format2({{0x8051, 14}}, extendedHeader(0xFF, 1, 1, 24, "", "abc"))},
-        {"MACE", format2({{0x8051, 14}}, extendedHeader(0xFE, 1, 6, 8, "MAC3", "abcdef"))},
-        {"IMA", format2({{0x8051, 14}}, extendedHeader(0xFE, 1, 64, 16, "ima4", std::string(34, 'x')))},
+    const std::string pastEnd = " runs past the end of the sound resource";
+    const struct {
+        const char* name;
+        std::string data, reason;
+    } cases[] = {
+        {"empty", "", "the format" + pastEnd},
+        {"format 3", std::string("\0\3", 2) + format2({{0x8051, 14}}, header).substr(2),
+         "the sound resource's format 3 is not 1 or 2"},
+        {"no commands", format2({}, header), "the sound resource has no sampled sound command"},
+        {"only other commands", format2({{0x8003, 14}, {0x0051, 14}}, header),
+         "the sound resource has no sampled sound command"},
+        {"offset past the end", format2({{0x8051, 999}}, header), "the sound header" + pastEnd},
+        {"header cut short", format2({{0x8051, 14}}, header.substr(0, 21)), "the sound header" + pastEnd},
+        {"command list cut short", format2({{0x8051, 14}}, "").substr(0, 10), "the command list" + pastEnd},
+        {"synth list past the end", std::string("\0\1\x7F\xFF", 4), "the synthesizer list" + pastEnd},
+        {"rate 0", format2({{0x8051, 14}}, standardHeader(0, "ab")), "the sound header gives a sample rate of 0"},
+        {"unknown encoding", format2({{0x8051, 14}}, [] { auto h = standardHeader(22050u << 16, "ab"); h[20] = 1; return h; }()),
+         "the sound header's encoding 0x01 is not known"},
+        {"three channels", format2({{0x8051, 14}}, extendedHeader(0xFF, 3, 1, 8, "", "abc")),
+         "the sound header gives 3 channels; 1 or 2 are played"},
+        {"24-bit", format2({{0x8051, 14}}, extendedHeader(0xFF, 1, 1, 24, "", "abc")),
+         "the sample size of 24 bits is not 8 or 16"},
+        {"MACE", format2({{0x8051, 14}}, extendedHeader(0xFE, 1, 6, 8, "MAC3", "abcdef")),
+         "the compressed sound format 'MAC3' is not supported"},
+        {"IMA", format2({{0x8051, 14}}, extendedHeader(0xFE, 1, 64, 16, "ima4", std::string(34, 'x'))),
+         "the compressed sound format 'ima4' is not supported"},
+        {"extended header cut short", format2({{0x8051, 14}}, extendedHeader(0xFF, 1, 1, 16, "", "").substr(0, 30)),
+         "the extended sound header" + pastEnd},
     };
-    for (const auto& [name, data] : cases) EXPECT_FALSE(DecodeSndResource(data)) << name;
+    for (const auto& c : cases) {
+        auto got = DecodeSndResource(c.data);
+        ASSERT_FALSE(got) << c.name;
+        EXPECT_EQ(got.error().text, c.reason) << c.name;
+    }
 }
 
 TEST(SoundResourceTest, EveryTruncationIsSafe) {
@@ -262,22 +280,31 @@ TEST(WavTest, ReadsFilesWithOtherChunksAndPadding) {
     }
 }
 
-TEST(WavTest, RefusesWhatIsNotEightOrSixteenBitPcm) {
+TEST(WavTest, RefusesWhatIsNotEightOrSixteenBitPcmAndSaysWhy) {
     const std::string data = chunk("data", "abcd");
-    const std::pair<const char*, std::string> cases[] = {
-        {"empty", ""},
-        {"not RIFF", "RIFX" + riff(chunk("fmt ", fmtBody(1, 1, 8000, 8)) + data).substr(4)},
-        {"not WAVE", "RIFF\0\0\0\0AVI " + chunk("fmt ", fmtBody(1, 1, 8000, 8)) + data},
-        {"no data", riff(chunk("fmt ", fmtBody(1, 1, 8000, 8)))},
-        {"no fmt", riff(data)},
-        {"float", riff(chunk("fmt ", fmtBody(3, 1, 8000, 32)) + data)},
-        {"extensible float", riff(chunk("fmt ", fmtBody(3, 1, 8000, 32, true)) + data)},
-        {"24-bit", riff(chunk("fmt ", fmtBody(1, 1, 8000, 24)) + data)},
-        {"three channels", riff(chunk("fmt ", fmtBody(1, 3, 8000, 16)) + data)},
-        {"rate 0", riff(chunk("fmt ", fmtBody(1, 1, 0, 16)) + data)},
-        {"fmt cut short", riff(chunk("fmt ", fmtBody(1, 1, 8000, 16).substr(0, 12)) + data)},
+    const struct {
+        const char* name;
+        std::string data, reason;
+    } cases[] = {
+        {"empty", "", "not a RIFF file"},
+        {"not RIFF", "RIFX" + riff(chunk("fmt ", fmtBody(1, 1, 8000, 8)) + data).substr(4), "not a RIFF file"},
+        {"not WAVE", "RIFF\0\0\0\0AVI " + chunk("fmt ", fmtBody(1, 1, 8000, 8)) + data, "not a WAVE file"},
+        {"no data", riff(chunk("fmt ", fmtBody(1, 1, 8000, 8))), "the WAVE file has no data chunk"},
+        {"no fmt", riff(data), "the WAVE file has no fmt chunk"},
+        {"float", riff(chunk("fmt ", fmtBody(3, 1, 8000, 32)) + data), "the WAVE format 3 is not PCM"},
+        {"extensible float", riff(chunk("fmt ", fmtBody(3, 1, 8000, 32, true)) + data), "the WAVE format 3 is not PCM"},
+        {"24-bit", riff(chunk("fmt ", fmtBody(1, 1, 8000, 24)) + data), "the sample size of 24 bits is not 8 or 16"},
+        {"three channels", riff(chunk("fmt ", fmtBody(1, 3, 8000, 16)) + data),
+         "the WAVE file has 3 channels; 1 or 2 are played"},
+        {"rate 0", riff(chunk("fmt ", fmtBody(1, 1, 0, 16)) + data), "the sample rate 0 is not usable"},
+        {"fmt cut short", riff(chunk("fmt ", fmtBody(1, 1, 8000, 16).substr(0, 12)) + data),
+         "the block alignment runs past the end of the fmt chunk"},
     };
-    for (const auto& [name, bytes] : cases) EXPECT_FALSE(DecodeWav(bytes)) << name;
+    for (const auto& c : cases) {
+        auto got = DecodeWav(c.data);
+        ASSERT_FALSE(got) << c.name;
+        EXPECT_EQ(got.error().text, c.reason) << c.name;
+    }
 }
 
 TEST(WavTest, EveryTruncationIsSafe) {

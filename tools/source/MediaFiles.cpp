@@ -2,15 +2,16 @@
 
 #include <stdexcept>
 
-#include "formats/png/ImageFile.h"
 #include "formats/pict/Pict.h"
+#include "formats/png/Png.h"
 #include "formats/snd/SoundResource.h"
+#include "formats/wav/WavFile.h"
 
 namespace kl::source {
 
 std::string PngToPict(const std::string& png) {
-    auto p = DecodeImageFile(png);
-    if (!p) throw std::runtime_error("not a picture the image reader knows");
+    auto p = DecodePng(png);
+    if (!p) throw std::runtime_error(p.error().text);
     std::string pict = EncodePict(*p);
     if (pict.empty()) throw std::runtime_error("the picture could not be encoded as PICT data");
     return pict;
@@ -29,8 +30,8 @@ std::optional<std::string> PictToPng(const std::string& pict) {
 }
 
 SpriteData PngToSprite(const std::string& png) {
-    auto p = DecodeImageFile(png);
-    if (!p) throw std::runtime_error("not a picture the image reader knows");
+    auto p = DecodePng(png);
+    if (!p) throw std::runtime_error(p.error().text);
     SpriteData s;
     if (p->hasMask()) {
         Picture m(p->width(), p->height());
@@ -70,7 +71,7 @@ std::optional<std::string> SpriteToPng(const std::string& picture, const std::st
 
 std::string WavToSnd(const std::string& wav) {
     auto pcm = DecodeWav(wav);
-    if (!pcm) throw std::runtime_error("not a PCM WAV file");
+    if (!pcm) throw std::runtime_error("not a PCM WAV file: " + pcm.error().text);
     std::string snd = EncodeSndResource(*pcm);
     if (snd.empty()) throw std::runtime_error("the sound could not be encoded as a sound resource");
     return snd;

@@ -1,6 +1,7 @@
 #include "formats/datafile/Conversions.h"
 
 #include "formats/pict/Pict.h"
+#include "formats/png/Png.h"
 
 namespace kl::Conversions {
 
@@ -28,11 +29,11 @@ bool NthBit(int value, int n) {
 }
 
 PicturePtr StringToPicture(std::string_view data, bool flag) {
-    if (flag || data.empty()) return nullptr;
-    auto pic = DecodePict(data);
+    if (data.empty()) return nullptr;
+    auto pic = flag ? DecodePng(data) : DecodePict(data);
     return pic ? std::make_shared<Picture>(std::move(*pic)) : nullptr;
 }
 
-std::string PictureToString(const PicturePtr& pic, bool) { return pic ? EncodePict(*pic) : std::string(); }
+std::string PictureToString(const PicturePtr& pic) { return pic ? EncodePict(*pic) : std::string(); }
 
 }  // namespace kl::Conversions

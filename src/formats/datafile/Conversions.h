@@ -22,12 +22,11 @@ Color StringToColor(std::string_view s);
 // True when flag n (1 = 0x80 ... 8 = 0x01) of value is set.
 bool NthBit(int value, int n);
 // The picture of PICT picture data; none when the data holds no decodable
-// picture. With flag true the bytes would be an image file of the platform's
-// image reader: no caller of the player passes true, and the core has no image
-// file reader, so flag true gives none.
+// picture. With flag true the bytes are an image file instead: PNG, the image
+// file format the player reads (no caller of the player passes true).
 PicturePtr StringToPicture(std::string_view data, bool flag);
-// pic as PICT picture data; the empty string when pic is none. flag has no effect.
-std::string PictureToString(const PicturePtr& pic, bool flag);
+// pic as PICT picture data; the empty string when pic is none.
+std::string PictureToString(const PicturePtr& pic);
 
 }  // namespace Conversions
 

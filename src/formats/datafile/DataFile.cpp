@@ -1,7 +1,8 @@
 #include "formats/datafile/DataFile.h"
 
-#include "formats/io/DataReader.h"
+#include "formats/io/ByteReader.h"
 #include "formats/datafile/Settings.h"
+#include "platform/FileSystem.h"
 
 namespace kl {
 
@@ -10,7 +11,8 @@ std::string Numbered(const char* kind, size_t i) { return std::string(kind) + " 
 }  // namespace
 
 DataFile ParseDataFile(std::string_view bytes) {
-    DataReader r(bytes, "the settings record", true);
+    ByteReader r(bytes, "the file", ByteReader::OnShort::Throw);
+    r.setWhere("the settings record");
     DataFile f;
     f.settings = std::string(r.bytes(r.u16("the length"), "the record"));
 
@@ -76,6 +78,20 @@ DataFile ParseDataFile(std::string_view bytes) {
     }
     f.trailing = r.rest();
     return f;
+}
+
+std::string FindDataFile(const FileSystem& fs, const std::string& gameArg) {
+    std::string base = gameArg;
+    if (base.empty()) base = ChildPath(ParentFolder(ParentFolder(fs.executablePath())), "Resources");
+    if (fs.isDirectory(base)) {
+        // A folder holding the file, or an application bundle.
+        for (const char* sub : {"kestrelite.dat", "Contents/Resources/kestrelite.dat"}) {
+            std::string p = ChildPath(base, sub);
+            if (fs.exists(p) && !fs.isDirectory(p)) return p;
+        }
+        return {};
+    }
+    return fs.exists(base) ? base : std::string();
 }
 
 bool IsQuickTimeSoundData(std::string_view data) {

@@ -51,6 +51,12 @@ struct DataFile {
 // Throws DataError naming the item when the file ends before it.
 DataFile ParseDataFile(std::string_view bytes);
 
+class FileSystem;
+// The path of kestrelite.dat for a GAME argument: the file itself, a folder
+// holding one, or a .app bundle (its Contents/Resources). With no argument:
+// the folder Resources two levels above the executable. Empty when none found.
+std::string FindDataFile(const FileSystem& fs, const std::string& gameArg);
+
 // The data of a stored QuickTime sound opens with a 32-byte "ftyp" box of brand "qt".
 bool IsQuickTimeSoundData(std::string_view data);
 

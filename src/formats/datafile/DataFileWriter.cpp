@@ -6,32 +6,7 @@ namespace kl {
 
 namespace {
 
-class Out {
-public:
-    explicit Out(std::string where) : where_(std::move(where)) {}
-    void number(uint64_t v, int bytes, const char* item) {
-        if (bytes < 8 && v >> (8 * bytes)) fail(item, uint64_t(1) << (8 * bytes));
-        for (int i = bytes - 1; i >= 0; --i) s_ += char((v >> (8 * i)) & 0xFF);
-    }
-    void u8(uint64_t v, const char* item) { number(v, 1, item); }
-    void u16(uint64_t v, const char* item) { number(v, 2, item); }
-    void u24(uint64_t v, const char* item) { number(v, 3, item); }
-    void u32(uint64_t v, const char* item) { number(v, 4, item); }
-    void raw(const std::string& b) { s_ += b; }
-    // A length of the given width, then the bytes.
-    void block(const std::string& b, int lengthBytes, const char* item) {
-        number(b.size(), lengthBytes, item);
-        s_ += b;
-    }
-    std::string take() { return std::move(s_); }
-
-private:
-    [[noreturn]] void fail(const char* item, uint64_t limit) const {
-        throw WriteError(where_ + ": " + item + " does not fit (the limit is " + std::to_string(limit - 1) + ")");
-    }
-    std::string where_;
-    std::string s_;
-};
+using Out = ByteWriter;  // range-checked: a value too big for its field is a WriteError
 
 const char* Flag(bool b) { return b ? "1" : "0"; }
 
@@ -39,19 +14,19 @@ const char* Flag(bool b) { return b ? "1" : "0"; }
 
 std::string EncodeSettings(const Settings& g) {
     Out o("the settings");
-    o.u16(uint64_t(g.numcards), "the card count");
+    o.u16(g.numcards, "the card count");
     o.block(g.thegamename, 1, "the game name");
-    o.raw(Flag(g.HideDesk));
-    o.raw(Flag(g.Centered));
-    o.raw(Flag(g.Fullscreen));
+    o.bytes(Flag(g.HideDesk));
+    o.bytes(Flag(g.Centered));
+    o.bytes(Flag(g.Fullscreen));
     o.block(g.AboutTXT, 1, "the About text");
-    o.u8(uint64_t(g.WindowSize), "the window size");
-    o.u16(uint64_t(g.begincard), "the start card");
-    o.raw(Flag(g.HasNewMenu));
-    o.raw(Flag(g.HasOpenSaveMenus));
-    o.raw(Flag(g.HasGameMenu));
+    o.u8(g.WindowSize, "the window size");
+    o.u16(g.begincard, "the start card");
+    o.bytes(Flag(g.HasNewMenu));
+    o.bytes(Flag(g.HasOpenSaveMenus));
+    o.bytes(Flag(g.HasGameMenu));
     o.block(g.GameMenuName, 1, "the Game menu title");
-    o.raw(Flag(g.hidetitlebar));
+    o.bytes(Flag(g.hidetitlebar));
     return o.take();
 }
 
@@ -147,7 +122,7 @@ std::string EncodeDataFile(const DataFile& f) {
         o.block(m.commandKey, 1, "a menu item command key");
         o.block(m.script, 4, "a menu item script");
     }
-    o.raw(f.trailing);
+    o.bytes(f.trailing);
     return o.take();
 }
 

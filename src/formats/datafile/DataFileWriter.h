@@ -3,20 +3,17 @@
 // tests that build data files in memory.
 #pragma once
 
-#include <stdexcept>
 #include <string>
 
 #include "formats/datafile/DataFile.h"
-#include "formats/datafile/Settings.h"
 #include "formats/datafile/RecordFormat.h"
+#include "formats/datafile/Settings.h"
+#include "formats/io/ByteWriter.h"
 
 namespace kl {
 
 // Something that the stored form cannot hold (a name longer than 255 bytes,
-// more than 15 buttons ...). what() names it.
-struct WriteError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
+// more than 15 buttons ...) raises WriteError, whose what() names it.
 
 // A full settings record; flags are written "1" and "0".
 std::string EncodeSettings(const Settings& s);

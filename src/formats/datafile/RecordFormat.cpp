@@ -1,15 +1,15 @@
 #include "formats/datafile/RecordFormat.h"
 
-#include "formats/io/DataReader.h"
+#include "formats/io/ByteReader.h"
 
 namespace kl {
 
 namespace {
-std::string Text(DataReader& r, size_t length, const char* item) { return std::string(r.bytes(length, item)); }
+std::string Text(ByteReader& r, size_t length, const char* item) { return std::string(r.bytes(length, item)); }
 }  // namespace
 
 ButtonRecord ParseButtonRecord(std::string_view record, bool flag) {
-    DataReader r(record, "", false);
+    ByteReader r(record, "the record", ByteReader::OnShort::Throw);
     ButtonRecord b;
     b.flags = uint8_t(r.optU8("the flags"));
     b.caption = Text(r, r.optU8("the caption"), "the caption");
@@ -23,7 +23,7 @@ ButtonRecord ParseButtonRecord(std::string_view record, bool flag) {
 }
 
 ClickAreaRecord ParseClickAreaRecord(std::string_view record, bool flag) {
-    DataReader r(record, "", false);
+    ByteReader r(record, "the record", ByteReader::OnShort::Throw);
     ClickAreaRecord a;
     a.flags = uint8_t(r.optU8("the flags"));
     if (!flag) a.extra = uint8_t(r.optU8("the extra byte"));
@@ -39,7 +39,7 @@ ClickAreaRecord ParseClickAreaRecord(std::string_view record, bool flag) {
 }
 
 CardRecord ParseCardRecord(std::string_view record) {
-    DataReader r(record, "", false);
+    ByteReader r(record, "the record", ByteReader::OnShort::Throw);
     CardRecord c;
     c.flags = uint8_t(r.optU8("the flags"));
     c.text = Text(r, r.optU16("the text"), "the text");

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "formats/datafile/Conversions.h"
-#include "formats/io/DataReader.h"
+#include "formats/io/ByteReader.h"
 #include "formats/datafile/RecordFormat.h"
 #include "formats/text/Utf8.h"
 #include "platform/Window.h"
@@ -96,7 +96,7 @@ void KLCard::ImportFromString(const std::string& record, bool flag1, bool flag2)
     PlaySound = r.sound;
 }
 
-void KLButton::PosessPushButton(PushButton& pb, bool) const {
+void KLButton::PosessPushButton(PushButton& pb) const {
     pb.setEnabled(Enabled);
     pb.setVisible(Caption == "" || Caption == " " ? false : Visible);
     pb.setBold(Bold);

@@ -24,7 +24,7 @@ struct KLButton {
     // Fills this button from a button record; with flag false the record
     // carries the extra byte after the caption.
     void ImportFromString(const std::string& record, bool flag);
-    void PosessPushButton(PushButton& pb, bool flag) const;
+    void PosessPushButton(PushButton& pb) const;
 };
 
 struct KLClickArea {

@@ -2,6 +2,7 @@
 // onto a white picture of the frame's size; the opcodes that draw lines,
 // shapes and text are read past.
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 #include "formats/pict/Pict.h"
@@ -84,6 +85,13 @@ bool Canvas::drawImage(PixelRows& rows, const QdRect& bounds, const QdRect& src,
     return true;
 }
 
+// "opcode 0x00A1" (version 2) or "opcode 0xA1" (version 1).
+std::string opcodeName(unsigned op, bool v1) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, v1 ? "0x%02X" : "0x%04X", op);
+    return std::string("opcode ") + buf;
+}
+
 enum class Drawn { Unreadable, CutShort, Whole };
 
 // BitsRect, BitsRgn, PackBitsRect, PackBitsRgn, DirectBitsRect, DirectBitsRgn.
@@ -128,20 +136,27 @@ void readHeader(ByteReader& r, Canvas& canvas) {
 
 }  // namespace
 
-std::optional<Picture> DecodePict(std::string_view data) {
-    ByteReader r(data);
+Decoded<Picture> DecodePict(std::string_view data) {
+    ByteReader r(data, "the picture");
     r.skip(2);  // picture size: only its low 16 bits, so not to be trusted
     const QdRect frame = readRect(r);
-    if (!r.ok() || r.remaining() < 2) return std::nullopt;
+    if (!r.ok() || r.remaining() < 2) return Refuse("the picture data is shorter than its header");
     const int w = frame.width(), h = frame.height();
-    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide || int64_t(w) * h > pixelBudget(data.size()))
-        return std::nullopt;
+    if (w <= 0 || h <= 0) return Refuse("the picture frame is empty");
+    if (w > kMaxSide || h > kMaxSide)
+        return Refuse("the picture frame is " + std::to_string(w) + "x" + std::to_string(h) +
+                      " pixels; a side may be at most " + std::to_string(kMaxSide));
+    if (int64_t(w) * h > pixelBudget(data.size()))
+        return Refuse("the picture frame is " + std::to_string(w) + "x" + std::to_string(h) +
+                      " pixels, more than its " + std::to_string(data.size()) + " bytes can hold");
 
     const bool v1 = uint8_t(data[10]) == 0x11 && uint8_t(data[11]) == 0x01;
-    if (!v1 && data.substr(10, 4) != std::string_view("\x00\x11\x02\xFF", 4)) return std::nullopt;
+    if (!v1 && data.substr(10, 4) != std::string_view("\x00\x11\x02\xFF", 4))
+        return Refuse("the picture has no version opcode");
 
     Canvas canvas(frame);
     bool drew = false, ended = false;
+    std::string stopped = "the picture ends without an end opcode";
     while (!canvas.exhausted()) {
         if (!v1) r.alignEven();
         if (r.remaining() < (v1 ? 1u : 2u)) break;
@@ -158,12 +173,17 @@ std::optional<Picture> DecodePict(std::string_view data) {
             // read at all ends the picture.
             Drawn d = drawBitsOpcode(r, canvas, op);
             drew = drew || d != Drawn::Unreadable;
-            if (d != Drawn::Whole) break;
+            if (d != Drawn::Whole) {
+                stopped = opcodeName(op, v1) + (r.ok() ? " holds an image that cannot be read"
+                                                       : " runs past the end of the picture");
+                break;
+            }
         } else if (!SkipOpcodeData(r, op, v1)) {
+            stopped = opcodeName(op, v1) + " runs past the end of the picture";
             break;
         }
     }
-    if (!drew && !ended) return std::nullopt;
+    if (!drew && !ended) return Refuse(stopped);
     return canvas.take();
 }
 

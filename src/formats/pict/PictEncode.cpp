@@ -24,7 +24,7 @@ void writeStrip(ByteWriter& out, const Picture& p, int x0, int sw) {
     const QdRect bounds{0, x0, h, x0 + sw};
     out.u16(OpDirectBitsRect);
     out.u32(0xFF);  // baseAddr
-    out.u16(0x8000 | unsigned(rowBytes));
+    out.u16(0x8000 | rowBytes, "the row byte count");
     writeRect(out, bounds);
     out.u16(0);  // pmVersion
     out.u16(4);  // packType: components packed apart
@@ -55,8 +55,8 @@ void writeStrip(ByteWriter& out, const Picture& p, int x0, int sw) {
             planes[size_t(2 * sw + x)] = uint8_t(px[x]);
         }
         std::string packed = PackBits(planes.data(), planes.size());
-        if (rowBytes > 250) out.u16(unsigned(packed.size()));
-        else out.u8(unsigned(packed.size()));
+        if (rowBytes > 250) out.u16(packed.size(), "a packed row's length");
+        else out.u8(packed.size(), "a packed row's length");
         out.bytes(packed);
     }
     out.alignEven();
@@ -67,7 +67,7 @@ void writeStrip(ByteWriter& out, const Picture& p, int x0, int sw) {
 std::string EncodePict(const Picture& p) {
     if (p.empty() || p.width() > kMaxSide || p.height() > kMaxSide) return {};
     const QdRect frame{0, 0, p.height(), p.width()};
-    ByteWriter out;
+    ByteWriter out("the picture");
     out.u16(0);  // picture size, set at the end
     writeRect(out, frame);
     out.u16(OpVersion);
@@ -86,7 +86,7 @@ std::string EncodePict(const Picture& p) {
     for (int x0 = 0; x0 < p.width(); x0 += kMaxStripWidth)
         writeStrip(out, p, x0, std::min(kMaxStripWidth, p.width() - x0));
     out.u16(OpEndPic);
-    out.patch16(0, unsigned(out.size() & 0xFFFF));
+    out.patch16(0, out.size() & 0xFFFF);  // the size word keeps only the low 16 bits
     return out.take();
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "formats/io/ByteReader.h"
+#include "formats/io/ByteWriter.h"
 
 namespace kl::pict {
 
@@ -49,10 +50,10 @@ inline QdRect readRect(ByteReader& r) {
 }
 
 inline void writeRect(ByteWriter& w, const QdRect& q) {
-    w.u16(uint16_t(q.top));
-    w.u16(uint16_t(q.left));
-    w.u16(uint16_t(q.bottom));
-    w.u16(uint16_t(q.right));
+    w.s16(q.top, "a rectangle's top");
+    w.s16(q.left, "a rectangle's left");
+    w.s16(q.bottom, "a rectangle's bottom");
+    w.s16(q.right, "a rectangle's right");
 }
 
 // The fields of a BitMap or PixMap record that say how its pixels are stored.

@@ -5,9 +5,10 @@
 #include "formats/quicktime/MovieDuration.h"
 
 #include <cstdint>
+#include <optional>
 
 #include "formats/io/ByteReader.h"
-#include "formats/snd/SoundResource.h"
+#include "formats/wav/WavFile.h"
 
 namespace kl {
 
@@ -26,8 +27,8 @@ bool NextAtom(ByteReader& r, std::string_view data, Atom& out) {
     out.type = r.bytes(4);
     size_t header = 8;
     if (size == 1) {
-        size = uint64_t(r.u32()) << 32;
-        size |= r.u32();
+        const uint64_t hi = r.u32();
+        size = hi << 32 | r.u32();
         header = 16;
     } else if (size == 0) {
         size = data.size() - start;
@@ -46,6 +47,11 @@ std::optional<Atom> Find(std::string_view data, std::string_view type) {
     return std::nullopt;
 }
 
+uint64_t u64(ByteReader& r) {
+    const uint64_t hi = r.u32();
+    return hi << 32 | r.u32();
+}
+
 // The time scale and duration of an 'mvhd', or the duration of a 'tkhd'
 // (version 0: 32-bit times, version 1: 64-bit).
 bool MovieHeader(std::string_view body, uint32_t& scale, uint64_t& duration) {
@@ -54,7 +60,7 @@ bool MovieHeader(std::string_view body, uint32_t& scale, uint64_t& duration) {
     r.skip(3);
     r.skip(version == 1 ? 16 : 8);
     scale = r.u32();
-    duration = version == 1 ? (uint64_t(r.u32()) << 32 | r.u32()) : r.u32();
+    duration = version == 1 ? u64(r) : r.u32();
     return r.ok() && scale > 0;
 }
 
@@ -64,19 +70,20 @@ bool TrackDuration(std::string_view body, uint64_t& duration) {
     r.skip(3);
     r.skip(version == 1 ? 16 : 8);  // creation and modification times
     r.skip(8);                      // track ID, reserved
-    duration = version == 1 ? (uint64_t(r.u32()) << 32 | r.u32()) : r.u32();
+    duration = version == 1 ? u64(r) : r.u32();
     return r.ok();
 }
 
 }  // namespace
 
-std::optional<double> MovieTrackDuration(std::string_view movie) {
+Decoded<double> MovieTrackDuration(std::string_view movie) {
     auto moov = Find(movie, "moov");
-    if (!moov) return std::nullopt;
+    if (!moov) return Refuse("the movie has no 'moov' atom");
     auto mvhd = Find(moov->body, "mvhd");
+    if (!mvhd) return Refuse("the movie has no 'mvhd' header atom");
     uint32_t scale = 0;
     uint64_t duration = 0;
-    if (!mvhd || !MovieHeader(mvhd->body, scale, duration)) return std::nullopt;
+    if (!MovieHeader(mvhd->body, scale, duration)) return Refuse("the movie header is cut short or has no time scale");
     if (auto trak = Find(moov->body, "trak"))
         if (auto tkhd = Find(trak->body, "tkhd")) {
             uint64_t track = 0;
@@ -85,13 +92,13 @@ std::optional<double> MovieTrackDuration(std::string_view movie) {
     return double(duration) / double(scale);
 }
 
-std::optional<double> SoundFileDuration(std::string_view file) {
-    if (auto d = MovieTrackDuration(file)) return d;
-    if (auto wav = DecodeWav(file)) {
-        if (wav->sampleRate <= 0 || wav->channels <= 0) return std::nullopt;
-        return double(wav->samples.size()) / double(wav->channels) / double(wav->sampleRate);
-    }
-    return std::nullopt;
+Decoded<double> SoundFileDuration(std::string_view file) {
+    auto movie = MovieTrackDuration(file);
+    if (movie) return movie;
+    auto wav = DecodeWav(file);
+    if (!wav) return Refuse("neither a QuickTime movie (" + movie.error().text + ") nor a WAVE file (" + wav.error().text + ")");
+    if (wav->sampleRate <= 0 || wav->channels <= 0) return Refuse("the WAVE file has no sample rate");
+    return double(wav->samples.size()) / double(wav->channels) / double(wav->sampleRate);
 }
 
 }  // namespace kl

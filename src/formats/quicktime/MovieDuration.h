@@ -2,13 +2,14 @@
 // its first track, from the movie's header atoms) or a WAVE file.
 #pragma once
 
-#include <optional>
 #include <string_view>
+
+#include "formats/io/DecodeError.h"
 
 namespace kl {
 
-// Seconds, or nothing when the bytes hold neither a movie header nor a WAVE file.
-std::optional<double> MovieTrackDuration(std::string_view movie);
-std::optional<double> SoundFileDuration(std::string_view file);
+// Seconds, or why the bytes hold no movie header (or no WAVE file either).
+Decoded<double> MovieTrackDuration(std::string_view movie);
+Decoded<double> SoundFileDuration(std::string_view file);
 
 }  // namespace kl

@@ -1,8 +1,10 @@
 // Classic sound resources: format 1 (with a list of synthesizers) or 2, a
 // command list, and the sound header a soundCmd or bufferCmd points at.
 #include <algorithm>
+#include <cstdio>
 
 #include "formats/io/ByteReader.h"
+#include "formats/io/ByteWriter.h"
 #include "formats/snd/SoundResource.h"
 
 namespace kl {
@@ -40,39 +42,56 @@ void readSamples(ByteReader& r, PcmSound& pcm, size_t frames, Coding coding) {
     }
 }
 
+std::string fourCCText(uint32_t v) {
+    std::string s;
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        const char c = char(v >> shift);
+        s += (c >= 0x20 && c < 0x7F) ? c : '?';
+    }
+    return "'" + s + "'";
+}
+
 // The sound header at the reader's position.
-std::optional<PcmSound> readSoundHeader(ByteReader& r) {
-    r.skip(4);  // samplePtr: the samples follow the header
-    const uint32_t lengthOrChannels = r.u32();
-    const uint32_t rate = r.u32();  // unsigned 16.16 fixed
-    r.skip(8);                      // loopStart, loopEnd
-    const uint8_t encode = r.u8();
-    r.skip(1);  // baseFrequency
-    if (!r.ok()) return std::nullopt;
+Decoded<PcmSound> readSoundHeader(ByteReader& r) {
+    r.skip(4, "the sound header");  // samplePtr: the samples follow the header
+    const uint32_t lengthOrChannels = r.u32("the sound header");
+    const uint32_t rate = r.u32("the sound header");  // unsigned 16.16 fixed
+    r.skip(8, "the sound header");                    // loopStart, loopEnd
+    const uint32_t encode = r.u8("the sound header");
+    r.skip(1, "the sound header");  // baseFrequency
+    if (!r.ok()) return Refuse(r.problem());
     PcmSound pcm;
     pcm.sampleRate = int((uint64_t(rate) + 0x8000) >> 16);
-    if (pcm.sampleRate <= 0) return std::nullopt;
+    if (pcm.sampleRate <= 0) return Refuse("the sound header gives a sample rate of 0");
     if (encode == kStandardHeader) {
         pcm.channels = 1;
         pcm.bitsPerSample = 8;
         readSamples(r, pcm, lengthOrChannels, Coding::Unsigned8);
         return pcm;
     }
-    if (encode != kExtendedHeader && encode != kCompressedHeader) return std::nullopt;
-    const uint32_t frames = r.u32();
-    r.skip(10);  // AIFFSampleRate
+    if (encode != kExtendedHeader && encode != kCompressedHeader) {
+        char buf[48];
+        std::snprintf(buf, sizeof buf, "the sound header's encoding 0x%02X is not known", unsigned(encode));
+        return Refuse(buf);
+    }
+    const char* const item = encode == kExtendedHeader ? "the extended sound header" : "the compressed sound header";
+    const uint32_t frames = r.u32(item);
+    r.skip(10, item);  // AIFFSampleRate
     uint32_t format = 0;
     if (encode == kExtendedHeader) {
-        r.skip(4 * 3);  // markerChunk, instrumentChunks, AESRecording
+        r.skip(4 * 3, item);  // markerChunk, instrumentChunks, AESRecording
     } else {
-        r.skip(4);  // markerChunk
-        format = r.u32();
-        r.skip(4 * 3 + 2 * 3);  // futureUse2, stateVars, leftOverSamples, compressionID, packetSize, snthID
+        r.skip(4, item);  // markerChunk
+        format = r.u32(item);
+        r.skip(4 * 3 + 2 * 3, item);  // futureUse2, stateVars, leftOverSamples, compressionID, packetSize, snthID
     }
-    const unsigned sampleSize = r.u16();
-    if (encode == kExtendedHeader) r.skip(2 + 4 * 3);  // futureUse1 to futureUse4
-    if (!r.ok() || lengthOrChannels < 1 || lengthOrChannels > 2) return std::nullopt;
-    if (sampleSize != 8 && sampleSize != 16) return std::nullopt;
+    const unsigned sampleSize = r.u16(item);
+    if (encode == kExtendedHeader) r.skip(2 + 4 * 3, item);  // futureUse1 to futureUse4
+    if (!r.ok()) return Refuse(r.problem());
+    if (lengthOrChannels < 1 || lengthOrChannels > 2)
+        return Refuse("the sound header gives " + std::to_string(lengthOrChannels) + " channels; 1 or 2 are played");
+    if (sampleSize != 8 && sampleSize != 16)
+        return Refuse("the sample size of " + std::to_string(sampleSize) + " bits is not 8 or 16");
     pcm.channels = int(lengthOrChannels);
     pcm.bitsPerSample = int(sampleSize);
     Coding coding = sampleSize == 8 ? Coding::Unsigned8 : Coding::BigEndian16;
@@ -80,7 +99,8 @@ std::optional<PcmSound> readSoundHeader(ByteReader& r) {
         // Only the uncompressed formats are read; MACE and IMA are not.
         if (format == fourCC("sowt") && sampleSize == 16) coding = Coding::LittleEndian16;
         else if (format == fourCC("twos")) coding = sampleSize == 8 ? Coding::Signed8 : Coding::BigEndian16;
-        else if (format != fourCC("raw ") && format != fourCC("NONE")) return std::nullopt;
+        else if (format != fourCC("raw ") && format != fourCC("NONE"))
+            return Refuse("the compressed sound format " + fourCCText(format) + " is not supported");
     }
     readSamples(r, pcm, frames, coding);
     return pcm;
@@ -103,32 +123,32 @@ void writeExtended80(ByteWriter& w, uint32_t v) {
 
 }  // namespace
 
-std::optional<PcmSound> DecodeSndResource(std::string_view data) {
-    ByteReader r(data);
-    const unsigned format = r.u16();
+Decoded<PcmSound> DecodeSndResource(std::string_view data) {
+    ByteReader r(data, "the sound resource");
+    const unsigned format = r.u16("the format");
     if (format == 1) {
-        const unsigned synths = r.u16();
-        r.skip(size_t(synths) * 6);  // resource ID and init option of each
+        const unsigned synths = r.u16("the synthesizer count");
+        r.skip(size_t(synths) * 6, "the synthesizer list");  // resource ID and init option of each
     } else if (format == 2) {
-        r.skip(2);  // reference count
-    } else {
-        return std::nullopt;
+        r.skip(2, "the reference count");
+    } else if (r.ok()) {
+        return Refuse("the sound resource's format " + std::to_string(format) + " is not 1 or 2");
     }
-    const unsigned commands = r.u16();
-    if (!r.ok()) return std::nullopt;
+    const unsigned commands = r.u16("the command count");
+    if (!r.ok()) return Refuse(r.problem());
     for (unsigned i = 0; i < commands; ++i) {
-        const unsigned cmd = r.u16();
-        r.skip(2);
-        const uint32_t offset = r.u32();
-        if (!r.ok()) return std::nullopt;
+        const unsigned cmd = r.u16("the command list");
+        r.skip(2, "the command list");
+        const uint32_t offset = r.u32("the command list");
+        if (!r.ok()) return Refuse(r.problem());
         if (!(cmd & kDataOffsetFlag)) continue;
         const unsigned kind = cmd & ~kDataOffsetFlag;
         if (kind != kSoundCmd && kind != kBufferCmd) continue;
-        ByteReader h(data);
-        h.seek(offset);
+        ByteReader h(data, "the sound resource");
+        h.seek(offset, "the sound header");
         return readSoundHeader(h);
     }
-    return std::nullopt;
+    return Refuse("the sound resource has no sampled sound command");
 }
 
 std::string EncodeSndResource(const PcmSound& pcm) {
@@ -139,7 +159,7 @@ std::string EncodeSndResource(const PcmSound& pcm) {
     // 16.16 fixed holds rates below 65536 Hz.
     const uint32_t rate = uint32_t(std::clamp(pcm.sampleRate, 1, 0xFFFF));
 
-    ByteWriter w;
+    ByteWriter w("the sound resource");
     w.u16(1);  // format
     w.u16(1);  // one synthesizer
     w.u16(kSampledSynth);
@@ -147,16 +167,16 @@ std::string EncodeSndResource(const PcmSound& pcm) {
     w.u16(1);  // one command
     w.u16(kDataOffsetFlag | kBufferCmd);
     w.u16(0);
-    w.u32(uint32_t(w.size() + 4));  // the header follows the command
+    w.u32(w.size() + 4);  // the header follows the command
     w.u32(0);                       // samplePtr
-    w.u32(standard ? uint32_t(frames) : uint32_t(pcm.channels));
+    w.u32(standard ? frames : size_t(pcm.channels), "the frame count");
     w.u32(rate << 16);
     w.u32(0);  // loopStart
     w.u32(0);  // loopEnd
     w.u8(standard ? kStandardHeader : kExtendedHeader);
     w.u8(kMiddleC);
     if (!standard) {
-        w.u32(uint32_t(frames));
+        w.u32(frames, "the frame count");
         writeExtended80(w, rate);
         w.u32(0);  // markerChunk
         w.u32(0);  // instrumentChunks
@@ -169,8 +189,8 @@ std::string EncodeSndResource(const PcmSound& pcm) {
     }
     for (size_t i = 0; i < frames * size_t(pcm.channels); ++i) {
         const int16_t s = pcm.samples[i];
-        if (eight) w.u8(unsigned((s >> 8) + 128));
-        else w.u16(uint16_t(s));
+        if (eight) w.u8((s >> 8) + 128);
+        else w.s16(s, "a sample");
     }
     return w.take();
 }

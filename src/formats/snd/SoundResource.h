@@ -1,31 +1,19 @@
 // Classic Mac OS sound resources ('snd ', format 1 or 2, with a standard
-// 8-bit or an extended 16-bit sound header) and plain PCM audio.
+// 8-bit or an extended 16-bit sound header).
 #pragma once
 
-#include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "formats/io/DecodeError.h"
+#include "platform/PcmSound.h"
 
 namespace kl {
 
-struct PcmSound {
-    int sampleRate = 22050;
-    int channels = 1;
-    int bitsPerSample = 8;           // 8 (unsigned) or 16 (signed)
-    std::vector<int16_t> samples;    // interleaved, as signed 16-bit whatever the source width
-    bool operator==(const PcmSound&) const = default;
-};
-
-// The sampled sound of a resource, or nothing when it holds none we can play.
-std::optional<PcmSound> DecodeSndResource(std::string_view data);
+// The sampled sound of a resource, or why it holds none we can play.
+Decoded<PcmSound> DecodeSndResource(std::string_view data);
 // A format 1 resource with one bufferCmd: a standard header for 8-bit mono,
-// an extended header otherwise.
+// an extended header otherwise. Empty for a sound of other than 1 or 2 channels.
 std::string EncodeSndResource(const PcmSound& pcm);
-
-// RIFF WAVE PCM files (8 or 16 bits).
-std::optional<PcmSound> DecodeWav(std::string_view data);
-std::string EncodeWav(const PcmSound& pcm);
 
 }  // namespace kl

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "formats/io/ByteReader.h"
+#include "formats/io/ByteWriter.h"
 #include "formats/styl/Styl.h"
 
 namespace kl {
@@ -37,17 +38,17 @@ StyleRuns ParseStyl(const std::string& data) {
 std::string EncodeStyl(const StyleRuns& runs) {
     if (runs.empty()) return {};
     const size_t count = std::min<size_t>(runs.size(), 0xFFFF);
-    ByteWriter w;
-    w.u16(unsigned(count));
+    ByteWriter w("the style data");
+    w.u16(count, "the run count");
     for (size_t i = 0; i < count; ++i) {
         const StyleRun& s = runs[i];
-        w.u32(s.offset);
-        w.u16(unsigned(s.lineHeight) & 0xFFFF);
-        w.u16(unsigned(s.ascent) & 0xFFFF);
-        w.u16(unsigned(s.fontFamily) & 0xFFFF);
-        w.u8(s.style);
+        w.u32(s.offset, "a run's offset");
+        w.s16(s.lineHeight, "a run's line height");
+        w.s16(s.ascent, "a run's ascent");
+        w.s16(s.fontFamily, "a run's font family");
+        w.u8(s.style, "a run's style");
         w.u8(0);
-        w.u16(unsigned(s.size) & 0xFFFF);
+        w.s16(s.size, "a run's size");
         w.u16(s.red);
         w.u16(s.green);
         w.u16(s.blue);

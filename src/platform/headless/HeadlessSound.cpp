@@ -66,10 +66,11 @@ std::unique_ptr<SoundPlayer> HeadlessPlatform::createMovieSound(const std::strin
                                                                 const std::string& data) {
     std::optional<double> seconds;
     if (!data.empty()) {
-        seconds = SoundFileDuration(data);
+        if (auto d = SoundFileDuration(data)) seconds = *d;
     } else {
         if (!files_.exists(path) || files_.isDirectory(path)) return nullptr;
-        if (auto bytes = files_.readFile(path, kMaxSoundFileBytes)) seconds = SoundFileDuration(*bytes);
+        if (auto bytes = files_.readFile(path, kMaxSoundFileBytes))
+            if (auto d = SoundFileDuration(*bytes)) seconds = *d;
     }
     return std::make_unique<HeadlessSound>(*this, name, seconds.value_or(kUnknownMovieSeconds));
 }

@@ -190,7 +190,9 @@ std::unique_ptr<SoundPlayer> MakeQtMovieSound(const std::string& path, const std
             !temp->flush())
             return nullptr;
         QString name = temp->fileName();
-        return std::make_unique<QtMovieSound>(name, std::move(temp), SoundFileDuration(data));
+        auto seconds = SoundFileDuration(data);
+        return std::make_unique<QtMovieSound>(name, std::move(temp),
+                                              seconds ? std::optional<double>(*seconds) : std::nullopt);
     }
     QString file = QString::fromStdString(path);
     QFileInfo info(file);
@@ -199,7 +201,7 @@ std::unique_ptr<SoundPlayer> MakeQtMovieSound(const std::string& path, const std
     QFile f(file);
     if (info.size() <= kMaxSoundFileBytes && f.open(QIODevice::ReadOnly)) {
         QByteArray bytes = f.readAll();
-        seconds = SoundFileDuration(std::string_view(bytes.constData(), size_t(bytes.size())));
+        if (auto d = SoundFileDuration(std::string_view(bytes.constData(), size_t(bytes.size())))) seconds = *d;
     }
     return std::make_unique<QtMovieSound>(file, nullptr, seconds);
 }

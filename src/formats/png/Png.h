@@ -1,0 +1,26 @@
+// PNG files to and from pictures, through libpng. Alpha becomes the mask:
+// mask = 255 - alpha (a PNG without alpha or transparency gives no mask).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "formats/io/DecodeError.h"
+#include "platform/Picture.h"
+
+namespace kl::png {
+// The largest side read or written, and the most pixels read (the largest
+// picture the player makes).
+constexpr int kMaxSide = 16384;
+constexpr int64_t kMaxPixels = Picture::kMaxPixels;
+}  // namespace kl::png
+
+namespace kl {
+
+// The picture of PNG bytes, or why there is none (not a PNG, damaged, too large).
+Decoded<Picture> DecodePng(std::string_view bytes);
+// PNG bytes (8-bit RGB, or RGBA when the picture has a mask). Empty for an
+// empty picture or one larger than png::kMaxSide a side.
+std::string EncodePng(const Picture& p);
+
+}  // namespace kl
