@@ -35,7 +35,17 @@ bool Has(const std::string& s, const std::string& part) { return s.find(part) !=
 
 }  // namespace
 
-TEST(Demo, DemoEventsPlayTheGameToItsEnd) {
+// The demo is packed by kestrelite-tool, which a build without Qt may lack.
+class Demo : public ::testing::Test {
+protected:
+    void SetUp() override {
+#ifdef KL_NO_TOOL
+        GTEST_SKIP() << "this build has no kestrelite-tool to pack the demo game";
+#endif
+    }
+};
+
+TEST_F(Demo, DemoEventsPlayTheGameToItsEnd) {
     std::ifstream in(KL_SOURCE_DIR "/examples/demo/demo.events");
     std::stringstream events;
     events << in.rdbuf();
@@ -51,14 +61,14 @@ TEST(Demo, DemoEventsPlayTheGameToItsEnd) {
     EXPECT_FALSE(Has(r.transcript, "\"type\":\"error\""));
 }
 
-TEST(Demo, TheDoorStaysLockedUntilTheKeyIsFound) {
+TEST_F(Demo, TheDoorStaysLockedUntilTheKeyIsFound) {
     PlayRun r = Play("type Kim\nkey return\nclick 140 175\nclick 220 170\n");
     EXPECT_TRUE(Has(r.transcript, "Hello, Kim. The candle will burn for 30 seconds.\\rThe door is locked.\\rThe candle has 30 seconds left."))
         << r.transcript;
     EXPECT_FALSE(Has(r.transcript, "\"type\":\"card\",\"card\":3}"));
 }
 
-TEST(Demo, TheCandleBurnsDownWhenThePlayerWaits) {
+TEST_F(Demo, TheCandleBurnsDownWhenThePlayerWaits) {
     PlayRun r = Play("key return\nwait 1900\n");
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(Has(r.transcript, "The candle has gone out.")) << r.transcript;
