@@ -17,8 +17,10 @@
 #include "platform/Menus.h"
 #include "platform/headless/HeadlessInput.h"
 #include "platform/headless/HeadlessPlatform.h"
+#ifdef KL_WITH_QT
 #include "platform/qt/QtInput.h"
 #include "platform/qt/QtPlatform.h"
+#endif
 #include "presentation/GameWindow.h"
 
 #ifndef KL_VERSION
@@ -96,6 +98,7 @@ int runHeadless(const kl::CommandLine& cl) {
     return shot.failed() ? 2 : game.exitStatus;
 }
 
+#ifdef KL_WITH_QT
 int runQt(int& argc, char** argv, const kl::CommandLine& cl) {
     std::vector<kl::ScriptedEvent> events;
     if (!ReadEvents(cl.eventsFile, events)) return 2;
@@ -124,6 +127,7 @@ int runQt(int& argc, char** argv, const kl::CommandLine& cl) {
     shot.take();
     return shot.failed() ? 2 : game.exitStatus;
 }
+#endif
 
 }  // namespace
 
@@ -143,5 +147,11 @@ int main(int argc, char** argv) {
         std::cout << "kestrelite " KL_VERSION "\n";
         return 0;
     }
+#ifdef KL_WITH_QT
     return cl->headless ? runHeadless(*cl) : runQt(argc, argv, *cl);
+#else
+    // A build without Qt has no windows: it plays headless whatever it is told.
+    if (!cl->headless) std::cerr << "kestrelite: this build has no window support; playing headless\n";
+    return runHeadless(*cl);
+#endif
 }

@@ -11,6 +11,7 @@
 
 #include "formats/datafile/DataFile.h"
 #include "formats/io/ByteReader.h"
+#include "platform/std/ArgumentParser.h"
 #include "platform/std/StdFileSystem.h"
 #include "tools/Info.h"
 #include "formats/datafile/DataFileWriter.h"
@@ -103,17 +104,14 @@ int main(int argc, char** argv) {
         std::cout << kUsage;
         return 0;
     }
-    std::string command = args[0], input, output;
-    for (size_t i = 1; i < args.size(); ++i) {
-        if (args[i] == "-o") {
-            if (i + 1 >= args.size()) return Usage("-o needs a value");
-            output = args[++i];
-        } else if (input.empty()) {
-            input = args[i];
-        } else {
-            return Usage("unexpected argument " + args[i]);
-        }
-    }
+    std::string command = args[0], output;
+    std::vector<std::string> inputs;
+    // After the command: -o OUT and one input; anything else is the input, even when it starts with '-'.
+    auto failed = kl::ParseArguments({args.begin() + 1, args.end()}, {{{"-o"}, nullptr, &output}}, inputs,
+                                     {.maxPositionals = 1, .rejectUnknownOptions = false});
+    if (failed && failed->kind == kl::ArgumentError::Kind::MissingValue) return Usage("-o needs a value");
+    if (failed) return Usage("unexpected argument " + failed->argument);
+    const std::string input = inputs.empty() ? std::string() : inputs[0];
     if (input.empty()) return Usage(command + " needs an argument");
     if (command == "info") return output.empty() ? Info(input) : Usage("info takes no -o");
     if (output.empty()) return Usage(command + " needs -o");

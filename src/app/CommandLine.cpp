@@ -1,35 +1,30 @@
 #include "app/CommandLine.h"
 
+#include "platform/std/ArgumentParser.h"
+
 namespace kl {
 
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
     CommandLine c;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) {
-                error = "option " + a + " needs a value";
-                return false;
-            }
-            out = args[++i];
-            return true;
-        };
-        if (a == "--help" || a == "-h") c.help = true;
-        else if (a == "--version") c.version = true;
-        else if (a == "--headless") c.headless = true;
-        else if (a == "--dump-state") c.dumpState = true;
-        else if (a == "--events") { if (!value(c.eventsFile)) return std::nullopt; }
-        else if (a == "--transcript") { if (!value(c.transcriptFile)) return std::nullopt; }
-        else if (a == "--screenshot") { if (!value(c.screenshotFile)) return std::nullopt; }
-        else if (a.size() > 1 && a[0] == '-' && a != "-") {
-            error = "unknown option " + a;
-            return std::nullopt;
-        } else if (c.game.empty()) c.game = a;
-        else {
-            error = "more than one GAME given";
-            return std::nullopt;
+    std::vector<std::string> games;
+    auto failed = ParseArguments(args,
+                                 {{{"--help", "-h"}, &c.help},
+                                  {{"--version"}, &c.version},
+                                  {{"--headless"}, &c.headless},
+                                  {{"--dump-state"}, &c.dumpState},
+                                  {{"--events"}, nullptr, &c.eventsFile},
+                                  {{"--transcript"}, nullptr, &c.transcriptFile},
+                                  {{"--screenshot"}, nullptr, &c.screenshotFile}},
+                                 games, {.maxPositionals = 1});
+    if (failed) {
+        switch (failed->kind) {
+        case ArgumentError::Kind::MissingValue: error = "option " + failed->argument + " needs a value"; break;
+        case ArgumentError::Kind::UnknownOption: error = "unknown option " + failed->argument; break;
+        case ArgumentError::Kind::ExtraArgument: error = "more than one GAME given"; break;
         }
+        return std::nullopt;
     }
+    if (!games.empty()) c.game = games[0];
     return c;
 }
 

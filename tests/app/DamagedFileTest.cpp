@@ -74,7 +74,9 @@ TEST(DamagedFile, EveryByteChangedNeverCrashes) {
             bytes[i] = b;
             test::Loaded l(bytes);
             // Either the game loads (the change was harmless) or it ends with an alert.
-            if (!l.alerts().empty()) EXPECT_EQ(l.game->exitStatus, 1) << i;
+            if (!l.alerts().empty()) {
+                EXPECT_EQ(l.game->exitStatus, 1) << i;
+            }
         }
     }
 }

@@ -1,39 +1,26 @@
 // The player run as a process, headless, from the command line.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
-#include <sys/wait.h>
 
 #include "GameFiles.h"
 #include "formats/datafile/DataFileWriter.h"
 #include "support/Records.h"
+#include "support/Process.h"
 
 namespace {
 
-struct PlayerRun {
-    int status = -1;
-    std::string out;
-};
+using kl::test::ProcessRun;
 
-PlayerRun Player(const std::string& args) {
-    PlayerRun r;
-    std::string cmd = std::string(KL_BINARY_DIR) + "/kestrelite " + args + " 2>/dev/null";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
+ProcessRun Player(const std::string& args, bool withErrors = false) {
+    return kl::test::RunCommand(std::string(KL_BINARY_DIR) + "/kestrelite " + args, withErrors);
 }
 
 }  // namespace
 
 TEST(PlayerProcess, MissingGame) {
     kl::test::TempDir d;
-    PlayerRun r = Player("--headless '" + d.path() + "/nothing' --transcript - --dump-state");
+    ProcessRun r = Player("--headless '" + d.path() + "/nothing' --transcript - --dump-state");
     EXPECT_EQ(r.status, 1);
     auto records = kl::test::ParseRecords(r.out);
     auto alerts = kl::test::OfType(records, "alert");
@@ -50,7 +37,7 @@ TEST(PlayerProcess, MissingGame) {
 TEST(PlayerProcess, GoodGame) {
     kl::test::TempDir d;
     d.write("Game.app/Contents/Resources/kestrelite.dat", kl::EncodeDataFile(kl::test::SampleGame()));
-    PlayerRun r = Player("--headless '" + d.path() + "/Game.app' --transcript - --dump-state");
+    ProcessRun r = Player("--headless '" + d.path() + "/Game.app' --transcript - --dump-state");
     EXPECT_EQ(r.status, 0) << r.out;
     auto records = kl::test::ParseRecords(r.out);
     EXPECT_TRUE(kl::test::OfType(records, "alert").empty()) << r.out;
@@ -66,9 +53,33 @@ TEST(PlayerProcess, DamagedGame) {
     kl::test::TempDir d;
     std::string bytes = kl::EncodeDataFile(kl::test::SampleGame());
     std::string path = d.write("kestrelite.dat", bytes.substr(0, bytes.size() / 2));
-    PlayerRun r = Player("--headless '" + path + "' --transcript -");
+    ProcessRun r = Player("--headless '" + path + "' --transcript -");
     EXPECT_EQ(r.status, 1);
     auto alerts = kl::test::OfType(kl::test::ParseRecords(r.out), "alert");
     ASSERT_EQ(alerts.size(), 1u) << r.out;
     EXPECT_TRUE(kl::test::Field(alerts[0], "message").starts_with("kestrelite.dat is damaged: ")) << r.out;
+}
+
+TEST(PlayerProcess, CommandLine) {
+    struct Case {
+        std::string args;
+        int status;
+        std::string start;  // what standard output and standard error begin with
+    };
+    const std::string usage = "Usage: kestrelite [GAME] [options]\n";
+    const Case cases[] = {
+        {"--help", 0, usage},
+        {"-h", 0, usage},
+        {"--version", 0, "kestrelite " KL_VERSION "\n"},
+        {"--headless --bogus", 2, "kestrelite: unknown option --bogus\n" + usage},
+        {"--headless --events", 2, "kestrelite: option --events needs a value\n" + usage},
+        {"--headless a b", 2, "kestrelite: more than one GAME given\n" + usage},
+        {"--headless a --transcript", 2, "kestrelite: option --transcript needs a value\n" + usage},
+        {"--headless a --events /nonexistent/moves", 2, "kestrelite: cannot read /nonexistent/moves\n"},
+    };
+    for (const Case& c : cases) {
+        ProcessRun r = Player(c.args, true);
+        EXPECT_EQ(r.status, c.status) << c.args;
+        EXPECT_EQ(r.out.substr(0, c.start.size()), c.start) << c.args;
+    }
 }

@@ -58,7 +58,17 @@ PlayRun Play(const std::string& events) {
 
 }  // namespace
 
-TEST(Demo, DemoEventsPlayTheGameToItsEnd) {
+// The demo is packed by kestrelite-tool, which a build without Qt may lack.
+class Demo : public ::testing::Test {
+protected:
+    void SetUp() override {
+#ifdef KL_NO_TOOL
+        GTEST_SKIP() << "this build has no kestrelite-tool to pack the demo game";
+#endif
+    }
+};
+
+TEST_F(Demo, DemoEventsPlayTheGameToItsEnd) {
     std::ifstream in(KL_SOURCE_DIR "/examples/demo/demo.events");
     std::stringstream events;
     events << in.rdbuf();
@@ -75,7 +85,7 @@ TEST(Demo, DemoEventsPlayTheGameToItsEnd) {
     EXPECT_TRUE(OfType(r.records, "error").empty());
 }
 
-TEST(Demo, TheDoorStaysLockedUntilTheKeyIsFound) {
+TEST_F(Demo, TheDoorStaysLockedUntilTheKeyIsFound) {
     PlayRun r = Play("type Kim\nkey return\nclick 140 175\nclick 220 170\n");
     EXPECT_NE(Field(r.state()["field"], "text")
                   .find("Hello, Kim. The candle will burn for 30 seconds.\rThe door is locked.\rThe candle has 30 seconds left."),
@@ -84,7 +94,7 @@ TEST(Demo, TheDoorStaysLockedUntilTheKeyIsFound) {
     EXPECT_FALSE(r.hasCard(3));
 }
 
-TEST(Demo, TheCandleBurnsDownWhenThePlayerWaits) {
+TEST_F(Demo, TheCandleBurnsDownWhenThePlayerWaits) {
     PlayRun r = Play("key return\nwait 1900\n");
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(Field(r.state()["field"], "text").find("The candle has gone out."), std::string::npos) << r.transcript;

@@ -210,6 +210,8 @@ TEST(Text, AnyBytesKeepTheLaws) {
         }
         int64_t at = InStr(s, sep);
         ASSERT_EQ(at == 0, fields.size() == 1);
-        if (at > 0) ASSERT_EQ(Left(s, at - 1), fields[0]);
+        if (at > 0) {
+            ASSERT_EQ(Left(s, at - 1), fields[0]);
+        }
     }
 }

@@ -1,0 +1,19 @@
+#!/bin/sh
+# Installs the build into a fresh prefix and plays the installed demo headless
+# with the installed player: the installation is usable on its own.
+set -eu
+build=$1
+prefix=$build/install-test
+rm -rf "$prefix"
+cmake --install "$build" --prefix "$prefix" >/dev/null
+for f in bin/kestrelite bin/kestrelite-tool share/man/man1/kestrelite.1 share/man/man1/kestrelite-tool.1 \
+         share/doc/kestrelite/automation.md share/doc/kestrelite/game-format.md \
+         share/kestrelite/examples/Demo.app/Contents/Resources/kestrelite.dat share/kestrelite/examples/demo.events; do
+  [ -e "$prefix/$f" ] || { echo "not installed: $f"; exit 1; }
+done
+examples=$prefix/share/kestrelite/examples
+"$prefix/bin/kestrelite" --headless "$examples/Demo.app" --events "$examples/demo.events" \
+  --transcript "$prefix/demo.jsonl"
+grep -q '"type":"quit","status":0' "$prefix/demo.jsonl" || { echo "the installed demo did not end normally"; exit 1; }
+"$prefix/bin/kestrelite-tool" info "$examples/Demo.app" | grep -q '^Game: ' || { echo "kestrelite-tool info failed"; exit 1; }
+rm -rf "$prefix"

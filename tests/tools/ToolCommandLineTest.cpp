@@ -1,0 +1,36 @@
+// kestrelite-tool's command line: usage errors, help and a missing game.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/Process.h"
+
+TEST(ToolCommandLine, UsageErrorsHelpAndAMissingGame) {
+#ifdef KL_NO_TOOL
+    GTEST_SKIP() << "this build has no kestrelite-tool";
+#endif
+    struct Case {
+        std::string args;
+        int status;
+        std::string start;  // what standard output and standard error begin with
+    };
+    const Case cases[] = {
+        {"", 2, "kestrelite-tool: no command given\nUsage:\n"},
+        {"--help", 0, "Usage:\n  kestrelite-tool pack SRC -o OUT.dat"},
+        {"-h", 0, "Usage:\n"},
+        {"help", 0, "Usage:\n"},
+        {"info", 2, "kestrelite-tool: info needs an argument\n"},
+        {"pack src", 2, "kestrelite-tool: pack needs -o\n"},
+        {"unpack game -o", 2, "kestrelite-tool: -o needs a value\n"},
+        {"info a b", 2, "kestrelite-tool: unexpected argument b\n"},
+        {"info a -o b", 2, "kestrelite-tool: info takes no -o\n"},
+        {"frob a -o b", 2, "kestrelite-tool: unknown command frob\n"},
+        {"info /nonexistent/game", 1, "kestrelite-tool: can't find kestrelite.dat in /nonexistent/game\n"},
+        {"info -x", 1, "kestrelite-tool: can't find kestrelite.dat in -x\n"},  // the input may start with '-'
+    };
+    for (const Case& c : cases) {
+        kl::test::ProcessRun r = kl::test::RunCommand(std::string(KL_BINARY_DIR) + "/kestrelite-tool " + c.args, true);
+        EXPECT_EQ(r.status, c.status) << c.args;
+        EXPECT_EQ(r.out.substr(0, c.start.size()), c.start) << c.args;
+    }
+}
