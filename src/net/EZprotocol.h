@@ -45,6 +45,8 @@ public:
     void Listen() { socket_->listen(Port); }
     void Close() { socket_->close(); }
     std::string LocalAddress() const { return socket_->localAddress(); }
+    // The port connected to or listened on (the one chosen when Port is 0).
+    int LocalPort() const { return socket_->port(); }
     SocketState state() const { return socket_->state(); }
     // One frame, one write.
     void sendCommand(std::string_view id, std::string_view data) { socket_->send(BuildFrame(id, data)); }
