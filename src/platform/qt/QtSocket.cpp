@@ -65,14 +65,11 @@ public:
     void connect(const std::string& address, int port) override {
         if (state_ != SocketState::Closed) return queue(Kind::Error, SocketError::WrongState);
         if (port < 1 || port > 65535) return queue(Kind::Error, SocketError::InvalidPort);
-        startAfresh();
         port_ = port;
         adopt(new QTcpSocket(ctx_));
         state_ = SocketState::Connecting;
         QObject::connect(conn_, &QTcpSocket::connected, ctx_, [this, alive = alive_] {
-            if (!*alive) return;
-            state_ = SocketState::Connected;
-            queue(Kind::Connected);
+            if (*alive) queue(Kind::Connected);
         });
         conn_->connectToHost(QString::fromStdString(address), quint16(port));
     }
@@ -80,7 +77,6 @@ public:
     void listen(int port) override {
         if (state_ != SocketState::Closed) return queue(Kind::Error, SocketError::WrongState);
         if (port < 0 || port > 65535) return queue(Kind::Error, SocketError::InvalidPort);
-        startAfresh();
         server_ = new QTcpServer(ctx_);
         server_->setMaxPendingConnections(1);
         if (!server_->listen(QHostAddress::AnyIPv4, quint16(port))) {
@@ -98,21 +94,21 @@ public:
             releaseServer();
             c->setParent(ctx_);
             adopt(c);
-            state_ = SocketState::Connected;
             queue(Kind::Connected);
         });
     }
 
     void send(std::string_view bytes) override {
-        if (!conn_ || (state_ != SocketState::Connected && state_ != SocketState::Connecting))
-            return queue(Kind::Error, SocketError::WrongState);
+        if (!conn_) return queue(Kind::Error, SocketError::WrongState);  // neither connected nor connecting
         if (size_t(conn_->bytesToWrite()) + bytes.size() > kMaxSocketPendingOutput)
             return queue(Kind::Error, SocketError::OutOfMemory);
         conn_->write(bytes.data(), qint64(bytes.size()));
     }
 
     void close() override {
-        startAfresh();
+        releaseConnection();
+        releaseServer();
+        events_.clear();
         state_ = SocketState::Closed;
     }
 
@@ -124,13 +120,10 @@ public:
     }
 
 private:
-    enum class Kind { Connected, Data, Error, PeerClosed };
-
-    void startAfresh() {
-        releaseConnection();
-        releaseServer();
-        events_.clear();
-    }
+    // The state changes when an event is delivered, not when Qt signals it,
+    // as on the headless platform: until then the socket is as it was.
+    // Lost is an error that ends the connection, Error one that does not.
+    enum class Kind { Connected, Data, Error, Lost, PeerClosed };
 
     void releaseConnection() {
         if (!conn_) return;
@@ -159,9 +152,8 @@ private:
                              if (!*alive || !conn_) return;
                              // One report per connection; what is still buffered is read first.
                              conn_->disconnect(ctx_);
-                             state_ = SocketState::Closed;
                              if (e == QAbstractSocket::RemoteHostClosedError) queue(Kind::PeerClosed);
-                             else queue(Kind::Error, QtSocketErrorCode(int(e)));
+                             else queue(Kind::Lost, QtSocketErrorCode(int(e)));
                          });
     }
 
@@ -190,21 +182,25 @@ private:
             events_.pop_front();
             switch (kind) {
             case Kind::Connected:
+                state_ = SocketState::Connected;
                 if (auto f = ev_.connected) f();
                 break;
             case Kind::Data:
                 deliverData(alive);
                 break;
             case Kind::Error:
-                if (state_ == SocketState::Closed) {  // the connection's end
-                    if (!deliverData(alive)) return;
-                    releaseConnection();
-                }
+                if (auto f = ev_.error) f(code);
+                break;
+            case Kind::Lost:
+                if (!deliverData(alive)) return;  // what arrived before the end first
+                releaseConnection();
+                state_ = SocketState::Closed;
                 if (auto f = ev_.error) f(code);
                 break;
             case Kind::PeerClosed:
                 if (!deliverData(alive)) return;
                 releaseConnection();
+                state_ = SocketState::Closed;
                 if (auto f = ev_.peerClosed) f();
                 break;
             }
