@@ -156,3 +156,26 @@ TEST_F(QtSockets, EventsWaitWhileAScriptWaits) {
     ASSERT_TRUE(PumpUntil([&] { return !seen.empty(); }));
     EXPECT_EQ(seen, (std::vector<std::string>{"error 106"}));
 }
+
+TEST_F(QtSockets, AScriptMayDiscardTheSocketWhileItsFramesAreDelivered) {
+    QTcpServer peerServer;
+    ASSERT_TRUE(peerServer.listen(QHostAddress::LocalHost, 0));
+    auto player = MakePlayer(6);
+    player->setHandlers({[this] { seen.push_back("connected"); },
+                         [&](const std::string& id, const std::string&) {
+                             seen.push_back(id);
+                             player.reset();  // KILLSOCKET
+                         },
+                         {}});
+    player->Address = "127.0.0.1";
+    player->Port = peerServer.serverPort();
+    player->Connect();
+    ASSERT_TRUE(PumpUntil([&] { return peerServer.hasPendingConnections() && !seen.empty(); }));
+    std::unique_ptr<QTcpSocket> peer(peerServer.nextPendingConnection());
+    std::string two = BuildFrame("A", "") + BuildFrame("B", "");
+    peer->write(two.data(), qint64(two.size()));
+    ASSERT_TRUE(PumpUntil([&] { return seen.size() == 2; }));
+    // The discarded socket's connection is closed.
+    ASSERT_TRUE(PumpUntil([&] { return peer->state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_EQ(seen, (std::vector<std::string>{"connected", "A"}));
+}

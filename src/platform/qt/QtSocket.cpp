@@ -57,7 +57,9 @@ public:
         *alive_ = false;
         releaseConnection();
         releaseServer();
-        ctx_->deleteLater();  // pending deliveries on it are dropped by alive_
+        // Inside a delivery the Qt objects may still be on the call stack.
+        if (delivering_) ctx_->deleteLater();  // what is pending on it is dropped by alive_
+        else delete ctx_;
     }
 
     void setEvents(SocketEvents events) override { ev_ = std::move(events); }
@@ -177,6 +179,7 @@ private:
     void deliver() {
         if (nested_ > 0) return schedule();
         std::shared_ptr<bool> alive = alive_;
+        delivering_ = true;
         while (*alive && !events_.empty()) {
             auto [kind, code] = events_.front();
             events_.pop_front();
@@ -205,6 +208,7 @@ private:
                 break;
             }
         }
+        if (*alive) delivering_ = false;
     }
 
     // Hands over what the connection holds; false when that destroyed us.
@@ -226,6 +230,7 @@ private:
     int port_ = 0;
     std::deque<std::pair<Kind, int>> events_;
     bool scheduled_ = false;
+    bool delivering_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
