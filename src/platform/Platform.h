@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Socket.h"
 #include "platform/Types.h"
 #include "platform/Window.h"
 
@@ -128,6 +129,8 @@ public:
                                                           const std::string& data) = 0;
     // Services the playing movies once (QuickTime's MoviesTask).
     virtual void serviceMovies() { backgroundTask(); }
+    // A new TCP socket, not connected (platform/Socket.h).
+    virtual std::unique_ptr<Socket> createSocket() = 0;
 
     // --- menus, shell windows, speech, the browser, the desktop's opener ---
     virtual MenuBar& menuBar() = 0;  // the one menu bar, shared by all windows

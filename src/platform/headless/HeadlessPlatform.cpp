@@ -152,6 +152,11 @@ int HeadlessPlatform::run() {
         // Every step of the loop takes one tick: timers due by then fire first.
         advanceTicks(1);
         if (quitRequested_) break;
+        if (sockets_.active()) {
+            pollSockets(0);  // socket events come between event lines
+            drainPosted();
+            if (quitRequested_) break;
+        }
         if (!exhausted && eventSource_ && eventSource_()) continue;
         if (!exhausted) {
             exhausted = true;

@@ -14,6 +14,7 @@
 #include "platform/Menus.h"
 #include "platform/Platform.h"
 #include "platform/headless/HeadlessShell.h"
+#include "platform/headless/HeadlessSocket.h"
 #include "platform/headless/HeadlessWindow.h"
 #include "platform/std/StdFileSystem.h"
 
@@ -63,6 +64,8 @@ public:
     std::unique_ptr<SoundPlayer> createSound(const std::string& name, const PcmSound& pcm) override;
     std::unique_ptr<SoundPlayer> createMovieSound(const std::string& name, const std::string& path,
                                                   const std::string& data) override;
+    // Real TCP sockets, served only by pollSockets (HeadlessSocket.h).
+    std::unique_ptr<Socket> createSocket() override { return sockets_.create(); }
     MenuBar& menuBar() override { return menuBar_; }
     AboutBox& aboutBox() override { return about_; }
     DesktopShield& desktopShield() override { return shield_; }
@@ -95,6 +98,18 @@ public:
     // Called once when the event source runs dry (the player quits as by the
     // Quit menu).
     void setOnEventsExhausted(std::function<void()> fn) { onExhausted_ = std::move(fn); }
+    // Socket events. run() looks once between event lines (pollSockets(0)).
+    // A `wait TICKS` line lets the same amount of real time pass while
+    // sockets are active, so that a peer process can answer:
+    //     for (int i = 0; i < ticks && !quitRequested(); ++i) {
+    //         if (socketsActive()) pollSockets(17);  // up to one tick of real time
+    //         advanceTicks(1);                       // then the virtual tick: timers
+    //     }
+    // pollSockets waits up to maxMillis for the first event, delivers all
+    // that are ready and returns how many; with no active socket it returns
+    // at once, so such a wait costs no real time.
+    int pollSockets(int maxMillis) { return sockets_.poll(maxMillis); }
+    bool socketsActive() const { return sockets_.active(); }
     HeadlessAboutBox& headlessAboutBox() { return about_; }
     HeadlessDesktopShield& headlessShield() { return shield_; }
     std::string& clipboard() { return clipboard_; }
@@ -119,6 +134,7 @@ private:
     MenuBar menuBar_;
     HeadlessAboutBox about_;
     HeadlessDesktopShield shield_;
+    HeadlessSocketHub sockets_;
     std::string clipboard_;
     std::deque<std::function<void()>> posted_;
     std::vector<class HeadlessTimer*> timers_;

@@ -19,6 +19,7 @@
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtMenus.h"
 #include "platform/qt/QtShell.h"
+#include "platform/qt/QtSocket.h"
 #include "platform/qt/QtSound.h"
 #include "platform/qt/QtWindow.h"
 
@@ -196,6 +197,8 @@ void QtPlatform::waitUntil(int64_t targetTicks, const std::function<bool()>& sto
 int64_t QtPlatform::ticks() const { return d->clock.nsecsElapsed() * 60 / 1000000000; }
 int64_t QtPlatform::microseconds() const { return d->clock.nsecsElapsed() / 1000; }
 std::unique_ptr<Timer> QtPlatform::createTimer() { return std::make_unique<QtTimer>(); }
+// Socket events wait, like timer ticks, while a script yields.
+std::unique_ptr<Socket> QtPlatform::createSocket() { return MakeQtSocket(d->nested); }
 
 Rect QtPlatform::mainScreen() const {
     QScreen* s = QGuiApplication::primaryScreen();

@@ -1,0 +1,67 @@
+// A socket that carries commands: each an identifier and a data part, framed
+// on the wire (net/Frame.h). It turns what its platform socket reports into
+// three events for the scripts: connected, a command received, an error with
+// the code scripts see. Running the scripts is the owner's part, through the
+// handlers.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "net/Frame.h"
+#include "platform/Socket.h"
+
+namespace kl {
+
+// The code a script sees for a socket's error: 104 shows as 102.
+int ScriptSocketErrorCode(int code);
+
+class EZprotocol {
+public:
+    struct Handlers {
+        std::function<void()> connected;
+        std::function<void(const std::string& id, const std::string& data)> commandReceived;
+        std::function<void(int code)> error;  // already the code scripts see
+    };
+
+    EZprotocol(std::unique_ptr<Socket> socket, int idNum);
+    ~EZprotocol();
+    EZprotocol(const EZprotocol&) = delete;
+    EZprotocol& operator=(const EZprotocol&) = delete;
+
+    // A handler may destroy this object (a script discards or replaces the
+    // socket); the rest of that arrival is then dropped.
+    void setHandlers(Handlers h) { handlers_ = std::move(h); }
+
+    // The socket's number, 1 to 10, reported to scripts as ID.
+    int MyIDnum = 0;
+    // What the script last asked to connect to or listen on.
+    std::string Address;
+    int Port = 0;
+
+    void Connect() { socket_->connect(Address, Port); }
+    void Listen() { socket_->listen(Port); }
+    void Close() { socket_->close(); }
+    std::string LocalAddress() const { return socket_->localAddress(); }
+    // The port connected to or listened on (the one chosen when Port is 0).
+    int LocalPort() const { return socket_->port(); }
+    SocketState state() const { return socket_->state(); }
+    // One frame, one write.
+    void sendCommand(std::string_view id, std::string_view data) { socket_->send(BuildFrame(id, data)); }
+
+    const FrameReceiver& receiver() const { return receiver_; }
+
+private:
+    void DataAvailable(std::string_view bytes);
+    void Connected();
+    void Error(int code);
+
+    std::unique_ptr<Socket> socket_;
+    FrameReceiver receiver_;
+    Handlers handlers_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace kl
