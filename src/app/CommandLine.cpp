@@ -18,6 +18,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         else if (a == "--version") c.version = true;
         else if (a == "--headless") c.headless = true;
         else if (a == "--dump-state") c.dumpState = true;
+        else if (a == "--allow-any-file") c.allowAnyFile = true;
         else if (a == "--events") { if (!value(c.eventsFile)) return std::nullopt; }
         else if (a == "--transcript") { if (!value(c.transcriptFile)) return std::nullopt; }
         else if (a == "--screenshot") { if (!value(c.screenshotFile)) return std::nullopt; }
@@ -44,6 +45,8 @@ std::string UsageText() {
            "  --transcript FILE    write what a user would notice as JSON lines (- for standard output)\n"
            "  --dump-state         end the transcript with a record of the game's state\n"
            "  --screenshot FILE    write a PNG of the game window at the end\n"
+           "  --allow-any-file     let a trusted game's scripts reach files outside its own\n"
+           "                       folder, the preferences and the temporary folder\n"
            "  --help               show this text\n"
            "  --version            show the version\n\n"
            "Exit status: 0 after a normal end, 1 after a script error or fatal alert,\n"
