@@ -15,10 +15,11 @@ std::string WithSlash(std::string folder) {
 }
 }  // namespace
 
-FileAccess::FileAccess(FileSystem& fs, const std::string& applicationFolder)
+FileAccess::FileAccess(FileSystem& fs, const std::string& applicationFolder, const std::string& dataFolder)
     : note([](const std::string& text) { std::cerr << "kestrelite: " << text << "\n"; }),
       fs_(fs),
-      applicationFolder_(applicationFolder) {}
+      applicationFolder_(applicationFolder),
+      dataFolder_(dataFolder) {}
 
 std::optional<std::string> FileAccess::Resolve(const std::string& text, const std::string& base) {
     std::optional<std::string> item = ItemPath(base, text);
@@ -35,8 +36,8 @@ std::optional<std::string> FileAccess::Resolve(const std::string& text, const st
 bool FileAccess::Allowed(const std::string& canonical) const {
     if (chosen_.count(canonical)) return true;
     for (const std::string& folder :
-         {applicationFolder_, ChildPath(fs_.configFolder(), kPreferencesName), fs_.tempFolder()}) {
-        if (folder.empty() || folder[0] != '/') continue;
+         {applicationFolder_, dataFolder_, ChildPath(fs_.configFolder(), kPreferencesName), fs_.tempFolder()}) {
+        if (folder.empty()) continue;
         std::string root = fs_.canonicalPath(folder);
         if (!root.empty() && IsWithin(canonical, root)) return true;
     }

@@ -2,7 +2,8 @@
 // into a file (SpecialGetFolderItem), and the limit on what it may reach.
 //
 // A game reaches only the folder that holds its application and what lies
-// below it, the player's preferences folder, the system's temporary folder,
+// below it (and the folder of its data file, should that lie elsewhere
+// through a link), the player's preferences folder, the system's temporary folder,
 // and the files the player chose in an open or save dialog during the run.
 // Symbolic links and ".." are resolved before the test, so neither leads
 // out. Any other path names no file, and the player says so once on standard
@@ -20,8 +21,8 @@ class FileSystem;
 
 class FileAccess {
 public:
-    // applicationFolder is read at every use (the window sets it when it opens).
-    FileAccess(FileSystem& fs, const std::string& applicationFolder);
+    // The folders are read at every use (the window sets them when it opens).
+    FileAccess(FileSystem& fs, const std::string& applicationFolder, const std::string& dataFolder);
 
     bool allowAnyFile = false;
     // Where the note about a refused path goes (standard error by default).
@@ -44,6 +45,7 @@ private:
     bool Allowed(const std::string& canonical) const;
     FileSystem& fs_;
     const std::string& applicationFolder_;
+    const std::string& dataFolder_;
     std::set<std::string> chosen_;
     std::set<std::string> noted_;
 };

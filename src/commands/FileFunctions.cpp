@@ -4,9 +4,8 @@
 // error yields the empty string; nothing more is evaluated once the game
 // has stopped.
 #include <algorithm>
-#include <string_view>
-#include <vector>
 
+#include "commands/FileKinds.h"
 #include "commands/FileSlots.h"
 #include "presentation/GameEnd.h"
 #include "presentation/GameWindow.h"
@@ -30,42 +29,6 @@ void ReportAtLine(GameWindow& w, const std::string& message) {
 }
 
 std::string Uninitialized(int n) { return "Tried to access uninitialized file ID \"" + Str(n) + "\"."; }
-
-// ---- the file kinds of the open dialog ----
-
-bool EqualsAscii(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
-        return std::tolower(x) == std::tolower(y);
-    });
-}
-
-std::string_view TrimBlanks(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    return s;
-}
-
-// "text" shows files of type TEXT or named *.txt; "special/any" every file.
-// Several kinds are separated by ";". Names the player does not know are
-// passed over; when no known kind is left every file is shown.
-std::function<bool(const std::string&)> KindFilter(GameWindow& w, std::string_view kinds) {
-    bool text = false;
-    while (true) {
-        size_t semi = kinds.find(';');
-        std::string_view kind = TrimBlanks(kinds.substr(0, semi));
-        if (EqualsAscii(kind, "special/any")) return {};
-        if (EqualsAscii(kind, "text")) text = true;
-        if (semi == std::string_view::npos) break;
-        kinds.remove_prefix(semi + 1);
-    }
-    if (!text) return {};
-    FileCodes& codes = w.Files->codes;
-    return [&codes](const std::string& path) {
-        std::string_view name(path);
-        if (name.size() >= 4 && EqualsAscii(name.substr(name.size() - 4), ".txt")) return true;
-        return codes.Type(path) == "TEXT";
-    };
-}
 
 // A dialog's answer: a path the game may reach from now on.
 std::string Chosen(GameWindow& w, const FileDialogRequest& req) {
@@ -140,7 +103,7 @@ std::string fnOPENFILE(GameWindow& w, const Call& c) {
     req.mode = FileDialogRequest::Open;
     req.kinds = kinds;
     req.folder = w.RootFolder;
-    req.shows = KindFilter(w, kinds);
+    req.shows = ShownFiles(w.Files->codes, kinds);
     return Chosen(w, req);
 }
 

@@ -15,8 +15,8 @@ namespace kl {
 
 class FileSlots {
 public:
-    FileSlots(FileSystem& fs, const std::string& applicationFolder)
-        : files(fs), access(fs, applicationFolder), codes(fs) {}
+    FileSlots(FileSystem& fs, const std::string& applicationFolder, const std::string& dataFolder)
+        : files(fs), access(fs, applicationFolder, dataFolder), codes(fs) {}
     FileSlots(const FileSlots&) = delete;
     FileSlots& operator=(const FileSlots&) = delete;
 

@@ -46,7 +46,8 @@ public:
     virtual std::unique_ptr<InputFile> openFile(const std::string& path) = 0;
     // Deletes a file or an empty folder.
     virtual bool remove(const std::string& path) = 0;
-    // The absolute path with every symbolic link, "." and ".." resolved; a
+    // The absolute path (a relative one is taken from the working folder)
+    // with every symbolic link, "." and ".." resolved; a
     // tail that does not exist yet is kept, normalised. Empty when the path
     // cannot be resolved.
     virtual std::string canonicalPath(const std::string& path) const = 0;

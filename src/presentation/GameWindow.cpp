@@ -16,7 +16,7 @@ GameWindow::GameWindow(Game& g)
       platform(g.platform),
       win(g.platform.gameWindow()),
       engine(*this, g.platform, win, g.Running, g.Methods) {
-    Files = std::make_unique<FileSlots>(platform.files(), RootFolder);
+    Files = std::make_unique<FileSlots>(platform.files(), RootFolder, g.dataFolder);
     Files->access.allowAnyFile = g.allowAnyFile;
     AddCommandBuiltins(engine);
     AddEventBuiltins(engine);

@@ -5,6 +5,7 @@
 
 #include "commands/FileAccess.h"
 #include "commands/FileGame.h"
+#include "commands/FileKinds.h"
 
 using namespace kl;
 using namespace kl::test;
@@ -70,6 +71,10 @@ TEST(FileAccess, TheGameFolderPreferencesAndTemporaryFolderAreReachable) {
     EXPECT_FALSE(g.exists(tmp));
     EXPECT_EQ(g.num("E"), 1);
     EXPECT_TRUE(g.notes.empty());
+    // The folder of the data file, when a link puts it elsewhere.
+    g.write(g.outside() + "/beside.mov", "");
+    g.game.dataFolder = g.outside();
+    EXPECT_EQ(g.number("FILEEXISTS(\"" + g.outside() + "/beside.mov\")"), 1);
 }
 
 TEST(FileAccess, AFileChosenInADialogIsReachable) {
@@ -163,4 +168,33 @@ TEST(FileAccess, TheApplicationFolderOfABundleAndOfAPlainFolder) {
         {"/games/NotContents/Resources", "/games/NotContents/Resources"},
     };
     for (auto& [data, app] : rows) EXPECT_EQ(ApplicationFolder(data), app) << data;
+}
+
+TEST(FileAccess, TheFileKindsOfTheOpenDialog) {
+    FileGame g("kinds");
+    g.write(g.app + "/notes.TXT", "");
+    g.write(g.app + "/save", "");
+    g.write(g.app + "/picture.png", "");
+    g.w().Files->codes.SetType(g.app + "/save", "TEXT");
+    struct Case {
+        const char* kinds;
+        bool all;          // every file listed
+        const char* listed;  // else: which of notes.TXT, save, picture.png
+    } cases[] = {
+        {"special/any", true, ""},
+        {"text", false, "notes.TXT save"},
+        {"Text; special/any", true, ""},
+        {" text ;other", false, "notes.TXT save"},
+        {"other", true, ""},
+        {"", true, ""},
+    };
+    for (const Case& c : cases) {
+        auto shows = ShownFiles(g.w().Files->codes, c.kinds);
+        ASSERT_EQ(!shows, c.all) << c.kinds;
+        if (c.all) continue;
+        std::string listed;
+        for (const char* f : {"notes.TXT", "save", "picture.png"})
+            if (shows(g.app + "/" + f)) listed += listed.empty() ? f : std::string(" ") + f;
+        EXPECT_EQ(listed, c.listed) << c.kinds;
+    }
 }

@@ -125,9 +125,9 @@ bool StdFileSystem::remove(const std::string& path) {
 }
 
 std::string StdFileSystem::canonicalPath(const std::string& path) const {
-    if (path.empty() || path[0] != '/') return {};
+    if (path.empty()) return {};
     std::error_code ec;
-    fs::path p = fs::weakly_canonical(fs::path(path), ec);
+    fs::path p = fs::weakly_canonical(fs::absolute(fs::path(path), ec), ec);
     if (ec) return {};
     std::string s = p.lexically_normal().string();
     // "/a/b/" and "/a/b" are the same folder.
