@@ -115,36 +115,39 @@ TEST(FileAccess, OpenAndSaveDialogsOnTheHeadlessPlatform) {
         std::vector<DialogAnswer> answers;
         const char* expression;
         std::string want;  // "APP/" stands for the application folder
-        const char* record;
+        const char* dialog;
+        const char* kinds;
+        const char* name;  // proposed
+        bool defaulted;
     } cases[] = {
-        {"open cancelled", {{DialogAnswer::Cancel, ""}}, "OPENFILE$(\"text\")", "",
-         R"("dialog":"open","kinds":"text","name":"","answer":"","default":false)"},
-        {"open answered", {{DialogAnswer::File, "a.txt"}}, "OPENFILE$(\"te\" + \"xt\")", "APP/a.txt",
-         R"("dialog":"open","kinds":"text","name":"","answer":"APP/a.txt","default":false)"},
-        {"open with no answer", {}, "OPENFILE$(\"special/any\")", "",
-         R"("dialog":"open","kinds":"special/any","name":"","answer":"","default":true)"},
-        {"open of a file that is not there", {{DialogAnswer::File, "none.txt"}}, "OPENFILE$(\"text\")", "", nullptr},
-        {"save answered", {{DialogAnswer::File, "new.sav"}}, "SAVEFILE$(\"Game 1\")", "APP/new.sav",
-         R"("dialog":"save","kinds":"special/any","name":"Game 1","answer":"APP/new.sav","default":false)"},
-        {"save with no answer takes the name proposed", {}, "SAVEFILE$(\"Game 1\")", "APP/Game 1",
-         R"("dialog":"save","kinds":"special/any","name":"Game 1","answer":"APP/Game 1","default":true)"},
-        {"save cancelled", {{DialogAnswer::Cancel, ""}}, "SAVEFILE$(\"Game 1\")", "", nullptr},
-        {"save quit", {{DialogAnswer::Quit, ""}}, "SAVEFILE$(\"Game 1\")", "", nullptr},
+        {"open cancelled", {{DialogAnswer::Cancel, ""}}, "OPENFILE$(\"text\")", "", "open", "text", "", false},
+        {"open answered", {{DialogAnswer::File, "a.txt"}}, "OPENFILE$(\"te\" + \"xt\")", "APP/a.txt", "open", "text", "",
+         false},
+        {"open with no answer", {}, "OPENFILE$(\"special/any\")", "", "open", "special/any", "", true},
+        {"open of a file that is not there", {{DialogAnswer::File, "none.txt"}}, "OPENFILE$(\"text\")", "", "open",
+         "text", "", false},
+        {"save answered", {{DialogAnswer::File, "new.sav"}}, "SAVEFILE$(\"Game 1\")", "APP/new.sav", "save",
+         "special/any", "Game 1", false},
+        {"save with no answer takes the name proposed", {}, "SAVEFILE$(\"Game 1\")", "APP/Game 1", "save",
+         "special/any", "Game 1", true},
+        {"save cancelled", {{DialogAnswer::Cancel, ""}}, "SAVEFILE$(\"Game 1\")", "", "save", "special/any", "Game 1",
+         false},
+        {"save quit", {{DialogAnswer::Quit, ""}}, "SAVEFILE$(\"Game 1\")", "", "save", "special/any", "Game 1", false},
     };
     for (const Case& c : cases) {
         FileGame g("dialogs");
         g.write(g.app + "/a.txt", "x");
         for (const DialogAnswer& a : c.answers) g.platform.headlessDialogs().queue(a);
-        auto app = [&](std::string s) {
-            for (size_t at; (at = s.find("APP/")) != std::string::npos;) s.replace(at, 3, g.app);
-            return s;
-        };
-        EXPECT_EQ(g.text(c.expression), app(c.want)) << c.what;
+        std::string want = c.want.rfind("APP/", 0) == 0 ? g.app + c.want.substr(3) : c.want;
+        EXPECT_EQ(g.text(c.expression), want) << c.what;
         auto records = g.platform.transcript().ofType("file");
         ASSERT_EQ(records.size(), 1u) << c.what;
-        if (c.record) {
-            EXPECT_NE(records[0].find(app(c.record)), std::string::npos) << records[0];
-        }
+        const Json& r = records[0];
+        EXPECT_EQ(r["dialog"], c.dialog) << c.what;
+        EXPECT_EQ(r["kinds"], c.kinds) << c.what;
+        EXPECT_EQ(r["name"], c.name) << c.what;
+        EXPECT_EQ(r["answer"], want) << c.what;
+        EXPECT_EQ(r["default"], c.defaulted) << c.what;
         EXPECT_EQ(g.error(), "") << c.what;
     }
 }

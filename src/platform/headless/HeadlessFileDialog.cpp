@@ -7,12 +7,13 @@ namespace kl {
 namespace {
 
 void RecordFileDialog(HeadlessPlatform& p, const FileDialogRequest& req, const std::string& answer, bool defaulted) {
-    p.record("file", JsonObject()
-                         .add("dialog", req.mode == FileDialogRequest::Save ? "save" : "open")
-                         .add("kinds", req.kinds)
-                         .add("name", req.name)
-                         .add("answer", answer)
-                         .add("default", defaulted));
+    p.record("file", {
+                         {"dialog", req.mode == FileDialogRequest::Save ? "save" : "open"},
+                         {"kinds", req.kinds},
+                         {"name", req.name},
+                         {"answer", answer},
+                         {"default", defaulted},
+                     });
 }
 
 }  // namespace
