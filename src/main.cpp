@@ -76,6 +76,7 @@ int runHeadless(const kl::CommandLine& cl) {
         platform.transcript().setStream(&file);
     }
     kl::Game game(platform);
+    game.allowAnyFile = cl.allowAnyFile;
     kl::TranscriptObserver observer(platform.transcript(), platform);
     game.observer = &observer;
     platform.post([&] { OpenGame(game, cl.game); });
@@ -104,6 +105,7 @@ int runQt(int& argc, char** argv, const kl::CommandLine& cl) {
     if (!ReadEvents(cl.eventsFile, events)) return 2;
     kl::QtPlatform platform(argc, argv);
     kl::Game game(platform);
+    game.allowAnyFile = cl.allowAnyFile;
     kl::QtInput input(platform);
     kl::EventPlayer player(platform, input, std::move(events));
     kl::QtEventPump pump(platform, player, input);

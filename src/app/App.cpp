@@ -13,6 +13,7 @@
 #include "presentation/Game.h"
 #include "presentation/GameEnd.h"
 #include "commands/DialogTools.h"
+#include "commands/FileSlots.h"
 #include "events/GameMenuItem.h"
 #include "media/Sound.h"
 #include "platform/FileSystem.h"
@@ -60,7 +61,8 @@ void Load(Game& game, const DataFile& f) {
         auto s = std::make_shared<KLSound>();
         s->name = r.name;
         if (r.data.empty()) {
-            s->soundFolderItem = ChildPath(game.dataFolder, r.fileName);
+            // Beside the data file, by the path rule of the game's scripts.
+            s->soundFolderItem = w.Files->access.Resolve(r.fileName, game.dataFolder).value_or(std::string());
             s->isQuickTimeSound = true;
         } else {
             s->data = r.data;

@@ -12,6 +12,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
                                   {{"--version"}, &c.version},
                                   {{"--headless"}, &c.headless},
                                   {{"--dump-state"}, &c.dumpState},
+                                  {{"--allow-any-file"}, &c.allowAnyFile},
                                   {{"--events"}, nullptr, &c.eventsFile},
                                   {{"--transcript"}, nullptr, &c.transcriptFile},
                                   {{"--screenshot"}, nullptr, &c.screenshotFile}},
@@ -39,6 +40,8 @@ std::string UsageText() {
            "  --transcript FILE    write what a user would notice as JSON lines (- for standard output)\n"
            "  --dump-state         end the transcript with a record of the game's state\n"
            "  --screenshot FILE    write a PNG of the game window at the end\n"
+           "  --allow-any-file     let a trusted game's scripts reach files outside its own\n"
+           "                       folder, the preferences and the temporary folder\n"
            "  --help               show this text\n"
            "  --version            show the version\n\n"
            "Exit status: 0 after a normal end, 1 after a script error or fatal alert,\n"

@@ -14,6 +14,7 @@ struct CommandLine {
     std::string transcriptFile;  // --transcript FILE ("-" for standard output)
     bool dumpState = false;
     std::string screenshotFile;  // --screenshot FILE: the picture area (headless) or the window (Qt)
+    bool allowAnyFile = false;   // --allow-any-file: the game's scripts may reach every file
     bool help = false, version = false;
 };
 

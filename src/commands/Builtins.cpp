@@ -8,11 +8,15 @@ std::span<const KeywordRow> GeneralCommandRows();
 std::span<const KeywordRow> WindowCommandRows();
 std::span<const KeywordRow> SpriteCommandRows();
 std::span<const NumberRow> SpriteQueryRows();
+std::span<const KeywordRow> FileCommandRows();
+std::span<const NumberRow> FileFunctionRows();
+std::span<const TextRow> FileTextFunctionRows();
 
 void AddCommandBuiltins(script::Engine& e) {
     e.AddBuiltins(GeneralCommandRows(), {}, StringFunctions::Table());
     e.AddBuiltins(WindowCommandRows());
     e.AddBuiltins(SpriteCommandRows(), SpriteQueryRows());
+    e.AddBuiltins(FileCommandRows(), FileFunctionRows(), FileTextFunctionRows());
 }
 
 }  // namespace kl

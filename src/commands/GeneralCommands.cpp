@@ -19,16 +19,6 @@ namespace kl {
 
 namespace {
 
-// A script's path as a file: an absolute path names the file itself, any
-// other path is taken relative to the folder that holds the player. Nothing
-// when the text cannot be a path.
-std::string ScriptPath(GameWindow& w, const std::string& path) {
-    if (path.empty() || path.find('\0') != std::string::npos) return {};
-    if (path[0] == '/') return path;
-    std::string root = w.RootFolder.empty() ? w.game.dataFolder : w.RootFolder;
-    return ChildPath(root, path);
-}
-
 enum class AlertKind { Note, Caution };
 
 Flow Alert(GameWindow& w, ScriptRun& run, const std::string& line, AlertKind kind) {
@@ -144,9 +134,9 @@ Flow Cmd_GOTOURL(GameWindow& w, ScriptRun& run, const std::string& line) {
 Flow Cmd_LAUNCH(GameWindow& w, ScriptRun& run, const std::string& line) {
     std::string path = w.ProcessString(run.Args());
     if (!w.game.Running) return Flow::End;
-    std::string item = ScriptPath(w, path);
-    if (!item.empty() && w.platform.files().exists(item)) {
-        w.platform.launch(item);
+    std::optional<std::string> item = w.SpecialGetFolderItem(path);
+    if (item && w.platform.files().exists(*item)) {
+        w.platform.launch(*item);
         return Flow::Next;
     }
     GameMethods::ShowError(w.game, run.location, line, "Invalid parameter in LAUNCH.");

@@ -2,10 +2,31 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace kl {
+
+// A file open for writing: bytes go out unchanged.
+class OutputFile {
+public:
+    virtual ~OutputFile() = default;
+    virtual bool write(std::string_view bytes) = 0;
+    // Pushes everything written so far to the disk.
+    virtual bool sync() = 0;
+};
+
+// A file open for reading, from its start.
+class InputFile {
+public:
+    virtual ~InputFile() = default;
+    // The next byte (0 to 255), or -1 at the end of the file.
+    virtual int readByte() = 0;
+    // Up to count bytes from the position (fewer at the end).
+    virtual std::string read(uint64_t count) = 0;
+};
 
 class FileSystem {
 public:
@@ -18,10 +39,38 @@ public:
     virtual std::optional<uint64_t> fileSize(const std::string& path) const = 0;
     virtual std::string executablePath() const = 0;
     virtual std::string tempFolder() const = 0;
+
+    // Creates the file, or empties an existing one; nothing when that fails.
+    virtual std::unique_ptr<OutputFile> createFile(const std::string& path) = 0;
+    // Opens a regular file for reading; nothing when that fails.
+    virtual std::unique_ptr<InputFile> openFile(const std::string& path) = 0;
+    // Deletes a file or an empty folder.
+    virtual bool remove(const std::string& path) = 0;
+    // The absolute path (a relative one is taken from the working folder)
+    // with every symbolic link, "." and ".." resolved; a
+    // tail that does not exist yet is kept, normalised. Empty when the path
+    // cannot be resolved.
+    virtual std::string canonicalPath(const std::string& path) const = 0;
+    virtual bool createFolders(const std::string& path) = 0;
+    // An extended attribute of the file; nothing when it has none or the
+    // file system keeps none.
+    virtual std::optional<std::string> attribute(const std::string& path, const std::string& name) const = 0;
+    // False when the file system refuses it.
+    virtual bool setAttribute(const std::string& path, const std::string& name, std::string_view value) = 0;
+    // The user's configuration folder ($XDG_CONFIG_HOME, else ~/.config).
+    virtual std::string configFolder() const = 0;
 };
 
 // Path helpers (plain string work, no system calls).
 std::string ParentFolder(const std::string& path);
 std::string ChildPath(const std::string& folder, const std::string& name);
+// The last component of a path ("" for a path ending in a separator).
+std::string FileName(const std::string& path);
+// The path rule for a script's or a data file's path text: an absolute path
+// names the file itself, any other text is taken relative to folder. Nothing
+// when the text cannot be a path (empty, or holding a NUL byte).
+std::optional<std::string> ItemPath(const std::string& folder, const std::string& text);
+// True when path is folder itself or lies below it (both absolute and normalised).
+bool IsWithin(const std::string& path, const std::string& folder);
 
 }  // namespace kl

@@ -67,11 +67,24 @@ struct MessageBoxRequest {
     std::string alternate;     // shown when not empty
 };
 
+// The system's dialog for choosing a file to open or a name and place to save.
+struct FileDialogRequest {
+    enum Mode { Open, Save } mode = Open;
+    std::string kinds;   // the file kinds as the game named them ("text", "special/any")
+    std::string folder;  // where the dialog starts (absolute)
+    std::string name;    // Save: the name proposed
+    // Open: the files the dialog lists (folders are always listed); every
+    // file when empty.
+    std::function<bool(const std::string& path)> shows;
+};
+
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
     // Modal: returns the caption of the button pressed.
     virtual std::string messageBox(const MessageBoxRequest& req) = 0;
+    // Modal: the absolute path chosen, or the empty string when cancelled.
+    virtual std::string fileDialog(const FileDialogRequest& req) = 0;
 };
 
 class Platform {

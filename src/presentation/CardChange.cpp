@@ -5,6 +5,7 @@
 #include "formats/datafile/Conversions.h"
 #include "presentation/GameEnd.h"
 #include "commands/DialogTools.h"
+#include "commands/FileAccess.h"
 #include "platform/FileSystem.h"
 #include "formats/styl/Styl.h"
 #include "presentation/GameEnd.h"
@@ -22,19 +23,6 @@ namespace {
 PicturePtr RoundTrip(const PicturePtr& pic) {
     PicturePtr back = Conversions::StringToPicture(Conversions::PictureToString(pic), false);
     return back ? back : pic;
-}
-
-// The folder that contains the application: the folder holding the .app
-// bundle when the data file sits in its Contents/Resources, else the folder
-// holding the game's data folder.
-std::string ApplicationFolder(const std::string& dataFolder) {
-    std::string app = dataFolder;
-    std::string contents = ParentFolder(dataFolder);
-    auto endsWith = [](const std::string& s, const std::string& tail) {
-        return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-    };
-    if (endsWith(dataFolder, "Resources") && endsWith(contents, "Contents")) app = ParentFolder(contents);
-    return ParentFolder(app);
 }
 
 }  // namespace

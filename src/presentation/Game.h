@@ -50,6 +50,7 @@ struct Game {
     std::unique_ptr<GameWindow> window;
     GameObserver* observer = nullptr;
     int exitStatus = 0;  // 1 after a script error or fatal alert
+    bool allowAnyFile = false;  // --allow-any-file: scripts may reach every file
 
     void reportError(const std::string& location, const std::string& statement, const std::string& message) {
         if (observer) observer->scriptError(location, statement, message);

@@ -1,6 +1,7 @@
 #include "presentation/GameEnd.h"
 
 #include "commands/DialogTools.h"
+#include "commands/FileSlots.h"
 #include "presentation/Game.h"
 #include "presentation/GameWindow.h"
 #include "script/Numbers.h"
@@ -39,7 +40,10 @@ void CloseUpGame(Game& game) {
                          "Card " + Str(double(w->card)) + ", Close Card Event");
         w->ExecuteScript(game.GlobalScript(kGlobalCloseGame), "Global Close Game Event");
     }
-    if (w) w->StopMovie();
+    if (w) {
+        w->StopMovie();
+        w->Files->SyncAll();  // files still open keep what was written, whatever happens next
+    }
     game.Running = false;
     p.quit(game.exitStatus);
     p.setBusyCursorEnabled(true);

@@ -1,5 +1,6 @@
 #include "presentation/GameWindow.h"
 
+#include "commands/FileSlots.h"
 #include "media/Sound.h"
 #include "presentation/GameEnd.h"
 #include "presentation/Sprite.h"
@@ -15,6 +16,8 @@ GameWindow::GameWindow(Game& g)
       platform(g.platform),
       win(g.platform.gameWindow()),
       engine(*this, g.platform, win, g.Running, g.Methods) {
+    Files = std::make_unique<FileSlots>(platform.files(), RootFolder, g.dataFolder);
+    Files->access.allowAnyFile = g.allowAnyFile;
     AddCommandBuiltins(engine);
     AddEventBuiltins(engine);
     AddMediaBuiltins(engine);

@@ -8,6 +8,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@ namespace kl {
 
 struct KLSprite;
 struct KLSound;
+class FileSlots;
 
 class GameWindow : public WindowEvents, public script::Host {
 public:
@@ -139,6 +141,13 @@ public:
     bool restoringField = false;  // the input guard is putting the field back
     bool Waiting = false;         // a WAIT holds the game: menus take only Quit
     bool QuitAfterWait = false;   // Quit was chosen during a WAIT
+
+    // ---- commands/ ----
+    // The file slots FILEOUT and FILEIN, where the game may reach files, their codes.
+    std::unique_ptr<FileSlots> Files;
+    // A script's path as a file (relative to RootFolder); nothing when the
+    // text cannot be a path or names a place the game may not reach.
+    std::optional<std::string> SpecialGetFolderItem(const std::string& path);
 
     // ---- media/ ----
     int SoundCount() const { return int(Sounds.size()) - 1; }

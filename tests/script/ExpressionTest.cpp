@@ -135,7 +135,7 @@ TEST(GetVariable, Errors) {
         {"LETN R := SCREENDEPTH(2)", "SCREENDEPTH(2) | Invalid screen number: 2"},
         {"LETN R := SPRITESTOUCHING(1, 2)", "SPRITESTOUCHING(1, 2) | Invalid sprite number: 1"},
         {"LETN R := SPRITETOUCHINGXY(101, 2, 3)", "SPRITETOUCHINGXY(101, 2, 3) | Invalid sprite number: 101"},
-        {"LETN R := FILEEXISTS(\"x\")", "FILEEXISTS(\"x\") | Unknown integer function."},
+        {"LETN R := FILEDATALENGTH(\"/no/such/file\")", "FILEDATALENGTH(\"/no/such/file\") | Invalid file path: /no/such/file"},
         {"LETN R := PROMPT(\"x\")", "PROMPT(\"x\") | Unknown integer function."},
     };
     for (const auto& c : cases) {

@@ -26,6 +26,10 @@ class HeadlessDialogs : public Dialogs {
 public:
     explicit HeadlessDialogs(HeadlessPlatform& p) : p_(p) {}
     std::string messageBox(const MessageBoxRequest& req) override;
+    // Takes the next queued answer: a path (absolute, or relative to the
+    // dialog's folder; a file to open must exist), cancel or quit; with none
+    // (or ok) the default button: Save with the proposed name, Open cancelled.
+    std::string fileDialog(const FileDialogRequest& req) override;
     void queue(DialogAnswer a) { answers_.push_back(std::move(a)); }
     // The next queued answer, if any.
     bool takeAnswer(DialogAnswer& out);

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 
 #include "platform/Platform.h"
+
+class QWidget;
 
 namespace kl {
 
@@ -14,6 +17,13 @@ class QtDialogs : public Dialogs {
 public:
     explicit QtDialogs(int& nested) : nested_(nested) {}
     std::string messageBox(const MessageBoxRequest& req) override;
+    // A QFileDialog, modal over the game window. Under automation a queued
+    // path is typed into it and accepted, "cancel" or "quit" rejects it, and
+    // with no answer its default button is pressed (Save with the proposed
+    // name; an open dialog with nothing chosen is cancelled).
+    std::string fileDialog(const FileDialogRequest& req) override;
+    // The window the dialogs are modal over.
+    void setParentWindow(std::function<QWidget*()> parent) { parent_ = std::move(parent); }
     void setAutomated(bool on) { automated_ = on; }
     bool automated() const { return automated_; }
     // "ok", "cancel", "quit", or a button's caption.
@@ -21,6 +31,7 @@ public:
 
 private:
     int& nested_;  // modal loops in progress: timers wait meanwhile
+    std::function<QWidget*()> parent_;
     bool automated_ = false;
     std::deque<std::string> answers_;
 };

@@ -86,6 +86,7 @@ QtPlatform::QtPlatform(int& argc, char** argv) : d(std::make_unique<Impl>()) {
     if (!QApplication::instance()) d->ownedApp = std::make_unique<QApplication>(argc, argv);
     d->clock.start();
     d->dialogs = std::make_unique<QtDialogs>(d->nested);
+    d->dialogs->setParentWindow([this]() -> QWidget* { return d->window.get(); });
     d->menuBar.setDefaultHandler([this](MenuItem& item) { MenuDefault(*this, item); });
 }
 

@@ -1,5 +1,6 @@
 #include "platform/std/StdFileSystem.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -11,6 +12,12 @@
 #include <windows.h>
 #elif defined(__APPLE__)
 #include <mach-o/dyld.h>
+#endif
+
+#include <pwd.h>
+#include <unistd.h>
+#if defined(__linux__)
+#include <sys/xattr.h>
 #endif
 
 namespace fs = std::filesystem;
@@ -90,6 +97,79 @@ std::string StdFileSystem::tempFolder() const {
     std::error_code ec;
     auto p = fs::temp_directory_path(ec);
     return ec ? std::string("/tmp") : p.string();
+}
+
+}  // namespace kl
+
+namespace kl {
+
+std::string FileName(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::optional<std::string> ItemPath(const std::string& folder, const std::string& text) {
+    if (text.empty() || text.find('\0') != std::string::npos) return std::nullopt;
+    if (text[0] == '/') return text;
+    return ChildPath(folder, text);
+}
+
+bool IsWithin(const std::string& path, const std::string& folder) {
+    if (folder.empty() || path.compare(0, folder.size(), folder) != 0) return false;
+    return path.size() == folder.size() || folder.back() == '/' || path[folder.size()] == '/';
+}
+
+bool StdFileSystem::remove(const std::string& path) {
+    std::error_code ec;
+    return !path.empty() && fs::remove(path, ec);
+}
+
+std::string StdFileSystem::canonicalPath(const std::string& path) const {
+    if (path.empty()) return {};
+    std::error_code ec;
+    fs::path p = fs::weakly_canonical(fs::absolute(fs::path(path), ec), ec);
+    if (ec) return {};
+    std::string s = p.lexically_normal().string();
+    // "/a/b/" and "/a/b" are the same folder.
+    while (s.size() > 1 && s.back() == '/') s.pop_back();
+    return s;
+}
+
+bool StdFileSystem::createFolders(const std::string& path) {
+    std::error_code ec;
+    fs::create_directories(path, ec);
+    return isDirectory(path);
+}
+
+std::optional<std::string> StdFileSystem::attribute(const std::string& path, const std::string& name) const {
+#if defined(__linux__)
+    char buf[256];
+    ssize_t n = ::getxattr(path.c_str(), name.c_str(), buf, sizeof buf);
+    if (n < 0) return std::nullopt;
+    return std::string(buf, size_t(n));
+#else
+    return std::nullopt;
+#endif
+}
+
+bool StdFileSystem::setAttribute(const std::string& path, const std::string& name, std::string_view value) {
+#if defined(__linux__)
+    return ::setxattr(path.c_str(), name.c_str(), value.data(), value.size(), 0) == 0;
+#else
+    return false;
+#endif
+}
+
+std::string StdFileSystem::configFolder() const {
+    // Only an absolute $XDG_CONFIG_HOME counts; a relative one is ignored.
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    if (xdg && xdg[0] == '/') return xdg;
+    const char* home = std::getenv("HOME");
+    std::string h = home && home[0] == '/' ? home : "";
+    if (h.empty()) {
+        if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) h = pw->pw_dir;
+    }
+    return h.empty() ? std::string() : ChildPath(h, ".config");
 }
 
 }  // namespace kl

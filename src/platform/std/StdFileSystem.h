@@ -1,4 +1,6 @@
-// The file system through the C++ standard library, shared by both platforms.
+// The file system through the C++ standard library and POSIX, shared by both
+// platforms. Extended attributes are Linux's (sys/xattr.h); elsewhere the
+// file system keeps none.
 #pragma once
 
 #include "platform/FileSystem.h"
@@ -13,6 +15,14 @@ public:
     std::optional<uint64_t> fileSize(const std::string& path) const override;
     std::string executablePath() const override;
     std::string tempFolder() const override;
+    std::unique_ptr<OutputFile> createFile(const std::string& path) override;
+    std::unique_ptr<InputFile> openFile(const std::string& path) override;
+    bool remove(const std::string& path) override;
+    std::string canonicalPath(const std::string& path) const override;
+    bool createFolders(const std::string& path) override;
+    std::optional<std::string> attribute(const std::string& path, const std::string& name) const override;
+    bool setAttribute(const std::string& path, const std::string& name, std::string_view value) override;
+    std::string configFolder() const override;
 };
 
 }  // namespace kl

@@ -1,0 +1,65 @@
+// A game whose application folder is a fresh folder of the build tree, with
+// its own preferences folder, for the file commands' tests.
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <stdlib.h>
+
+#include "commands/FileSlots.h"
+#include "script/VariableStores.h"
+#include "support/TestGame.h"
+
+namespace kl::test {
+
+struct FileGame : TestGame {
+    // name: a folder of its own under the build tree.
+    explicit FileGame(const std::string& name)
+        : base(std::string(KL_BINARY_DIR) + "/file_fixtures/" + name), app(base + "/app") {
+        std::filesystem::remove_all(base);
+        std::filesystem::create_directories(app);
+        std::filesystem::create_directories(base + "/outside");
+        setenv("XDG_CONFIG_HOME", (base + "/config").c_str(), 1);
+        w().RootFolder = app;
+        w().Files->access.note = [this](const std::string& text) { notes.push_back(text); };
+    }
+    std::string base, app;
+    std::vector<std::string> notes;  // the notes about refused paths
+
+    std::string outside() const { return base + "/outside"; }
+    static std::string read(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    static void write(const std::string& path, const std::string& bytes) {
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+    static bool exists(const std::string& path) { return std::filesystem::exists(path); }
+    std::string str(const std::string& name) {
+        auto* v = w().engine.vars->strvars.Find(name);
+        return v ? *v : std::string("<unset>");
+    }
+    double num(const std::string& name) {
+        auto* v = w().engine.vars->numvars.Find(name);
+        return v ? *v : -999;
+    }
+    // Evaluates a string expression, and a numeric one.
+    std::string text(const std::string& expression) { return w().ProcessString(expression); }
+    double number(const std::string& expression) { return w().Math(expression); }
+    // The only error as "location | statement | message", or "" when none.
+    std::string error() const {
+        if (observer.errors.empty()) return "";
+        const auto& e = observer.errors.back();
+        return e.location + " | " + e.statement + " | " + e.message;
+    }
+};
+
+// A quoted script literal of a path.
+inline std::string Q(const std::string& s) { return "\"" + s + "\""; }
+
+}  // namespace kl::test
