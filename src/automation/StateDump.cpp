@@ -4,6 +4,8 @@
 #include "automation/Json.h"
 #include "presentation/GameWindow.h"
 #include "presentation/Sprite.h"
+#include "platform/Platform.h"
+#include "platform/ShellWindows.h"
 
 namespace kl {
 
@@ -68,6 +70,19 @@ std::string SpriteSlots(const GameWindow& gw) {
     return JsonArray(slots);
 }
 
+// The text window once a game has used it: what it shows and whether it is open.
+void AddTextWindow(JsonObject& o, const TextWindow& tw) {
+    if (!tw.isOpen() && tw.title().empty() && tw.text().empty()) return;
+    const Rect g = tw.geometry();
+    o.addRaw("textwindow", JsonObject()
+                               .add("open", tw.isOpen())
+                               .add("title", tw.title())
+                               .add("text", tw.text())
+                               .add("width", g.width)
+                               .add("height", g.height)
+                               .str());
+}
+
 }  // namespace
 
 std::string DumpState(const Game& game) {
@@ -106,6 +121,7 @@ std::string DumpState(const Game& game) {
                                   .add("script", w->TimerScript)
                                   .str());
     }
+    AddTextWindow(o, game.platform.textWindow());
     return o.str();
 }
 

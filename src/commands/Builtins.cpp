@@ -8,11 +8,15 @@ std::span<const KeywordRow> GeneralCommandRows();
 std::span<const KeywordRow> WindowCommandRows();
 std::span<const KeywordRow> SpriteCommandRows();
 std::span<const NumberRow> SpriteQueryRows();
+std::span<const KeywordRow> TextWindowCommandRows();
+std::span<const NumberRow> PromptNumberRows();
+std::span<const TextRow> PromptTextRows();
 
 void AddCommandBuiltins(script::Engine& e) {
     e.AddBuiltins(GeneralCommandRows(), {}, StringFunctions::Table());
     e.AddBuiltins(WindowCommandRows());
     e.AddBuiltins(SpriteCommandRows(), SpriteQueryRows());
+    e.AddBuiltins(TextWindowCommandRows(), PromptNumberRows(), PromptTextRows());
 }
 
 }  // namespace kl

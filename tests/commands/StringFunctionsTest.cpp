@@ -166,7 +166,7 @@ TEST_F(StringFunctions, NumericNameIsTheWrongType) {
 TEST_F(StringFunctions, FunctionsOfOtherSubsystemsAreRecognisedInOrder) {
     // Until their subsystems answer them they report as unknown calls; what
     // matters here is that the prefix is theirs and nothing later takes it.
-    for (const char* op : {"SOCKETLISTEN$(1, 80)", "PROMPT$(\"Name?\")", "FILEREADLINE$(1)", "OPENFILE$(\"x\")",
+    for (const char* op : {"SOCKETLISTEN$(1, 80)", "FILEREADLINE$(1)", "OPENFILE$(\"x\")",
                            "SAVEFILE$(\"x\")", "FILETYPE$(\"x\")", "FILECREATOR$(\"x\")", "SYSTEMFOLDER$()",
                            "PREFERENCESFOLDER$()", "FILEREAD$(1, 4)"}) {
         TestGame fresh;

@@ -13,6 +13,7 @@
 #include "platform/Platform.h"
 #include "platform/std/StdFileSystem.h"
 #include "platform/headless/HeadlessShell.h"
+#include "platform/headless/HeadlessTextWindow.h"
 #include "platform/headless/HeadlessWindow.h"
 #include "automation/Transcript.h"
 
@@ -31,6 +32,10 @@ class HeadlessDialogs : public Dialogs {
 public:
     explicit HeadlessDialogs(HeadlessPlatform& p) : p_(p) {}
     std::string messageBox(const MessageBoxRequest& req) override;
+    // The next queued answer: a text is pasted over the default text through
+    // the field's filters and limit; cancel or quit cancels; ok or none
+    // answers the default text.
+    std::optional<std::string> prompt(const PromptRequest& req) override;
     void queue(DialogAnswer a) { answers_.push_back(std::move(a)); }
     // The next queued answer, if any.
     bool takeAnswer(DialogAnswer& out);
@@ -72,6 +77,7 @@ public:
     MenuBar& menuBar() override { return menuBar_; }
     AboutBox& aboutBox() override { return about_; }
     DesktopShield& desktopShield() override { return shield_; }
+    TextWindow& textWindow() override { return textWindow_; }
     void speak(const std::string& text) override;
     void openURL(const std::string& url) override;
     void launch(const std::string& path) override;
@@ -103,6 +109,7 @@ public:
     void setOnEventsExhausted(std::function<void()> fn) { onExhausted_ = std::move(fn); }
     HeadlessAboutBox& headlessAboutBox() { return about_; }
     HeadlessDesktopShield& headlessShield() { return shield_; }
+    HeadlessTextWindow& headlessTextWindow() { return textWindow_; }
     std::string& clipboard() { return clipboard_; }
     bool quitRequested() const { return quitRequested_; }
     int exitStatus() const { return exitStatus_; }
@@ -125,6 +132,7 @@ private:
     MenuBar menuBar_;
     HeadlessAboutBox about_;
     HeadlessDesktopShield shield_;
+    HeadlessTextWindow textWindow_{*this};
     std::string clipboard_;
     std::deque<std::function<void()>> posted_;
     std::vector<class HeadlessTimer*> timers_;

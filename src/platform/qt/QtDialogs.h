@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 
 #include "platform/Platform.h"
@@ -14,6 +15,11 @@ class QtDialogs : public Dialogs {
 public:
     explicit QtDialogs(int& nested) : nested_(nested) {}
     std::string messageBox(const MessageBoxRequest& req) override;
+    // Under automation a queued text is pasted into the field and OK
+    // pressed; "cancel" or "quit" press Cancel; "ok" or none press OK.
+    std::optional<std::string> prompt(const PromptRequest& req) override;
+    // Called with each prompt once it is up (tests answer it through keys).
+    void setOnPromptShown(std::function<void(class QtPrompter&)> fn) { onPromptShown_ = std::move(fn); }
     void setAutomated(bool on) { automated_ = on; }
     bool automated() const { return automated_; }
     // "ok", "cancel", "quit", or a button's caption.
@@ -23,6 +29,7 @@ private:
     int& nested_;  // modal loops in progress: timers wait meanwhile
     bool automated_ = false;
     std::deque<std::string> answers_;
+    std::function<void(class QtPrompter&)> onPromptShown_;
 };
 
 }  // namespace kl

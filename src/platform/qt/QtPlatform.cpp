@@ -19,6 +19,7 @@
 #include "platform/qt/QtMenus.h"
 #include "platform/qt/QtShell.h"
 #include "platform/qt/QtSound.h"
+#include "platform/qt/QtTextWindow.h"
 #include "platform/qt/QtWindow.h"
 
 namespace kl {
@@ -53,6 +54,7 @@ struct QtPlatform::Impl {
     std::unique_ptr<QtMenuView> menuView;
     std::unique_ptr<QtAboutBox> about;
     std::unique_ptr<QtDesktopShield> shield;
+    std::unique_ptr<QtTextWindow> textWindow;
     std::unique_ptr<QTextToSpeech> speech;
     bool speechChecked = false;
     int nested = 0;  // script yields in progress
@@ -87,6 +89,7 @@ QtPlatform::QtPlatform(int& argc, char** argv) : d(std::make_unique<Impl>()) {
 }
 
 QtPlatform::~QtPlatform() {
+    d->textWindow.reset();
     d->menuBar.setView(nullptr);
     d->menuView.reset();
     d->window.reset();
@@ -119,6 +122,12 @@ DesktopShield& QtPlatform::desktopShield() {
     if (!d->shield) d->shield = std::make_unique<QtDesktopShield>();
     return *d->shield;
 }
+
+QtTextWindow& QtPlatform::qtTextWindow() {
+    if (!d->textWindow) d->textWindow = std::make_unique<QtTextWindow>(d->menuBar);
+    return *d->textWindow;
+}
+TextWindow& QtPlatform::textWindow() { return qtTextWindow(); }
 
 void QtPlatform::speak(const std::string& text) {
     // Made on first use; with no speech engine installed nothing is said.
