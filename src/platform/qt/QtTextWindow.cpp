@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMenuBar>
+#include <QCloseEvent>
 #include <QResizeEvent>
 
 #include "platform/qt/QtMenus.h"
@@ -40,6 +41,11 @@ void QtTextWindowWidget::resizeEvent(QResizeEvent* e) {
     field_->setGeometry(r.left, r.top, std::max(r.width, 0), std::max(r.height, 0));
 }
 
+void QtTextWindowWidget::closeEvent(QCloseEvent* e) {
+    QWidget::closeEvent(e);
+    if (e->isAccepted() && onClosed_) onClosed_();
+}
+
 QtTextWindow::~QtTextWindow() { delete widget_.data(); }
 
 Rect QtTextWindow::geometry() const {
@@ -50,7 +56,11 @@ Rect QtTextWindow::geometry() const {
 }
 
 void QtTextWindow::show(const std::string& title, const std::string& text, const Rect& g) {
-    if (!widget_) widget_ = new QtTextWindowWidget(menus_);
+    if (!widget_) {
+        widget_ = new QtTextWindowWidget(menus_);
+        // Closed is gone: the next show makes a fresh window.
+        widget_->setOnClosed([this] { widget_.clear(); });
+    }
     title_ = title;
     text_ = text;
     QtTextWindowWidget* w = widget_.data();
@@ -60,10 +70,11 @@ void QtTextWindow::show(const std::string& title, const std::string& text, const
     shown.replace("\r\n", "\n").replace(QChar('\r'), QChar('\n'));
     w->field()->setPlainText(shown);
     w->setContentSize(g.width, g.height);
-    // Positions name the content area, as for the game window.
+    w->show();
+    // Positions name the content area, as for the game window; the frame is
+    // known once the window is shown.
     QRect frame = w->frameGeometry(), inner = w->geometry();
     w->move(g.left - (inner.x() - frame.x()) - w->content()->x(), g.top - (inner.y() - frame.y()) - w->content()->y());
-    w->show();
     w->raise();
     w->activateWindow();
 }

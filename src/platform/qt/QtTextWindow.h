@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 #include "platform/ShellWindows.h"
@@ -27,15 +28,19 @@ public:
     QMenuBar* menuBar() { return bar_; }
     // The window's size for a content area of width by height.
     void setContentSize(int width, int height);
+    // Called once the window has been closed (it is deleted soon after).
+    void setOnClosed(std::function<void()> fn) { onClosed_ = std::move(fn); }
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     QMenuBar* bar_;
     std::unique_ptr<QtMenuView> view_;
     QWidget* content_;
     QPlainTextEdit* field_;
+    std::function<void()> onClosed_;
 };
 
 class QtTextWindow : public TextWindow {
