@@ -3,6 +3,8 @@
 #include "presentation/Game.h"
 #include "presentation/GameWindow.h"
 #include "presentation/Sprite.h"
+#include "platform/Platform.h"
+#include "platform/ShellWindows.h"
 
 namespace kl {
 
@@ -73,6 +75,15 @@ Json SpriteSlots(const GameWindow& gw) {
     return slots;
 }
 
+// The text window once a game has used it: what it shows and whether it is open.
+void AddTextWindow(Json& o, const TextWindow& tw) {
+    if (!tw.isOpen() && tw.title().empty() && tw.text().empty()) return;
+    const Rect g = tw.geometry();
+    o["textwindow"] = {
+        {"open", tw.isOpen()}, {"title", tw.title()}, {"text", tw.text()}, {"width", g.width}, {"height", g.height},
+    };
+}
+
 }  // namespace
 
 Json DumpState(const Game& game) {
@@ -112,6 +123,7 @@ Json DumpState(const Game& game) {
                 {"script", w->TimerScript},
             };
     }
+    AddTextWindow(o, game.platform.textWindow());
     return o;
 }
 

@@ -11,12 +11,16 @@ std::span<const NumberRow> SpriteQueryRows();
 std::span<const KeywordRow> FileCommandRows();
 std::span<const NumberRow> FileFunctionRows();
 std::span<const TextRow> FileTextFunctionRows();
+std::span<const KeywordRow> TextWindowCommandRows();
+std::span<const NumberRow> PromptNumberRows();
+std::span<const TextRow> PromptTextRows();
 
 void AddCommandBuiltins(script::Engine& e) {
     e.AddBuiltins(GeneralCommandRows(), {}, StringFunctions::Table());
     e.AddBuiltins(WindowCommandRows());
     e.AddBuiltins(SpriteCommandRows(), SpriteQueryRows());
     e.AddBuiltins(FileCommandRows(), FileFunctionRows(), FileTextFunctionRows());
+    e.AddBuiltins(TextWindowCommandRows(), PromptNumberRows(), PromptTextRows());
 }
 
 }  // namespace kl

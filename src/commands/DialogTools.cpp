@@ -1,5 +1,6 @@
 #include "commands/DialogTools.h"
 
+#include <algorithm>
 #include <new>
 #include <stdexcept>
 #include <typeinfo>
@@ -52,6 +53,27 @@ std::string QuickMessageDialog(Game& g, int kind, const std::string& message, co
     req.alternate = alternate;
     if (beep) g.platform.beep();
     return g.platform.dialogs().messageBox(req);
+}
+
+bool Prompt(Game& g, const std::string& message, const std::string& defaultText, const std::string& title,
+            int maxLength, std::string& result, bool numbersOnly, Window& parent) {
+    PromptRequest req;
+    req.title = title;
+    req.message = message;
+    req.defaultText = defaultText;
+    req.limit = std::max(maxLength, 0);
+    req.numbersOnly = numbersOnly;
+    req.parent = &parent;
+    std::optional<std::string> answer = g.platform.dialogs().prompt(req);
+    if (!answer) return false;
+    result = *answer;
+    return true;
+}
+
+bool Prompt(Game& g, const std::string& message, const std::string& defaultText, int maxLength,
+            std::string& result, bool numbersOnly, Window& parent) {
+    result.clear();
+    return Prompt(g, message, defaultText, "Question", maxLength, result, numbersOnly, parent);
 }
 
 }  // namespace kl::DialogTools

@@ -1,4 +1,4 @@
-// The player's modal alerts.
+// The player's modal alerts and its text-input prompt.
 #pragma once
 
 #include <exception>
@@ -7,6 +7,7 @@
 namespace kl {
 
 struct Game;
+class Window;
 
 namespace DialogTools {
 
@@ -21,6 +22,14 @@ void ExceptionDialog(Game& g, const std::exception_ptr& fault, const std::string
 std::string QuickMessageDialog(Game& g, int kind, const std::string& message,
                                const std::string& explanation, const std::string& action,
                                const std::string& cancel, const std::string& alternate, bool beep);
+
+// The input dialog: true with the typed text in result after OK; false after
+// Cancel, result unchanged. maxLength 0 means no limit.
+bool Prompt(Game& g, const std::string& message, const std::string& defaultText, const std::string& title,
+            int maxLength, std::string& result, bool numbersOnly, Window& parent);
+// The same titled "Question"; result is the empty text after a cancel.
+bool Prompt(Game& g, const std::string& message, const std::string& defaultText, int maxLength,
+            std::string& result, bool numbersOnly, Window& parent);
 
 }  // namespace DialogTools
 }  // namespace kl

@@ -5,6 +5,7 @@
 #include "events/GameMenuItem.h"
 #include "platform/Menus.h"
 #include "platform/Platform.h"
+#include "platform/ShellWindows.h"
 #include "formats/text/Utf8.h"
 #include "presentation/GameWindow.h"
 #include "shell/AboutWindow.h"
@@ -94,6 +95,13 @@ void RuntimeMenu::Build(Game& game) {
         return false;
     });
     Install(game, bar, "EditSelectAll", [&game] { return SelectAllInField(game); });
+    // The text window's own menu handling: Close ends it while it is in front.
+    Install(game, bar, "FileClose", [&game] {
+        TextWindow& tw = game.platform.textWindow();
+        if (!tw.isOpen() || !tw.isActive()) return false;
+        tw.close();
+        return true;
+    });
     bar.setEnablingHook([&game] { EnableMenuItems(game); });
     EnableMenuItems(game);
 }
@@ -110,6 +118,8 @@ void RuntimeMenu::EnableMenuItems(Game& game) {
     if (MenuItem* i = bar.item("GameHelp")) i->setText(s.thegamename + " Help");
     if (MenuItem* i = bar.item("EditClear")) i->setText("Delete");
     if (game.window) game.window->EnableMenuItems();
+    const TextWindow& tw = game.platform.textWindow();
+    if (tw.isOpen() && tw.isActive()) set("FileClose", true);
 }
 
 void GameWindow::EnableMenuItems() {

@@ -19,38 +19,38 @@ MenuItem::MenuItem(MenuBar& bar, std::string name, std::string text, std::string
 void MenuItem::setText(const std::string& t) {
     if (t == text_) return;
     text_ = t;
-    if (bar_.view()) bar_.view()->itemChanged(*this);
+    bar_.notify([&](MenuView& v) { v.itemChanged(*this); });
 }
 void MenuItem::setVisible(bool v) {
     if (v == visible_) return;
     visible_ = v;
-    if (bar_.view()) bar_.view()->itemChanged(*this);
+    bar_.notify([&](MenuView& v) { v.itemChanged(*this); });
 }
 void MenuItem::setEnabled(bool e) {
     if (e == enabled_) return;
     enabled_ = e;
-    if (bar_.view()) bar_.view()->itemChanged(*this);
+    bar_.notify([&](MenuView& v) { v.itemChanged(*this); });
 }
 
 void Menu::setText(const std::string& t) {
     if (t == text_) return;
     text_ = t;
-    if (bar_.view()) bar_.view()->menuChanged(*this);
+    bar_.notify([&](MenuView& v) { v.menuChanged(*this); });
 }
 void Menu::setVisible(bool v) {
     if (v == visible_) return;
     visible_ = v;
-    if (bar_.view()) bar_.view()->menuChanged(*this);
+    bar_.notify([&](MenuView& v) { v.menuChanged(*this); });
 }
 MenuItem& Menu::addItem(const std::string& name, const std::string& text, const std::string& commandKey) {
     items_.push_back(std::make_unique<MenuItem>(bar_, name, text, commandKey));
-    if (bar_.view()) bar_.view()->itemAdded(*this, *items_.back());
+    bar_.notify([&](MenuView& v) { v.itemAdded(*this, *items_.back()); });
     return *items_.back();
 }
 
 Menu& MenuBar::addMenu(const std::string& name, const std::string& text) {
     menus_.push_back(std::make_unique<Menu>(*this, name, text));
-    if (view_) view_->menuAdded(*menus_.back());
+    notify([&](MenuView& v) { v.menuAdded(*menus_.back()); });
     return *menus_.back();
 }
 

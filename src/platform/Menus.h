@@ -95,14 +95,26 @@ public:
     bool canChoose(const MenuItem& item) const;
     Choice choose(const std::string& nameOrText);
 
-    void setView(MenuView* v) { view_ = v; }
-    MenuView* view() const { return view_; }
+    // The window that holds the menu bar shows it through its view; other
+    // windows may show the same menus through views added beside it.
+    void setView(MenuView* v) {
+        views_.clear();
+        if (v) views_.push_back(v);
+    }
+    MenuView* view() const { return views_.empty() ? nullptr : views_.front(); }
+    void addView(MenuView* v) { views_.push_back(v); }
+    void removeView(MenuView* v) { std::erase(views_, v); }
+    // Tells every view about a change.
+    template <typename F>
+    void notify(F&& f) {
+        for (MenuView* v : std::vector<MenuView*>(views_)) f(*v);
+    }
 
 private:
     std::vector<std::unique_ptr<Menu>> menus_;
     std::function<void()> hook_;
     std::function<void(MenuItem&)> default_;
-    MenuView* view_ = nullptr;
+    std::vector<MenuView*> views_;
 };
 
 }  // namespace kl

@@ -22,6 +22,7 @@ class FileSystem;
 class MenuBar;
 class AboutBox;
 class DesktopShield;
+class TextWindow;
 struct PcmSound;
 
 // A sound of the game played in the background by the system: sampled sound
@@ -78,6 +79,29 @@ struct FileDialogRequest {
     std::function<bool(const std::string& path)> shows;
 };
 
+// The text-input prompt: a message above one input field, OK and Cancel.
+struct PromptRequest {
+    std::string title = "Question";
+    std::string message;
+    std::string defaultText;  // shown selected as a whole
+    int limit = 0;            // most characters of the answer; 0 = no limit
+    bool numbersOnly = false; // the field takes only a number
+    Window* parent = nullptr; // modal over this window
+};
+
+// Where the prompt's controls stand, in window coordinates. The window can
+// only be widened: the message and the field stretch with it, the buttons
+// keep their distance to the right edge.
+struct PromptLayout {
+    int width = 428, height = 127;
+    int maxWidth = 32000;
+    Rect icon{28, 16, 64, 64};     // the system's note (information) icon
+    Rect message{104, 16, 300, 32};
+    Rect field{104, 55, 300, 23};  // 22 in the design, one more once open
+    Rect ok{335, 87, 69, 20};      // the default button (Return)
+    Rect cancel{254, 87, 69, 20};  // the cancel button (Escape)
+};
+
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
@@ -85,6 +109,8 @@ public:
     virtual std::string messageBox(const MessageBoxRequest& req) = 0;
     // Modal: the absolute path chosen, or the empty string when cancelled.
     virtual std::string fileDialog(const FileDialogRequest& req) = 0;
+    // Modal: the text in the field when closed with OK, nothing after Cancel.
+    virtual std::optional<std::string> prompt(const PromptRequest& req) = 0;
 };
 
 class Platform {
@@ -149,6 +175,8 @@ public:
     virtual MenuBar& menuBar() = 0;  // the one menu bar, shared by all windows
     virtual AboutBox& aboutBox() = 0;
     virtual DesktopShield& desktopShield() = 0;
+    // The one separate text window (closed until first shown).
+    virtual TextWindow& textWindow() = 0;
     // Speaks text with the system's speech synthesis, cutting off speech in
     // progress; does nothing where no speech engine is installed.
     virtual void speak(const std::string& text) = 0;

@@ -1,5 +1,5 @@
-// The two small windows around the game window: the About box and the
-// desktop shield. The core decides their content and geometry; a platform
+// The small windows around the game window: the About box, the desktop
+// shield and the text window. The core decides their content and geometry; a platform
 // shows them and reports the user's clicks.
 #pragma once
 
@@ -45,6 +45,37 @@ public:
     virtual void setOnMoved(std::function<void()> fn) = 0;
     virtual void setOnActivate(std::function<void()> fn) = 0;
     virtual void setOnMouseDown(std::function<void()> fn) = 0;
+};
+
+// The text window's design: resizable, with one scrolling multi-line field
+// whose edges keep their distances to the window's.
+struct TextWindowLayout {
+    static constexpr int kWidth = 400, kHeight = 250;
+    static constexpr int kMinSize = 64, kMaxSize = 32000;
+    static constexpr int kFontSize = 12;
+    // The field for a window of this size: 20, 14, 360 by 216 at 400 by 250.
+    static Rect Field(int width, int height) { return {20, 14, width - 40, height - 34}; }
+};
+
+// One shared, non-modal window showing a title and a text. Closing it (its
+// close box, or File Close while it is in front) ends it; the next show
+// starts a fresh one at the default size.
+class TextWindow {
+public:
+    virtual ~TextWindow() = default;
+    virtual bool isOpen() const = 0;
+    // The content area on the screen; a window not open gives the default
+    // size, as a fresh one would have.
+    virtual Rect geometry() const = 0;
+    // Opens the window when it is not open, then shows title and text with
+    // its content area at geometry (screen coordinates).
+    virtual void show(const std::string& title, const std::string& text, const Rect& geometry) = 0;
+    virtual void close() = 0;
+    // The last title and text shown (kept after closing).
+    virtual std::string title() const = 0;
+    virtual std::string text() const = 0;
+    // True while it is the window in front: the menu bar acts for it.
+    virtual bool isActive() const = 0;
 };
 
 }  // namespace kl

@@ -166,8 +166,8 @@ TEST_F(StringFunctions, NumericNameIsTheWrongType) {
 TEST_F(StringFunctions, FunctionsOfOtherSubsystemsAreRecognisedInOrder) {
     // Until their subsystems answer them they report as unknown calls; what
     // matters here is that the prefix is theirs and nothing later takes it.
-    // (The file functions answer for themselves: FileFunctionsTest.)
-    for (const char* op : {"SOCKETLISTEN$(1, 80)", "PROMPT$(\"Name?\")"}) {
+    // (The file and prompt functions answer for themselves.)
+    for (const char* op : {"SOCKETLISTEN$(1, 80)"}) {
         TestGame fresh;
         EXPECT_EQ(fresh.w().GetStringVariable(op), "") << op;
         ASSERT_EQ(fresh.observer.errors.size(), 1u) << op;

@@ -136,7 +136,7 @@ TEST(GetVariable, Errors) {
         {"LETN R := SPRITESTOUCHING(1, 2)", "SPRITESTOUCHING(1, 2) | Invalid sprite number: 1"},
         {"LETN R := SPRITETOUCHINGXY(101, 2, 3)", "SPRITETOUCHINGXY(101, 2, 3) | Invalid sprite number: 101"},
         {"LETN R := FILEDATALENGTH(\"/no/such/file\")", "FILEDATALENGTH(\"/no/such/file\") | Invalid file path: /no/such/file"},
-        {"LETN R := PROMPT(\"x\")", "PROMPT(\"x\") | Unknown integer function."},
+        {"LETN R := PROMPT(\"x\", 1, 2)", "LETN R\036PROMPT(\"x\", 1, 2) | Too many values passed."},
     };
     for (const auto& c : cases) {
         TestGame g;

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "automation/ShellRecords.h"
+#include "formats/text/Utf8.h"
+#include "shell/NumberField.h"
+
 namespace kl {
 
 namespace {
@@ -65,6 +69,25 @@ std::string HeadlessDialogs::messageBox(const MessageBoxRequest& req) {
                            {"answer", answer},
                            {"default", defaulted},
                        });
+    return answer;
+}
+
+std::optional<std::string> HeadlessDialogs::prompt(const PromptRequest& req) {
+    NumberField field;
+    field.NumberMode = req.numbersOnly;
+    field.LimitText = req.limit;
+    // The default text goes in as a program sets it, then stands selected.
+    std::string text = field.TextChange(field.Limited(req.defaultText));
+    std::optional<std::string> answer = text;
+    bool defaulted = true;
+    DialogAnswer a;
+    if (takeAnswer(a)) {
+        defaulted = false;
+        if (a.kind == DialogAnswer::Cancel || a.kind == DialogAnswer::Quit) answer.reset();
+        else if (a.kind == DialogAnswer::Text || a.kind == DialogAnswer::File)
+            answer = field.Paste(text, 0, int(utf8::Length(text)), a.value);
+    }
+    p_.record("prompt", PromptRecord(req, answer, defaulted));
     return answer;
 }
 

@@ -15,6 +15,7 @@
 #include "platform/Platform.h"
 #include "platform/headless/HeadlessShell.h"
 #include "platform/headless/HeadlessSocket.h"
+#include "platform/headless/HeadlessTextWindow.h"
 #include "platform/headless/HeadlessWindow.h"
 #include "platform/std/StdFileSystem.h"
 
@@ -30,6 +31,10 @@ public:
     // dialog's folder; a file to open must exist), cancel or quit; with none
     // (or ok) the default button: Save with the proposed name, Open cancelled.
     std::string fileDialog(const FileDialogRequest& req) override;
+    // The next queued answer: a text is pasted over the default text through
+    // the field's filters and limit; cancel or quit cancels; ok or none
+    // answers the default text.
+    std::optional<std::string> prompt(const PromptRequest& req) override;
     void queue(DialogAnswer a) { answers_.push_back(std::move(a)); }
     // The next queued answer, if any.
     bool takeAnswer(DialogAnswer& out);
@@ -73,6 +78,7 @@ public:
     MenuBar& menuBar() override { return menuBar_; }
     AboutBox& aboutBox() override { return about_; }
     DesktopShield& desktopShield() override { return shield_; }
+    TextWindow& textWindow() override { return textWindow_; }
     void speak(const std::string& text) override;
     void openURL(const std::string& url) override;
     void launch(const std::string& path) override;
@@ -116,6 +122,7 @@ public:
     bool socketsActive() const { return sockets_.active(); }
     HeadlessAboutBox& headlessAboutBox() { return about_; }
     HeadlessDesktopShield& headlessShield() { return shield_; }
+    HeadlessTextWindow& headlessTextWindow() { return textWindow_; }
     std::string& clipboard() { return clipboard_; }
     bool quitRequested() const { return quitRequested_; }
     int exitStatus() const { return exitStatus_; }
@@ -139,6 +146,7 @@ private:
     HeadlessAboutBox about_;
     HeadlessDesktopShield shield_;
     HeadlessSocketHub sockets_;
+    HeadlessTextWindow textWindow_{*this};
     std::string clipboard_;
     std::deque<std::function<void()>> posted_;
     std::vector<class HeadlessTimer*> timers_;

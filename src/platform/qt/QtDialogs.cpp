@@ -4,6 +4,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "platform/qt/QtPrompter.h"
+
 namespace kl {
 
 std::string QtDialogs::messageBox(const MessageBoxRequest& req) {
@@ -41,6 +43,35 @@ std::string QtDialogs::messageBox(const MessageBoxRequest& req) {
     if (pressed && pressed == cancel) return req.cancel;
     if (pressed && pressed == alt) return req.alternate;
     return req.action;
+}
+
+std::optional<std::string> QtDialogs::prompt(const PromptRequest& req) {
+    QtPrompter dialog(req, dynamic_cast<QWidget*>(req.parent));
+    dialog.setWindowModality(Qt::WindowModal);
+    if (automated_) {
+        std::string a = "ok";
+        if (!answers_.empty()) {
+            a = answers_.front();
+            answers_.pop_front();
+        }
+        QTimer::singleShot(30, &dialog, [&dialog, a] {
+            if (a == "cancel" || a == "quit") {
+                dialog.cancelButton()->click();
+                return;
+            }
+            if (a != "ok") dialog.field()->insert(QString::fromStdString(a));  // a paste over the selection
+            dialog.okButton()->click();
+        });
+    }
+    if (onPromptShown_) {
+        auto fn = onPromptShown_;
+        QTimer::singleShot(0, &dialog, [&dialog, fn] { fn(dialog); });
+    }
+    ++nested_;
+    dialog.exec();
+    --nested_;
+    if (!dialog.didit()) return std::nullopt;
+    return dialog.field()->text().toStdString();
 }
 
 }  // namespace kl

@@ -24,6 +24,11 @@ public:
     std::string fileDialog(const FileDialogRequest& req) override;
     // The window the dialogs are modal over.
     void setParentWindow(std::function<QWidget*()> parent) { parent_ = std::move(parent); }
+    // Under automation a queued text is pasted into the field and OK
+    // pressed; "cancel" or "quit" press Cancel; "ok" or none press OK.
+    std::optional<std::string> prompt(const PromptRequest& req) override;
+    // Called with each prompt once it is up (tests answer it through keys).
+    void setOnPromptShown(std::function<void(class QtPrompter&)> fn) { onPromptShown_ = std::move(fn); }
     void setAutomated(bool on) { automated_ = on; }
     bool automated() const { return automated_; }
     // "ok", "cancel", "quit", or a button's caption.
@@ -34,6 +39,7 @@ private:
     std::function<QWidget*()> parent_;
     bool automated_ = false;
     std::deque<std::string> answers_;
+    std::function<void(class QtPrompter&)> onPromptShown_;
 };
 
 }  // namespace kl

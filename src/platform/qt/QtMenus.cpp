@@ -18,14 +18,18 @@ QString MenuShortcut(const std::string& commandKey) {
     return "Ctrl+" + QString::fromStdString(commandKey).toUpper();
 }
 
-QtMenuView::QtMenuView(MenuBar& model, QMenuBar* bar) : model_(model), bar_(bar) {
+QtMenuView::QtMenuView(MenuBar& model, QMenuBar* bar, bool ownsShortcuts)
+    : model_(model), bar_(bar), ownsShortcuts_(ownsShortcuts) {
     bar_->setNativeMenuBar(false);
     for (auto& m : model.menus()) {
         menuAdded(*m);
         for (auto& i : m->items()) itemAdded(*m, *i);
     }
-    model.setView(this);
+    if (ownsShortcuts_) model.setView(this);
+    else model.addView(this);
 }
+
+QtMenuView::~QtMenuView() { model_.removeView(this); }
 
 QAction* QtMenuView::action(const MenuItem& item) const {
     auto it = actions_.find(&item);
@@ -51,8 +55,10 @@ void QtMenuView::itemAdded(Menu& m, MenuItem& item) {
     QAction* a = item.separator() ? qm->addSeparator() : qm->addAction(ItemText(item));
     if (!item.name().empty()) a->setObjectName(QString::fromStdString(item.name()));
     if (!item.separator()) {
-        a->setShortcut(QKeySequence(MenuShortcut(item.commandKey())));
-        a->setShortcutContext(Qt::ApplicationShortcut);
+        if (ownsShortcuts_) {
+            a->setShortcut(QKeySequence(MenuShortcut(item.commandKey())));
+            a->setShortcutContext(Qt::ApplicationShortcut);
+        }
         if (item.name() == "FileQuit") a->setMenuRole(QAction::QuitRole);
         if (item.name() == "AboutGame") a->setMenuRole(QAction::AboutRole);
         MenuItem* ip = &item;
@@ -73,7 +79,12 @@ void QtMenuView::menuChanged(Menu& m) {
 void QtMenuView::itemChanged(MenuItem& item) {
     QAction* a = action(item);
     if (!a) return;
-    if (!item.separator()) a->setText(ItemText(item));
+    if (!item.separator()) {
+        QString text = ItemText(item);
+        // A menu shows what follows a tab as the item's shortcut.
+        if (!ownsShortcuts_ && !item.commandKey().empty()) text += "\t" + MenuShortcut(item.commandKey());
+        a->setText(text);
+    }
     a->setVisible(item.visible());
     a->setEnabled(item.separator() || item.enabled());
 }

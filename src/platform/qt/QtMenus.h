@@ -16,7 +16,11 @@ namespace kl {
 
 class QtMenuView : public MenuView {
 public:
-    QtMenuView(MenuBar& model, QMenuBar* bar);
+    // The main view holds the command keys as application-wide shortcuts; a
+    // second view (another window's copy of the menus) only shows them, so
+    // that no key has two shortcuts.
+    QtMenuView(MenuBar& model, QMenuBar* bar, bool ownsShortcuts = true);
+    ~QtMenuView() override;
     QMenuBar* bar() const { return bar_; }
     QAction* action(const MenuItem& item) const;
     QMenu* menu(const Menu& m) const;
@@ -29,6 +33,7 @@ public:
 private:
     MenuBar& model_;
     QMenuBar* bar_;
+    bool ownsShortcuts_;
     std::map<const Menu*, QMenu*> menus_;
     std::map<const MenuItem*, QAction*> actions_;
 };

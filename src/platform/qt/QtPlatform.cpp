@@ -21,6 +21,7 @@
 #include "platform/qt/QtShell.h"
 #include "platform/qt/QtSocket.h"
 #include "platform/qt/QtSound.h"
+#include "platform/qt/QtTextWindow.h"
 #include "platform/qt/QtWindow.h"
 
 namespace kl {
@@ -55,6 +56,7 @@ struct QtPlatform::Impl {
     std::unique_ptr<QtMenuView> menuView;
     std::unique_ptr<QtAboutBox> about;
     std::unique_ptr<QtDesktopShield> shield;
+    std::unique_ptr<QtTextWindow> textWindow;
     std::unique_ptr<QTextToSpeech> speech;
     bool speechChecked = false;
     int nested = 0;  // script yields in progress
@@ -91,6 +93,7 @@ QtPlatform::QtPlatform(int& argc, char** argv) : d(std::make_unique<Impl>()) {
 }
 
 QtPlatform::~QtPlatform() {
+    d->textWindow.reset();
     d->menuBar.setView(nullptr);
     d->menuView.reset();
     d->window.reset();
@@ -131,6 +134,12 @@ DesktopShield& QtPlatform::desktopShield() {
     if (!d->shield) d->shield = std::make_unique<QtDesktopShield>();
     return *d->shield;
 }
+
+QtTextWindow& QtPlatform::qtTextWindow() {
+    if (!d->textWindow) d->textWindow = std::make_unique<QtTextWindow>(d->menuBar);
+    return *d->textWindow;
+}
+TextWindow& QtPlatform::textWindow() { return qtTextWindow(); }
 
 void QtPlatform::speak(const std::string& text) {
     // Made on first use; with no speech engine installed nothing is said.

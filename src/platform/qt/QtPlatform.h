@@ -43,6 +43,8 @@ public:
     MenuBar& menuBar() override;
     AboutBox& aboutBox() override;
     DesktopShield& desktopShield() override;
+    TextWindow& textWindow() override;
+    class QtTextWindow& qtTextWindow();
     void speak(const std::string& text) override;
     void openURL(const std::string& url) override;
     void launch(const std::string& path) override;
