@@ -1,5 +1,6 @@
 #include "presentation/GameWindow.h"
 
+#include "media/Movie.h"
 #include "media/Sound.h"
 #include "presentation/GameEnd.h"
 #include "presentation/Sprite.h"
@@ -24,6 +25,8 @@ GameWindow::GameWindow(Game& g)
     ScriptTimer = std::make_unique<GameTimer>(platform, busy);
     ScriptTimer->setPeriod(1);
     dietimer = std::make_unique<GameTimer>(platform, busy);
+    TheMovie = platform.createMoviePlayer();
+    SetUpMovieControl(*TheMovie);
     dietimer->setPeriod(1);
     InstallTimerActions();
     GameField_Open();

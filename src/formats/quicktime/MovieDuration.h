@@ -11,4 +11,11 @@ namespace kl {
 std::optional<double> MovieTrackDuration(std::string_view movie);
 std::optional<double> SoundFileDuration(std::string_view file);
 
+// The picture size of a movie: the width and height of the first track
+// header that gives one (a video track); nothing when no track has a size.
+struct MovieSize {
+    int width = 0, height = 0;
+};
+std::optional<MovieSize> MovieFrameSize(std::string_view movie);
+
 }  // namespace kl

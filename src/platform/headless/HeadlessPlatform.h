@@ -69,6 +69,8 @@ public:
     std::unique_ptr<SoundPlayer> createSound(const std::string& name, const PcmSound& pcm) override;
     std::unique_ptr<SoundPlayer> createMovieSound(const std::string& name, const std::string& path,
                                                   const std::string& data) override;
+    // The movie control plays in virtual time (HeadlessMovie.cpp).
+    std::unique_ptr<MoviePlayer> createMoviePlayer() override;
     MenuBar& menuBar() override { return menuBar_; }
     AboutBox& aboutBox() override { return about_; }
     DesktopShield& desktopShield() override { return shield_; }

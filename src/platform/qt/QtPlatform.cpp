@@ -17,6 +17,7 @@
 #include "platform/Menus.h"
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtMenus.h"
+#include "platform/qt/QtMovie.h"
 #include "platform/qt/QtShell.h"
 #include "platform/qt/QtSound.h"
 #include "platform/qt/QtWindow.h"
@@ -231,6 +232,8 @@ std::unique_ptr<SoundPlayer> QtPlatform::createMovieSound(const std::string&, co
                                                           const std::string& data) {
     return MakeQtMovieSound(path, data);
 }
+
+std::unique_ptr<MoviePlayer> QtPlatform::createMoviePlayer() { return MakeQtMovie(qtWindow().canvas()); }
 
 }  // namespace kl
 

@@ -38,6 +38,7 @@ public:
     std::unique_ptr<SoundPlayer> createSound(const std::string& name, const PcmSound& pcm) override;
     std::unique_ptr<SoundPlayer> createMovieSound(const std::string& name, const std::string& path,
                                                   const std::string& data) override;
+    std::unique_ptr<MoviePlayer> createMoviePlayer() override;
     MenuBar& menuBar() override;
     AboutBox& aboutBox() override;
     DesktopShield& desktopShield() override;
