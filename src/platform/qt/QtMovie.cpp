@@ -30,6 +30,40 @@ constexpr qint64 kMaxHeaderBytes = qint64(256) << 20;
 
 class QtMovie;
 
+// Planar 4:2:2 frames (what Sorenson Video 1 decodes to) are converted here:
+// Qt 6.4's own conversion of them writes past the end of its image.
+QImage Yuv422Image(const QVideoFrame& frame) {
+    QVideoFrame f(frame);
+    if (!f.map(QVideoFrame::ReadOnly)) return {};
+    const int w = f.width(), h = f.height();
+    QImage img;
+    if (f.planeCount() == 3 && w > 0 && h > 0 && f.bytesPerLine(0) >= w && f.bytesPerLine(1) >= (w + 1) / 2 &&
+        f.bytesPerLine(2) >= (w + 1) / 2 && f.mappedBytes(0) >= qsizetype(f.bytesPerLine(0)) * h &&
+        f.mappedBytes(1) >= qsizetype(f.bytesPerLine(1)) * h && f.mappedBytes(2) >= qsizetype(f.bytesPerLine(2)) * h) {
+        img = QImage(w, h, QImage::Format_RGB32);
+        auto clamp = [](int v) { return std::clamp(v, 0, 255); };
+        for (int y = 0; y < h; ++y) {
+            const uchar* py = f.bits(0) + qsizetype(f.bytesPerLine(0)) * y;
+            const uchar* pu = f.bits(1) + qsizetype(f.bytesPerLine(1)) * y;
+            const uchar* pv = f.bits(2) + qsizetype(f.bytesPerLine(2)) * y;
+            auto* out = reinterpret_cast<QRgb*>(img.scanLine(y));
+            for (int x = 0; x < w; ++x) {
+                // BT.601, studio range.
+                const int c = 298 * (py[x] - 16), d = pu[x / 2] - 128, e = pv[x / 2] - 128;
+                out[x] = qRgb(clamp((c + 409 * e + 128) >> 8), clamp((c - 100 * d - 208 * e + 128) >> 8),
+                              clamp((c + 516 * d + 128) >> 8));
+            }
+        }
+    }
+    f.unmap();
+    return img;
+}
+
+QImage FrameImage(const QVideoFrame& f) {
+    if (f.pixelFormat() == QVideoFrameFormat::Format_YUV422P) return Yuv422Image(f);
+    return f.toImage();
+}
+
 // Paints the last frame at the control's place, and the controller bar:
 // a play/pause button and a position slider the player can click and drag.
 class MovieView : public QWidget {
@@ -66,7 +100,7 @@ public:
         // taken in the user-interface thread, when movies are serviced.
         QObject::connect(&sink_, &QVideoSink::videoFrameChanged, &context_, [this](const QVideoFrame& f) {
             if (!f.isValid() || !loaded_) return;
-            QImage img = f.toImage();
+            QImage img = FrameImage(f);
             if (img.isNull()) return;
             frame_ = img.convertToFormat(QImage::Format_RGB32);
             if (view_) view_->update();
