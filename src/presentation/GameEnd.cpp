@@ -39,7 +39,13 @@ void CloseUpGame(Game& game) {
                          "Card " + Str(double(w->card)) + ", Close Card Event");
         w->ExecuteScript(game.GlobalScript(kGlobalCloseGame), "Global Close Game Event");
     }
-    if (w) w->StopMovie();
+    if (w) {
+        w->StopMovie();
+        // The windows close when the quit takes effect, and that stops every
+        // sound; stopping them here holds for every way the game ends, also
+        // where the quit closes no window.
+        w->StopSound(nullptr);
+    }
     game.Running = false;
     p.quit(game.exitStatus);
     p.setBusyCursorEnabled(true);

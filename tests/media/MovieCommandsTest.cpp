@@ -227,3 +227,14 @@ TEST(MovieCommands, WaitServicesMoviesOnlyWhileAQuickTimeSoundPlays) {
     EXPECT_EQ(g.platform.moviesServiced(), afterWait + 3);  // once a pass
     EXPECT_TRUE(g.observer.errors.empty()) << g.lastError();
 }
+
+TEST(MovieCommands, EveryWayTheGameEndsStopsTheSounds) {
+    for (const char* ending : {"QUIT", "PLAYMOVIE 2"}) {
+        MovieGame g;
+        g.add("Hum", test::SndOfTicks(30));
+        g.run(std::string("LOOPSOUND \"Hum\"\n") + ending);
+        EXPECT_FALSE(g.game.Running) << ending;
+        EXPECT_FALSE(g.w().IsSoundPlaying(nullptr)) << ending;
+        EXPECT_EQ(g.sounds(), "loop Hum, stop Hum") << ending;
+    }
+}
