@@ -174,8 +174,8 @@ TEST(SoundResourceTest, RefusesResourcesWithoutPlayableSamples) {
         {"unknown encoding", format2({{0x8051, 14}}, [] { auto h = standardHeader(22050u << 16, "ab"); h[20] = 1; return h; }())},
         {"three channels", format2({{0x8051, 14}}, extendedHeader(0xFF, 3, 1, 8, "", "abc"))},
         {"24-bit", format2({{0x8051, 14}}, extendedHeader(0xFF, 1, 1, 24, "", "abc"))},
-        {"MACE", format2({{0x8051, 14}}, extendedHeader(0xFE, 1, 6, 8, "MAC3", "abcdef"))},
-        {"IMA", format2({{0x8051, 14}}, extendedHeader(0xFE, 1, 64, 16, "ima4", std::string(34, 'x')))},
+        {"QDesign", format2({{0x8051, 14}}, extendedHeader(0xFE, 1, 6, 16, "QDM2", "abcdef"))},
+        {"Qualcomm", format2({{0x8051, 14}}, extendedHeader(0xFE, 1, 64, 16, "Qclp", std::string(34, 'x')))},
     };
     for (const auto& [name, data] : cases) EXPECT_FALSE(DecodeSndResource(data)) << name;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "formats/io/ByteReader.h"
+#include "formats/snd/SoundCodecs.h"
 #include "formats/snd/SoundResource.h"
 
 namespace kl {
@@ -40,8 +41,9 @@ void readSamples(ByteReader& r, PcmSound& pcm, size_t frames, Coding coding) {
     }
 }
 
-// The sound header at the reader's position.
-std::optional<PcmSound> readSoundHeader(ByteReader& r) {
+// The sound header at the reader's position; *seen (when given) gets the
+// sample format it names.
+std::optional<PcmSound> readSoundHeader(ByteReader& r, SampleFormat* seen) {
     r.skip(4);  // samplePtr: the samples follow the header
     const uint32_t lengthOrChannels = r.u32();
     const uint32_t rate = r.u32();  // unsigned 16.16 fixed
@@ -50,7 +52,9 @@ std::optional<PcmSound> readSoundHeader(ByteReader& r) {
     r.skip(1);  // baseFrequency
     if (!r.ok()) return std::nullopt;
     PcmSound pcm;
+    // 22254.54 and 11127.27 Hz are held to the nearest whole rate.
     pcm.sampleRate = int((uint64_t(rate) + 0x8000) >> 16);
+    if (seen) *seen = SampleFormat{fourCC("raw "), 0, 8};
     if (pcm.sampleRate <= 0) return std::nullopt;
     if (encode == kStandardHeader) {
         pcm.channels = 1;
@@ -61,28 +65,35 @@ std::optional<PcmSound> readSoundHeader(ByteReader& r) {
     if (encode != kExtendedHeader && encode != kCompressedHeader) return std::nullopt;
     const uint32_t frames = r.u32();
     r.skip(10);  // AIFFSampleRate
-    uint32_t format = 0;
+    SampleFormat format;
     if (encode == kExtendedHeader) {
         r.skip(4 * 3);  // markerChunk, instrumentChunks, AESRecording
     } else {
         r.skip(4);  // markerChunk
-        format = r.u32();
-        r.skip(4 * 3 + 2 * 3);  // futureUse2, stateVars, leftOverSamples, compressionID, packetSize, snthID
+        format.format = r.u32();
+        r.skip(4 * 3);  // futureUse2, stateVars, leftOverSamples
+        format.compressionID = r.s16();
+        r.skip(2 * 2);  // packetSize, snthID
     }
     const unsigned sampleSize = r.u16();
+    format.sampleSize = sampleSize;
+    if (seen) *seen = format;
     if (encode == kExtendedHeader) r.skip(2 + 4 * 3);  // futureUse1 to futureUse4
     if (!r.ok() || lengthOrChannels < 1 || lengthOrChannels > 2) return std::nullopt;
-    if (sampleSize != 8 && sampleSize != 16) return std::nullopt;
     pcm.channels = int(lengthOrChannels);
-    pcm.bitsPerSample = int(sampleSize);
-    Coding coding = sampleSize == 8 ? Coding::Unsigned8 : Coding::BigEndian16;
     if (encode == kCompressedHeader) {
-        // Only the uncompressed formats are read; MACE and IMA are not.
-        if (format == fourCC("sowt") && sampleSize == 16) coding = Coding::LittleEndian16;
-        else if (format == fourCC("twos")) coding = sampleSize == 8 ? Coding::Signed8 : Coding::BigEndian16;
-        else if (format != fourCC("raw ") && format != fourCC("NONE")) return std::nullopt;
+        // Packets of the named format follow the header.
+        auto samples = DecodeSamples(format, pcm.channels, pcm.sampleRate, r.bytes(r.remaining()), frames);
+        if (!samples) return std::nullopt;
+        const bool plain8 = sampleSize == 8 && (format.format == fourCC("raw ") || format.format == fourCC("twos") ||
+                                                 format.format == fourCC("NONE") || format.format == 0);
+        pcm.bitsPerSample = plain8 && format.compressionID != 3 && format.compressionID != 4 ? 8 : 16;
+        pcm.samples = std::move(*samples);
+        return pcm;
     }
-    readSamples(r, pcm, frames, coding);
+    if (sampleSize != 8 && sampleSize != 16) return std::nullopt;
+    pcm.bitsPerSample = int(sampleSize);
+    readSamples(r, pcm, frames, sampleSize == 8 ? Coding::Unsigned8 : Coding::BigEndian16);
     return pcm;
 }
 
@@ -103,7 +114,8 @@ void writeExtended80(ByteWriter& w, uint32_t v) {
 
 }  // namespace
 
-std::optional<PcmSound> DecodeSndResource(std::string_view data) {
+namespace {
+std::optional<PcmSound> decodeResource(std::string_view data, SampleFormat* seen) {
     ByteReader r(data);
     const unsigned format = r.u16();
     if (format == 1) {
@@ -126,9 +138,20 @@ std::optional<PcmSound> DecodeSndResource(std::string_view data) {
         if (kind != kSoundCmd && kind != kBufferCmd) continue;
         ByteReader h(data);
         h.seek(offset);
-        return readSoundHeader(h);
+        return readSoundHeader(h, seen);
     }
     return std::nullopt;
+}
+}  // namespace
+
+std::optional<PcmSound> DecodeSndResource(std::string_view data) { return decodeResource(data, nullptr); }
+
+std::string SndResourceFormatName(std::string_view data) {
+    SampleFormat seen;
+    seen.format = 0xFFFFFFFF;
+    decodeResource(data, &seen);
+    if (seen.format == 0xFFFFFFFF) return "no sound header";
+    return SampleFormatName(seen);
 }
 
 std::string EncodeSndResource(const PcmSound& pcm) {

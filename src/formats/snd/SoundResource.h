@@ -19,7 +19,11 @@ struct PcmSound {
 };
 
 // The sampled sound of a resource, or nothing when it holds none we can play.
+// Compressed headers may hold MACE 3:1 and 6:1, IMA 4:1, µ-law, A-law,
+// 'raw ', 'twos', 'sowt', 'in24', 'in32', 'fl32' or 'fl64' samples.
 std::optional<PcmSound> DecodeSndResource(std::string_view data);
+// The sample format the resource's sound header names, for a message.
+std::string SndResourceFormatName(std::string_view data);
 // A format 1 resource with one bufferCmd: a standard header for 8-bit mono,
 // an extended header otherwise.
 std::string EncodeSndResource(const PcmSound& pcm);
