@@ -1,6 +1,8 @@
 // The sound object: lazy preparation, play, loop, stop and the state queries.
 #include "media/Sound.h"
 
+#include <iostream>
+
 #include "formats/snd/SoundResource.h"
 #include "script/Faults.h"
 
@@ -11,9 +13,11 @@ void KLSound::Prepare(Platform& p) {
     BusyCursorOff busy(p);
     if (!isQuickTimeSound) {
         auto pcm = DecodeSndResource(data);
-        if (!pcm)
+        if (!pcm) {
+            std::cerr << "kestrelite: sound \"" << name << "\" cannot be decoded: " << pcm.error().text << "\n";
             throw UnsupportedFormatError("the sound resource of \"" + name + "\" holds no playable sound (" +
                                          pcm.error().text + ")");
+        }
         player = p.createSound(name, *pcm);
     } else {
         // A stored movie is handed over as its bytes; the platform keeps any

@@ -2,6 +2,7 @@
 // argument is a string expression: the sound's name. A name that matches no
 // sound is an error only for PLAYSOUND; the others then act on the sound last
 // played (LOOPSOUND) or on every sound.
+#include "media/Movie.h"
 #include "media/Sound.h"
 #include "presentation/GameWindow.h"
 #include "presentation/WindowBuiltins.h"
@@ -51,6 +52,9 @@ const NumberRow kSoundFunctions[] = {
 };
 }  // namespace
 
-void AddMediaBuiltins(script::Engine& e) { e.AddBuiltins(kSoundCommands, kSoundFunctions); }
+void AddMediaBuiltins(script::Engine& e) {
+    e.AddBuiltins(kSoundCommands, kSoundFunctions);
+    AddMovieBuiltins(e);
+}
 
 }  // namespace kl

@@ -116,8 +116,6 @@ void GameWindow::PollMovies() {
     }
 }
 
-void GameWindow::StopMovie() {}
-
 void GameMethods::MoviesTask(Game& game) { game.platform.serviceMovies(); }
 
 }  // namespace kl

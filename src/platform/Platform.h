@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/Socket.h"
+#include "platform/MoviePlayer.h"
 #include "platform/Types.h"
 #include "platform/Window.h"
 
@@ -166,6 +167,9 @@ public:
     virtual std::unique_ptr<SoundPlayer> createSound(const std::string& name, const PcmSound& pcm) = 0;
     virtual std::unique_ptr<SoundPlayer> createMovieSound(const std::string& name, const std::string& path,
                                                           const std::string& data) = 0;
+    // The movie player control of the game window (one for the window's
+    // life; the core makes it with the window).
+    virtual std::unique_ptr<MoviePlayer> createMoviePlayer() = 0;
     // Services the playing movies once (QuickTime's MoviesTask).
     virtual void serviceMovies() { backgroundTask(); }
     // A new TCP socket, not connected (platform/Socket.h).

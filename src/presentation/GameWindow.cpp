@@ -1,6 +1,7 @@
 #include "presentation/GameWindow.h"
 
 #include "commands/FileSlots.h"
+#include "media/Movie.h"
 #include "media/Sound.h"
 #include "presentation/GameEnd.h"
 #include "presentation/Sprite.h"
@@ -27,6 +28,8 @@ GameWindow::GameWindow(Game& g)
     ScriptTimer = std::make_unique<GameTimer>(platform, busy);
     ScriptTimer->setPeriod(1);
     dietimer = std::make_unique<GameTimer>(platform, busy);
+    TheMovie = platform.createMoviePlayer();
+    SetUpMovieControl(*TheMovie);
     dietimer->setPeriod(1);
     InstallTimerActions();
     GameField_Open();

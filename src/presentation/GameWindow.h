@@ -68,6 +68,8 @@ public:
     std::unique_ptr<GameTimer> MasterTimer;
     std::unique_ptr<GameTimer> ScriptTimer;
     std::unique_ptr<GameTimer> dietimer;
+    // The movie player control (media/Movie.h).
+    std::unique_ptr<MoviePlayer> TheMovie;
 
     // ---- presentation/ ----
     void Open();

@@ -28,14 +28,15 @@ inline std::string Atom(const std::string& type, const std::string& body) {
 inline std::string Be32(uint32_t v) { return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; }
 
 // A QuickTime movie file's atoms: ftyp "qt", then moov with a version 0 movie
-// header (time scale 600) and one track of `seconds` (its track header).
-inline std::string MovieOf(double seconds, double movieSeconds = -1) {
+// header (time scale 600) and one track of `seconds` (its track header),
+// whose picture is width x height (0 x 0: a sound track).
+inline std::string MovieOf(double seconds, double movieSeconds = -1, int width = 0, int height = 0) {
     const uint32_t scale = 600;
     uint32_t track = uint32_t(seconds * scale);
     uint32_t movie = uint32_t((movieSeconds < 0 ? seconds : movieSeconds) * scale);
     std::string mvhd = std::string(4, '\0') + Be32(0) + Be32(0) + Be32(scale) + Be32(movie) + std::string(80, '\0');
     std::string tkhd = std::string(4, '\0') + Be32(0) + Be32(0) + Be32(1) + Be32(0) + Be32(track) +
-                       std::string(60, '\0');
+                       std::string(52, '\0') + Be32(uint32_t(width) << 16) + Be32(uint32_t(height) << 16);
     std::string ftyp = Atom("ftyp", "qt  " + Be32(0x20050300) + "qt  " + std::string(12, '\0'));
     return ftyp + Atom("moov", Atom("mvhd", mvhd) + Atom("trak", Atom("tkhd", tkhd)));
 }

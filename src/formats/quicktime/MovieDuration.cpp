@@ -74,7 +74,36 @@ bool TrackDuration(std::string_view body, uint64_t& duration) {
     return r.ok();
 }
 
+// The width and height of a 'tkhd' (16.16 fixed, at the end of the header).
+bool TrackSize(std::string_view body, MovieSize& size) {
+    ByteReader r(body);
+    const uint8_t version = r.u8();
+    r.skip(3);
+    r.skip(version == 1 ? 16 : 8);        // creation and modification times
+    r.skip(8);                            // track ID, reserved
+    r.skip(version == 1 ? 8 : 4);         // duration
+    r.skip(8 + 2 + 2 + 2 + 2 + 36);       // reserved, layer, group, volume, reserved, matrix
+    const uint32_t w = r.u32(), h = r.u32();
+    if (!r.ok()) return false;
+    size.width = int(w >> 16);
+    size.height = int(h >> 16);
+    return size.width > 0 && size.height > 0;
+}
+
 }  // namespace
+
+std::optional<MovieSize> MovieFrameSize(std::string_view movie) {
+    auto moov = Find(movie, "moov");
+    if (!moov) return std::nullopt;
+    ByteReader r(moov->body);
+    Atom a;
+    while (NextAtom(r, moov->body, a)) {
+        if (a.type != "trak") continue;
+        MovieSize size;
+        if (auto tkhd = Find(a.body, "tkhd"); tkhd && TrackSize(tkhd->body, size)) return size;
+    }
+    return std::nullopt;
+}
 
 Decoded<double> MovieTrackDuration(std::string_view movie) {
     auto moov = Find(movie, "moov");

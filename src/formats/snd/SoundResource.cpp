@@ -5,6 +5,7 @@
 
 #include "formats/io/ByteReader.h"
 #include "formats/io/ByteWriter.h"
+#include "formats/snd/SoundCodecs.h"
 #include "formats/snd/SoundResource.h"
 
 namespace kl {
@@ -42,15 +43,6 @@ void readSamples(ByteReader& r, PcmSound& pcm, size_t frames, Coding coding) {
     }
 }
 
-std::string fourCCText(uint32_t v) {
-    std::string s;
-    for (int shift = 24; shift >= 0; shift -= 8) {
-        const char c = char(v >> shift);
-        s += (c >= 0x20 && c < 0x7F) ? c : '?';
-    }
-    return "'" + s + "'";
-}
-
 // The sound header at the reader's position.
 Decoded<PcmSound> readSoundHeader(ByteReader& r) {
     r.skip(4, "the sound header");  // samplePtr: the samples follow the header
@@ -77,32 +69,37 @@ Decoded<PcmSound> readSoundHeader(ByteReader& r) {
     const char* const item = encode == kExtendedHeader ? "the extended sound header" : "the compressed sound header";
     const uint32_t frames = r.u32(item);
     r.skip(10, item);  // AIFFSampleRate
-    uint32_t format = 0;
+    SampleFormat format;
     if (encode == kExtendedHeader) {
         r.skip(4 * 3, item);  // markerChunk, instrumentChunks, AESRecording
     } else {
         r.skip(4, item);  // markerChunk
-        format = r.u32(item);
-        r.skip(4 * 3 + 2 * 3, item);  // futureUse2, stateVars, leftOverSamples, compressionID, packetSize, snthID
+        format.format = r.u32(item);
+        r.skip(4 * 3, item);  // futureUse2, stateVars, leftOverSamples
+        format.compressionID = int16_t(r.u16(item));
+        r.skip(2 * 2, item);  // packetSize, snthID
     }
     const unsigned sampleSize = r.u16(item);
+    format.sampleSize = sampleSize;
     if (encode == kExtendedHeader) r.skip(2 + 4 * 3, item);  // futureUse1 to futureUse4
     if (!r.ok()) return Refuse(r.problem());
     if (lengthOrChannels < 1 || lengthOrChannels > 2)
         return Refuse("the sound header gives " + std::to_string(lengthOrChannels) + " channels; 1 or 2 are played");
+    pcm.channels = int(lengthOrChannels);
+    if (encode == kCompressedHeader) {
+        // Packets of the named format follow the header.
+        auto samples = DecodeSamples(format, pcm.channels, pcm.sampleRate, r.bytes(r.remaining()), frames);
+        if (!samples) return Refuse("the compressed sound format " + SampleFormatName(format) + " cannot be decoded");
+        const bool plain8 = sampleSize == 8 && (format.format == fourCC("raw ") || format.format == fourCC("twos") ||
+                                                 format.format == fourCC("NONE") || format.format == 0);
+        pcm.bitsPerSample = plain8 && format.compressionID != 3 && format.compressionID != 4 ? 8 : 16;
+        pcm.samples = std::move(*samples);
+        return pcm;
+    }
     if (sampleSize != 8 && sampleSize != 16)
         return Refuse("the sample size of " + std::to_string(sampleSize) + " bits is not 8 or 16");
-    pcm.channels = int(lengthOrChannels);
     pcm.bitsPerSample = int(sampleSize);
-    Coding coding = sampleSize == 8 ? Coding::Unsigned8 : Coding::BigEndian16;
-    if (encode == kCompressedHeader) {
-        // Only the uncompressed formats are read; MACE and IMA are not.
-        if (format == fourCC("sowt") && sampleSize == 16) coding = Coding::LittleEndian16;
-        else if (format == fourCC("twos")) coding = sampleSize == 8 ? Coding::Signed8 : Coding::BigEndian16;
-        else if (format != fourCC("raw ") && format != fourCC("NONE"))
-            return Refuse("the compressed sound format " + fourCCText(format) + " is not supported");
-    }
-    readSamples(r, pcm, frames, coding);
+    readSamples(r, pcm, frames, sampleSize == 8 ? Coding::Unsigned8 : Coding::BigEndian16);
     return pcm;
 }
 

@@ -75,6 +75,11 @@ public:
                                                   const std::string& data) override;
     // Real TCP sockets, served only by pollSockets (HeadlessSocket.h).
     std::unique_ptr<Socket> createSocket() override { return sockets_.create(); }
+    // The movie control plays in virtual time (HeadlessMovie.cpp).
+    std::unique_ptr<MoviePlayer> createMoviePlayer() override;
+    // Movies play in virtual time; servicing them only counts.
+    void serviceMovies() override { ++moviesServiced_; }
+    int moviesServiced() const { return moviesServiced_; }
     MenuBar& menuBar() override { return menuBar_; }
     AboutBox& aboutBox() override { return about_; }
     DesktopShield& desktopShield() override { return shield_; }
@@ -155,6 +160,7 @@ private:
     bool quitRequested_ = false;
     int exitStatus_ = 0;
     uint64_t fireSeq_ = 0;
+    int moviesServiced_ = 0;
 };
 
 }  // namespace kl

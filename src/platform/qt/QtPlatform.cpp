@@ -18,6 +18,7 @@
 #include "platform/Menus.h"
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtMenus.h"
+#include "platform/qt/QtMovie.h"
 #include "platform/qt/QtShell.h"
 #include "platform/qt/QtSocket.h"
 #include "platform/qt/QtSound.h"
@@ -255,6 +256,8 @@ std::unique_ptr<SoundPlayer> QtPlatform::createMovieSound(const std::string&, co
                                                           const std::string& data) {
     return MakeQtMovieSound(path, data);
 }
+
+std::unique_ptr<MoviePlayer> QtPlatform::createMoviePlayer() { return MakeQtMovie(qtWindow().canvas()); }
 
 }  // namespace kl
 

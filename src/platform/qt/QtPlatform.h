@@ -40,6 +40,7 @@ public:
     std::unique_ptr<SoundPlayer> createMovieSound(const std::string& name, const std::string& path,
                                                   const std::string& data) override;
     std::unique_ptr<Socket> createSocket() override;
+    std::unique_ptr<MoviePlayer> createMoviePlayer() override;
     MenuBar& menuBar() override;
     AboutBox& aboutBox() override;
     DesktopShield& desktopShield() override;
