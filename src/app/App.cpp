@@ -62,7 +62,7 @@ void Load(Game& game, const DataFile& f) {
         s->name = r.name;
         if (r.data.empty()) {
             // Beside the data file, by the path rule of the game's scripts.
-            s->soundFolderItem = w.Files->access.Resolve(r.fileName, game.dataFolder).value_or(std::string());
+            s->soundFolderItem = w.Files->access.ResolveInGame(r.fileName, game.dataFolder).value_or(std::string());
             s->isQuickTimeSound = true;
         } else {
             s->data = r.data;

@@ -26,17 +26,38 @@ std::optional<std::string> FileAccess::Resolve(const std::string& text, const st
     if (!item || allowAnyFile) return item;
     std::string canonical = fs_.canonicalPath(*item);
     if (!canonical.empty() && Allowed(canonical)) return canonical;
-    if (noted_.insert(*item).second && note)
-        note("refused access to " + *item +
-             ": a game reaches only its own folder, the preferences folder, the temporary folder and the files "
-             "chosen in its dialogs (--allow-any-file lifts this)");
+    return Refuse(*item,
+                  "a game reaches only its own folder, the preferences folder, the temporary folder and the files "
+                  "chosen in its dialogs");
+}
+
+std::optional<std::string> FileAccess::ResolveInGame(const std::string& text, const std::string& base,
+                                                     bool chosenToo) {
+    std::optional<std::string> item = ItemPath(base, text);
+    if (!item || allowAnyFile) return item;
+    std::string canonical = fs_.canonicalPath(*item);
+    if (!canonical.empty() && (InGame(canonical) || (chosenToo && chosen_.count(canonical)))) return canonical;
+    return Refuse(*item, "a game plays only sounds and movies from its own folder");
+}
+
+std::optional<std::string> FileAccess::Refuse(const std::string& item, const char* why) {
+    if (noted_.insert(item).second && note)
+        note("refused access to " + item + ": " + why + " (--allow-any-file lifts this)");
     return std::nullopt;
 }
 
+bool FileAccess::InGame(const std::string& canonical) const {
+    for (const std::string& folder : {applicationFolder_, dataFolder_}) {
+        if (folder.empty()) continue;
+        std::string root = fs_.canonicalPath(folder);
+        if (!root.empty() && IsWithin(canonical, root)) return true;
+    }
+    return false;
+}
+
 bool FileAccess::Allowed(const std::string& canonical) const {
-    if (chosen_.count(canonical)) return true;
-    for (const std::string& folder :
-         {applicationFolder_, dataFolder_, ChildPath(fs_.configFolder(), kPreferencesName), fs_.tempFolder()}) {
+    if (chosen_.count(canonical) || InGame(canonical)) return true;
+    for (const std::string& folder : {ChildPath(fs_.configFolder(), kPreferencesName), fs_.tempFolder()}) {
         if (folder.empty()) continue;
         std::string root = fs_.canonicalPath(folder);
         if (!root.empty() && IsWithin(canonical, root)) return true;

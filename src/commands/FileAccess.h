@@ -8,6 +8,11 @@
 // Symbolic links and ".." are resolved before the test, so neither leads
 // out. Any other path names no file, and the player says so once on standard
 // error. allowAnyFile (the command-line option --allow-any-file) lifts the limit.
+//
+// Files that the game's data names to be played (separate sounds, movies) are
+// held closer still: they must lie in the game's own folders (the folder that
+// holds its application, or the data file's folder), so that "../" or an
+// absolute path in a sound record cannot read a file elsewhere.
 #pragma once
 
 #include <functional>
@@ -32,6 +37,9 @@ public:
     // is taken relative to base. Nothing when the text cannot be a path or
     // names a place the game may not reach. The file need not exist.
     std::optional<std::string> Resolve(const std::string& text, const std::string& base);
+    // As Resolve, but only inside the game's own folders (and, with
+    // chosenToo, the files chosen in its dialogs).
+    std::optional<std::string> ResolveInGame(const std::string& text, const std::string& base, bool chosenToo = false);
     // A path the player chose in a dialog: reachable for the rest of the run.
     // Returns the path as the game sees it from now on.
     std::string AllowChosen(const std::string& path);
@@ -43,6 +51,8 @@ public:
 
 private:
     bool Allowed(const std::string& canonical) const;
+    bool InGame(const std::string& canonical) const;
+    std::optional<std::string> Refuse(const std::string& item, const char* why);
     FileSystem& fs_;
     const std::string& applicationFolder_;
     const std::string& dataFolder_;

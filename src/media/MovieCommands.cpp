@@ -3,6 +3,7 @@
 // evaluation a game that has ended stops the command.
 #include <iostream>
 
+#include "commands/FileSlots.h"
 #include "media/Movie.h"
 #include "platform/FileSystem.h"
 #include "presentation/GameWindow.h"
@@ -47,9 +48,9 @@ void SetUpMovieControl(MoviePlayer& movie) {
 }
 
 std::string MovieFolderItem(const GameWindow& w, const std::string& path) {
-    if (path.empty() || path.find('\0') != std::string::npos) return {};
-    if (path[0] == '/') return path;
-    return ChildPath(w.RootFolder.empty() ? w.game.dataFolder : w.RootFolder, path);
+    // Inside the game's own folders, or a file the player chose in a dialog.
+    const std::string& base = w.RootFolder.empty() ? w.game.dataFolder : w.RootFolder;
+    return w.Files->access.ResolveInGame(path, base, true).value_or(std::string());
 }
 
 Rect MovieControlBounds(int left, int top, int movieWidth, int movieHeight, int controllerStyle) {
@@ -74,7 +75,7 @@ Flow Cmd_LOADMOVIE(GameWindow& w, ScriptRun& run, const std::string& line) {
         return Flow::End;
     }
     FileSystem& fs = w.platform.files();
-    if (file.empty() || !fs.exists(file) || fs.isDirectory(file)) {
+    if (file.empty() || !fs.isRegularFile(file)) {
         w.engine.Error(line, "Movie file is missing.");
         return Flow::End;
     }

@@ -33,14 +33,18 @@ public:
     virtual ~FileSystem() = default;
     virtual bool exists(const std::string& path) const = 0;
     virtual bool isDirectory(const std::string& path) const = 0;
-    // The whole file, or nothing when it cannot be opened or is larger than maxBytes.
+    // True for a regular file (or a link to one): not a folder, a pipe or a device.
+    virtual bool isRegularFile(const std::string& path) const = 0;
+    // The whole file, or nothing when it cannot be opened, is not a regular
+    // file or is larger than maxBytes. Never waits for a writer (a FIFO).
     virtual std::optional<std::string> readFile(const std::string& path,
                                                 uint64_t maxBytes = UINT64_MAX) const = 0;
     virtual std::optional<uint64_t> fileSize(const std::string& path) const = 0;
     virtual std::string executablePath() const = 0;
     virtual std::string tempFolder() const = 0;
 
-    // Creates the file, or empties an existing one; nothing when that fails.
+    // Creates the file, or empties an existing regular one; nothing when that
+    // fails or the path names a pipe, a device or a folder.
     virtual std::unique_ptr<OutputFile> createFile(const std::string& path) = 0;
     // Opens a regular file for reading; nothing when that fails.
     virtual std::unique_ptr<InputFile> openFile(const std::string& path) = 0;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "GameFiles.h"
 #include "app/App.h"
 #include "shell/Config.h"
@@ -220,4 +222,66 @@ TEST(Loader, FindingTheDataFile) {
     // Without an argument: Resources two levels above the executable.
     EXPECT_EQ(App::FindDataFile(FakeExecutable(bundle + "/Contents/MacOS/player"), ""), inBundle);
     EXPECT_EQ(App::FindDataFile(FakeExecutable(d.path() + "/Folder/player"), ""), "");
+}
+
+namespace {
+// A named pipe in dir: opening it for reading waits for a writer that never comes.
+std::string MakeFifo(const test::TempDir& dir, const std::string& name) {
+    std::string path = dir.path() + "/" + name;
+    EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    return path;
+}
+
+bool Prepares(Game& g, int sound) {
+    try {
+        g.window->Sounds[size_t(sound)]->Prepare(g.platform);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+}  // namespace
+
+TEST(Loader, APipeAsTheDataFileCannotBeOpened) {
+    HeadlessPlatform p;
+    Game g(p);
+    test::TempDir dir;
+    App::Open(g, MakeFifo(dir, "kestrelite.dat"));
+    ASSERT_EQ(p.transcript().ofType("alert").size(), 1u);
+    EXPECT_EQ(p.transcript().ofType("alert")[0]["message"], "Can't open kestrelite.dat.\n\n"s + kDetail);
+    EXPECT_EQ(g.exitStatus, 1);
+}
+
+TEST(Loader, SeparateSoundsComeFromTheGamesFolderOnly) {
+    test::TempDir outside;
+    outside.write("long.wav", "RIFF");
+    struct Case {
+        std::string fileName;  // "<outside>" stands for the folder beside the game
+        bool found;
+    } cases[] = {
+        {"theme.mov", true},
+        {"sounds/../theme.mov", true},
+        {"../long.wav", false},
+        {"<outside>/long.wav", false},
+        {"/etc/hostname", false},
+    };
+    DataFile f = test::SampleGame();
+    f.sounds.clear();
+    for (const Case& c : cases) {
+        std::string name = c.fileName;
+        if (name.rfind("<outside>", 0) == 0) name = outside.path() + name.substr(9);
+        f.sounds.push_back({"S", "", name});
+    }
+    test::Loaded l(EncodeDataFile(f));
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(!l.w().Sounds[i + 1]->soundFolderItem.empty(), cases[i].found) << cases[i].fileName;
+}
+
+TEST(Loader, ASeparateSoundThatIsAPipeIsNotPlayed) {
+    DataFile f = test::SampleGame();
+    f.sounds.clear();
+    f.sounds.push_back({"Pipe", "", "pipe.mov"});
+    test::Loaded l(EncodeDataFile(f));
+    MakeFifo(l.dir, "pipe.mov");
+    EXPECT_FALSE(Prepares(*l.game, 1));
 }

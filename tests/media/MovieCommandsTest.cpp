@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "commands/FileSlots.h"
 #include "media/Movie.h"
 #include "media/SoundGame.h"
 #include "presentation/GameEnd.h"
@@ -175,16 +176,20 @@ TEST(MovieCommands, LoopMovieTurnsLoopingOverAndLoadMovieTurnsItOff) {
                           "loop short.mov 0,0 true, loop short.mov 6,5 false, load intro.mov 6,5");
 }
 
-TEST(MovieCommands, AbsolutePathsNameTheFileItself) {
+TEST(MovieCommands, AbsolutePathsNameTheFileItselfInsideTheGamesFolder) {
     MovieGame g;
-    const std::string abs = (g.dir / "intro.mov").string();
-    g.w().RootFolder = "/nonexistent-folder";
-    g.game.window->engine.vars->strvars.Set("p$", abs);
+    const std::string root = fs::canonical(g.dir).string();
+    g.game.window->engine.vars->strvars.Set("p$", root + "/intro.mov");
     g.run("LOADMOVIE 1 | p$ | 1 | 2 | 0");
     EXPECT_TRUE(g.observer.errors.empty()) << g.lastError();
     EXPECT_TRUE(g.movie().hasMovie());
-    EXPECT_EQ(MovieFolderItem(g.w(), "a.mov"), "/nonexistent-folder/a.mov");
+    EXPECT_EQ(MovieFolderItem(g.w(), "a.mov"), root + "/a.mov");
     EXPECT_EQ(MovieFolderItem(g.w(), std::string("a\0b", 3)), "");
+    // Nothing outside the game's folder: a movie is a file the game plays, not one it may look for.
+    EXPECT_EQ(MovieFolderItem(g.w(), "../elsewhere.mov"), "");
+    EXPECT_EQ(MovieFolderItem(g.w(), "/etc/hostname"), "");
+    g.w().Files->access.allowAnyFile = true;
+    EXPECT_EQ(MovieFolderItem(g.w(), "/etc/hostname"), "/etc/hostname");
 }
 
 TEST(MovieCommands, CardChangesLeaveTheMovieAndTheEndOfTheGameRemovesIt) {

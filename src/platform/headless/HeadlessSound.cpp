@@ -68,7 +68,7 @@ std::unique_ptr<SoundPlayer> HeadlessPlatform::createMovieSound(const std::strin
     if (!data.empty()) {
         if (auto d = SoundFileDuration(data)) seconds = *d;
     } else {
-        if (!files_.exists(path) || files_.isDirectory(path)) return nullptr;
+        if (!files_.isRegularFile(path)) return nullptr;
         if (auto bytes = files_.readFile(path, kMaxSoundFileBytes))
             if (auto d = SoundFileDuration(*bytes)) seconds = *d;
     }

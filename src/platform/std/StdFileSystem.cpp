@@ -14,7 +14,11 @@
 #include <mach-o/dyld.h>
 #endif
 
+#include <cerrno>
+
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #if defined(__linux__)
 #include <sys/xattr.h>
@@ -44,6 +48,11 @@ bool StdFileSystem::isDirectory(const std::string& path) const {
     return !path.empty() && fs::is_directory(path, ec);
 }
 
+bool StdFileSystem::isRegularFile(const std::string& path) const {
+    std::error_code ec;
+    return !path.empty() && fs::is_regular_file(path, ec);
+}
+
 std::optional<uint64_t> StdFileSystem::fileSize(const std::string& path) const {
     std::error_code ec;
     auto n = fs::file_size(path, ec);
@@ -52,15 +61,23 @@ std::optional<uint64_t> StdFileSystem::fileSize(const std::string& path) const {
 }
 
 std::optional<std::string> StdFileSystem::readFile(const std::string& path, uint64_t maxBytes) const {
-    if (isDirectory(path)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    auto size = fileSize(path);
-    if (!size || *size > maxBytes) return std::nullopt;
-    std::string data(size_t(*size), '\0');
-    in.read(data.data(), std::streamsize(data.size()));
-    if (size_t(in.gcount()) != data.size()) return std::nullopt;
-    return data;
+    int fd = OpenRegularFile(path, O_RDONLY);
+    if (fd < 0) return std::nullopt;
+    std::optional<std::string> out;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && uint64_t(st.st_size) <= maxBytes) {
+        std::string data(size_t(st.st_size), '\0');
+        size_t done = 0;
+        while (done < data.size()) {
+            ssize_t n = ::read(fd, data.data() + done, data.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            done += size_t(n);
+        }
+        if (done == data.size()) out = std::move(data);
+    }
+    ::close(fd);
+    return out;
 }
 
 // The running program's own file, as each system tells it; "" when it cannot.

@@ -11,6 +11,7 @@ class StdFileSystem : public FileSystem {
 public:
     bool exists(const std::string& path) const override;
     bool isDirectory(const std::string& path) const override;
+    bool isRegularFile(const std::string& path) const override;
     std::optional<std::string> readFile(const std::string& path, uint64_t maxBytes) const override;
     std::optional<uint64_t> fileSize(const std::string& path) const override;
     std::string executablePath() const override;
@@ -24,5 +25,10 @@ public:
     bool setAttribute(const std::string& path, const std::string& name, std::string_view value) override;
     std::string configFolder() const override;
 };
+
+// A descriptor for path opened with flags (O_RDONLY, O_WRONLY|O_CREAT|O_TRUNC ...),
+// or -1. The open never waits (a FIFO would block until its other end comes),
+// and anything but a regular file is refused; the descriptor then blocks as usual.
+int OpenRegularFile(const std::string& path, int flags);
 
 }  // namespace kl

@@ -59,20 +59,40 @@ private:
 
 }  // namespace
 
+int OpenRegularFile(const std::string& path, int flags) {
+    if (path.empty()) return -1;
+    int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    int status = ::fcntl(fd, F_GETFL);
+    if (status >= 0) ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
+    return fd;
+}
+
 std::unique_ptr<OutputFile> StdFileSystem::createFile(const std::string& path) {
-    if (path.empty() || isDirectory(path)) return nullptr;
-    FilePtr f(std::fopen(path.c_str(), "wb"));
-    if (!f) return nullptr;
+    int fd = OpenRegularFile(path, O_WRONLY | O_CREAT | O_TRUNC);
+    if (fd < 0) return nullptr;
+    FilePtr f(::fdopen(fd, "wb"));
+    if (!f) {
+        ::close(fd);
+        return nullptr;
+    }
     return std::make_unique<StdOutputFile>(std::move(f));
 }
 
 std::unique_ptr<InputFile> StdFileSystem::openFile(const std::string& path) {
-    if (path.empty()) return nullptr;
-    FilePtr f(std::fopen(path.c_str(), "rb"));
-    if (!f) return nullptr;
-    struct stat st {};
     // Regular files only: a device or a pipe never ends.
-    if (::fstat(fileno(f.get()), &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
+    int fd = OpenRegularFile(path, O_RDONLY);
+    if (fd < 0) return nullptr;
+    FilePtr f(::fdopen(fd, "rb"));
+    if (!f) {
+        ::close(fd);
+        return nullptr;
+    }
     return std::make_unique<StdInputFile>(std::move(f));
 }
 
