@@ -66,7 +66,7 @@ Flow Cmd_WAIT(GameWindow& w, ScriptRun& run, const std::string& line) {
     int64_t t0 = p.ticks();
     double target = double(t0) + w.Math(run.Args());
     if (!w.game.Running) return Flow::Next;
-    int64_t until = target >= 9.0e18 ? INT64_MAX : target <= -9.0e18 ? INT64_MIN : int64_t(target);
+    int64_t until = TruncToInt64(target);  // WAIT SQRT(-1) waits for nothing
     // The window stays painted and the menus answer; Quit ends the wait.
     bool outer = !w.Waiting;
     w.Waiting = true;

@@ -95,4 +95,12 @@ int TruncToInt(double v) {
     return int(v);
 }
 
+int64_t TruncToInt64(double v) {
+    if (std::isnan(v)) return 0;
+    // 2^63 is exact as a double; every double below it converts.
+    if (v >= 9223372036854775808.0) return std::numeric_limits<int64_t>::max();
+    if (v <= -9223372036854775808.0) return std::numeric_limits<int64_t>::min();
+    return int64_t(v);
+}
+
 }  // namespace kl

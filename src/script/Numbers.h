@@ -17,6 +17,7 @@
 #pragma once
 
 #include <string>
+#include <cstdint>
 #include <string_view>
 
 namespace kl {
@@ -26,6 +27,11 @@ bool IsNumeric(std::string_view s);
 std::string Str(double v);
 std::string FormatMinusHash(double v);
 // Truncation toward zero to an int, saturating at the int range (NaN gives 0).
+// Every script number that becomes a coordinate, a size, a count, an index or
+// a time goes through this (or TruncToInt64): a bare cast of an out-of-range
+// double is undefined behaviour.
 int TruncToInt(double v);
+// The same at the 64-bit range, for times in ticks.
+int64_t TruncToInt64(double v);
 
 }  // namespace kl

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "automation/StateDump.h"
+#include "automation/Transcript.h"
+#include "script/VariableStores.h"
 #include "presentation/Helpers.h"
 
 namespace kl::test {
@@ -36,6 +38,21 @@ TEST(StateDump, HoldsTheWindowFieldButtonsAndSpriteSlots) {
     EXPECT_EQ(key["y"], 20);
     EXPECT_EQ(key["width"], 4);
     EXPECT_EQ(key["height"], 3);
+}
+
+TEST(StateDump, BytesThatAreNotUtf8BecomeReplacementCharactersInTheLine) {
+    TestGame g(1);
+    g.game.settings.thegamename = "Qu\xFFst";
+    g.w().Open();
+    g.card(1).Text = "caf\xE9";  // Mac OS Roman or Latin-1 left as it was
+    g.w().ChangeCard(1);
+    g.w().engine.vars->strvars.Set("k\x80$", "\xC3");
+    const std::string line = Transcript::Line(DumpState(g.game));
+    Json back = Json::parse(line);  // throws on text that is not UTF-8
+    EXPECT_EQ(back["window"]["title"], "Qu\xEF\xBF\xBDst");
+    EXPECT_EQ(back["field"]["text"], "caf\xEF\xBF\xBD");
+    EXPECT_EQ(line.find_first_of("\x80\xC3\xE9\xFF"), std::string::npos) << line;  // names and values too
+    EXPECT_EQ(g.w().win.field().text(), "caf\xE9");  // the game keeps its bytes
 }
 
 }  // namespace

@@ -113,7 +113,8 @@ TEST(GeneralCommands, LaunchOpensExistingFilesOnly) {
 }
 
 TEST(GeneralCommands, WaitLetsTicksPassAndFractionsAreDropped) {
-    const std::pair<const char*, int64_t> rows[] = {{"WAIT 0", 0}, {"WAIT -5", 0}, {"WAIT 30", 30}, {"WAIT 1.5", 1}};
+    const std::pair<const char*, int64_t> rows[] = {{"WAIT 0", 0}, {"WAIT -5", 0}, {"WAIT 30", 30}, {"WAIT 1.5", 1},
+                                                     {"WAIT SQRT(-1)", 0}};  // not a number: no wait
     for (auto [line, ticks] : rows) {
         CmdGame g;
         int64_t t0 = g.platform.ticks();

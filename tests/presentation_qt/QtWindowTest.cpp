@@ -2,6 +2,9 @@
 // what the window shows.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <limits>
+
 #include <QApplication>
 #include <QImage>
 #include <QPushButton>
@@ -39,6 +42,18 @@ TEST(QtWindow, TitleAndNoCloseButton) {
     EXPECT_EQ(g.qt().windowTitle(), "Qt Test");
     EXPECT_FALSE(g.qt().windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_TRUE(g.qt().isVisible());
+}
+
+TEST(QtWindow, PositionsFarOffTheScreenAreHeldToQtsRange) {
+    QtGame g(1);
+    g.w().ChangeCard(1);
+    // What MOVEWINDOW -1e10 | 1e10 gives after the core's saturating conversion.
+    g.qt().setPosition(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    QPoint at = g.qt().pos();
+    EXPECT_LE(std::abs(at.x()), 16777215);
+    EXPECT_LE(std::abs(at.y()), 16777215);
+    g.qt().setPosition(40, 60);
+    EXPECT_EQ(g.qt().geometry().left, 40);
 }
 
 TEST(QtWindow, HiddenTitleBarMakesItFrameless) {

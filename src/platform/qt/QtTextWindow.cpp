@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QResizeEvent>
 
+#include "platform/qt/QtGeometry.h"
 #include "platform/qt/QtMenus.h"
 
 namespace kl {
@@ -74,7 +75,8 @@ void QtTextWindow::show(const std::string& title, const std::string& text, const
     // Positions name the content area, as for the game window; the frame is
     // known once the window is shown.
     QRect frame = w->frameGeometry(), inner = w->geometry();
-    w->move(g.left - (inner.x() - frame.x()) - w->content()->x(), g.top - (inner.y() - frame.y()) - w->content()->y());
+    w->move(QtCoordinate(int64_t(g.left) - (inner.x() - frame.x()) - w->content()->x()),
+            QtCoordinate(int64_t(g.top) - (inner.y() - frame.y()) - w->content()->y()));
     w->raise();
     w->activateWindow();
 }

@@ -11,6 +11,7 @@
 
 #include "platform/Keys.h"
 #include "platform/qt/FontMap.h"
+#include "platform/qt/QtGeometry.h"
 #include "platform/qt/QtTextField.h"
 
 namespace kl {
@@ -140,7 +141,8 @@ Rect QtWindow::geometry() const {
 void QtWindow::setPosition(int left, int top) {
     // Positions name the content area, as on the original platform.
     QRect frame = frameGeometry(), inner = QWidget::geometry();
-    move(left - (inner.x() - frame.x()) - canvas_->x(), top - (inner.y() - frame.y()) - canvas_->y());
+    move(QtCoordinate(int64_t(left) - (inner.x() - frame.x()) - canvas_->x()),
+         QtCoordinate(int64_t(top) - (inner.y() - frame.y()) - canvas_->y()));
 }
 
 void QtWindow::setSize(int width, int height) {
