@@ -77,6 +77,7 @@ int runHeadless(const kl::CommandLine& cl) {
     }
     kl::Game game(platform);
     game.allowAnyFile = cl.allowAnyFile;
+    game.allowLaunch = cl.allowLaunch;
     kl::TranscriptObserver observer(platform.transcript(), platform);
     game.observer = &observer;
     platform.post([&] { OpenGame(game, cl.game); });
@@ -106,6 +107,7 @@ int runQt(int& argc, char** argv, const kl::CommandLine& cl) {
     kl::QtPlatform platform(argc, argv);
     kl::Game game(platform);
     game.allowAnyFile = cl.allowAnyFile;
+    game.allowLaunch = cl.allowLaunch;
     kl::QtInput input(platform);
     kl::EventPlayer player(platform, input, std::move(events));
     kl::QtEventPump pump(platform, player, input);

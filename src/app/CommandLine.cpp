@@ -13,6 +13,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
                                   {{"--headless"}, &c.headless},
                                   {{"--dump-state"}, &c.dumpState},
                                   {{"--allow-any-file"}, &c.allowAnyFile},
+                                  {{"--allow-launch"}, &c.allowLaunch},
                                   {{"--events"}, nullptr, &c.eventsFile},
                                   {{"--transcript"}, nullptr, &c.transcriptFile},
                                   {{"--screenshot"}, nullptr, &c.screenshotFile}},
@@ -42,6 +43,8 @@ std::string UsageText() {
            "  --screenshot FILE    write a PNG of the game window at the end\n"
            "  --allow-any-file     let a trusted game's scripts reach files outside its own\n"
            "                       folder, the preferences and the temporary folder\n"
+           "  --allow-launch       let a trusted game open any address or file, and start\n"
+           "                       programs, without asking first\n"
            "  --help               show this text\n"
            "  --version            show the version\n\n"
            "Exit status: 0 after a normal end, 1 after a script error or fatal alert,\n"

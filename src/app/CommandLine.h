@@ -15,6 +15,7 @@ struct CommandLine {
     bool dumpState = false;
     std::string screenshotFile;  // --screenshot FILE: the picture area (headless) or the window (Qt)
     bool allowAnyFile = false;   // --allow-any-file: the game's scripts may reach every file
+    bool allowLaunch = false;    // --allow-launch: open any address or file without asking
     bool help = false, version = false;
 };
 

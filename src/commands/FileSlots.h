@@ -1,6 +1,6 @@
 // The game window's files: the five output and five input slots the file
 // commands reach by number, where a game may reach files, and their type and
-// creator codes.
+// creator codes, and what the game may open on the desktop.
 #pragma once
 
 #include <array>
@@ -9,6 +9,7 @@
 
 #include "commands/FileAccess.h"
 #include "commands/FileCodes.h"
+#include "commands/LaunchPermission.h"
 #include "platform/FileSystem.h"
 
 namespace kl {
@@ -23,6 +24,7 @@ public:
     FileSystem& files;
     FileAccess access;
     FileCodes codes;
+    LaunchPermission launches;  // what GOTOURL and LAUNCH may open
     // Slot n (1 to 5) is element n; element 0 is never used. Empty or open;
     // a stream still open when the window goes reaches the disk then.
     std::array<std::unique_ptr<OutputFile>, 6> FILEOUT;

@@ -11,6 +11,7 @@
 #include "presentation/GameWindow.h"
 #include "script/Arguments.h"
 #include "presentation/WindowBuiltins.h"
+#include "commands/FileSlots.h"
 #include "script/Numbers.h"
 #include "script/Text.h"
 #include "shell/AboutWindow.h"
@@ -127,7 +128,7 @@ Flow Cmd_INPUT(GameWindow& w, ScriptRun& run, const std::string&) {
 
 Flow Cmd_GOTOURL(GameWindow& w, ScriptRun& run, const std::string& line) {
     std::string url = w.ProcessString(run.Args());
-    if (w.game.Running) w.platform.openURL(url);
+    if (w.game.Running && w.Files->launches.MayOpenURL(w.platform.dialogs(), url)) w.platform.openURL(url);
     return Flow::Next;
 }
 
@@ -136,7 +137,8 @@ Flow Cmd_LAUNCH(GameWindow& w, ScriptRun& run, const std::string& line) {
     if (!w.game.Running) return Flow::End;
     std::optional<std::string> item = w.SpecialGetFolderItem(path);
     if (item && w.platform.files().exists(*item)) {
-        w.platform.launch(*item);
+        // Not opened when the player says no; the script goes on either way.
+        if (w.Files->launches.MayLaunch(w.platform.dialogs(), *item)) w.platform.launch(*item);
         return Flow::Next;
     }
     GameMethods::ShowError(w.game, run.location, line, "Invalid parameter in LAUNCH.");

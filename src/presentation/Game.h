@@ -51,6 +51,7 @@ struct Game {
     GameObserver* observer = nullptr;
     int exitStatus = 0;  // 1 after a script error or fatal alert
     bool allowAnyFile = false;  // --allow-any-file: scripts may reach every file
+    bool allowLaunch = false;   // --allow-launch: GOTOURL and LAUNCH open anything without asking
 
     void reportError(const std::string& location, const std::string& statement, const std::string& message) {
         if (observer) observer->scriptError(location, statement, message);

@@ -19,6 +19,7 @@ GameWindow::GameWindow(Game& g)
       engine(*this, g.platform, win, g.Running, g.Methods) {
     Files = std::make_unique<FileSlots>(platform.files(), RootFolder, g.dataFolder);
     Files->access.allowAnyFile = g.allowAnyFile;
+    Files->launches.allowAll = g.allowLaunch;
     AddCommandBuiltins(engine);
     AddEventBuiltins(engine);
     AddMediaBuiltins(engine);

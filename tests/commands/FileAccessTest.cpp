@@ -105,8 +105,11 @@ TEST(FileAccess, AllowAnyFileLiftsTheLimit) {
     HeadlessPlatform p;
     Game game(p);
     game.allowAnyFile = true;
+    game.allowLaunch = true;  // --allow-launch likewise
     GameWindow w(game);
     EXPECT_TRUE(w.Files->access.allowAnyFile);
+    EXPECT_TRUE(w.Files->launches.allowAll);
+    EXPECT_FALSE(t.w().Files->launches.allowAll);
 }
 
 TEST(FileAccess, OpenAndSaveDialogsOnTheHeadlessPlatform) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "commands/FileSlots.h"
 #include "events/Support.h"
 
 using namespace kl;
@@ -102,6 +103,7 @@ TEST(GeneralCommands, LaunchOpensExistingFilesOnly) {
     std::ofstream(dir + "/readme.txt") << "hello";
     CmdGame g;
     g.w().RootFolder = dir;
+    g.w().Files->launches.allowAll = true;  // --allow-launch: nothing is asked
     g.run("LAUNCH \"readme.txt\"\nLAUNCH \"" + dir + "/readme.txt\"");
     auto l = g.records("launch");
     ASSERT_EQ(l.size(), 2u);
@@ -110,6 +112,53 @@ TEST(GeneralCommands, LaunchOpensExistingFilesOnly) {
     g.run("LAUNCH \"missing.txt\"\nLETS L$ := L$ + \"after,\"", "Card 1, Open Card Event");
     EXPECT_EQ(g.lastError(), "Invalid parameter in LAUNCH.");
     EXPECT_EQ(g.log(), "");
+}
+
+TEST(GeneralCommands, OnlyWebAndMailAddressesOpenWithoutAsking) {
+    struct Case {
+        const char* url;
+        bool asked;
+    } cases[] = {
+        {"http://example.com/", false}, {"HTTPS://example.com/", false}, {"mailto:a@example.com", false},
+        {"file:///etc/passwd", true},   {"/usr/bin/xterm", true},        {"javascript:alert(1)", true},
+        {"smb://host/share", true},     {"example.com", true},
+    };
+    for (const Case& c : cases) {
+        CmdGame g;
+        g.run(std::string("GOTOURL \"") + c.url + "\"");
+        auto alerts = g.records("alert");
+        ASSERT_EQ(alerts.size(), c.asked ? 1u : 0u) << c.url;
+        // Unanswered, the question takes its default: nothing is opened.
+        EXPECT_EQ(g.records("url").size(), c.asked ? 0u : 1u) << c.url;
+        if (c.asked) {
+            EXPECT_EQ(alerts[0]["buttons"], (Json{"Don't Open", "Open"})) << c.url;
+            EXPECT_EQ(alerts[0]["answer"], "Don't Open");
+            EXPECT_NE(alerts[0]["message"].get<std::string>().find(c.url), std::string::npos);
+        }
+    }
+}
+
+TEST(GeneralCommands, LaunchAsksOnceForEachPathAndTheAnswerHoldsForTheRun) {
+    std::string dir = std::string(KL_BINARY_DIR) + "/launch_fixture";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir + "/run.sh") << "#!/bin/sh\n";
+    std::ofstream(dir + "/notes.txt") << "hello";
+    CmdGame g;
+    g.w().RootFolder = dir;
+    g.platform.headlessDialogs().queue({DialogAnswer::Text, "Open"});
+    g.run("LAUNCH \"notes.txt\"\nLAUNCH \"notes.txt\"\nLAUNCH \"run.sh\"\nLAUNCH \"run.sh\"\n"
+          "GOTOURL \"file:///x\"\nLETS L$ := L$ + \"after,\"");
+    auto alerts = g.records("alert");
+    ASSERT_EQ(alerts.size(), 3u);  // notes.txt (opened), run.sh and the address (not opened)
+    EXPECT_EQ(alerts[0]["answer"], "Open");
+    EXPECT_EQ(alerts[1]["answer"], "Don't Open");
+    EXPECT_NE(alerts[1]["message"].get<std::string>().find("run.sh"), std::string::npos);
+    auto l = g.records("launch");
+    ASSERT_EQ(l.size(), 2u);
+    EXPECT_EQ(l[0]["path"], dir + "/notes.txt");
+    EXPECT_EQ(l[1]["path"], dir + "/notes.txt");
+    EXPECT_TRUE(g.records("url").empty());
+    EXPECT_EQ(g.log(), "after,");  // refusing is not an error
 }
 
 TEST(GeneralCommands, WaitLetsTicksPassAndFractionsAreDropped) {

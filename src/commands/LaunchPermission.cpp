@@ -1,0 +1,52 @@
+#include "commands/LaunchPermission.h"
+
+#include "platform/Platform.h"
+
+namespace kl {
+
+namespace {
+const char* const kOpen = "Open";
+const char* const kDontOpen = "Don't Open";
+
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+}  // namespace
+
+std::string LaunchPermission::Scheme(const std::string& url) {
+    // RFC 3986: a letter, then letters, digits, "+", "-" or ".", then ":".
+    if (url.empty() || !IsLetter(url[0])) return {};
+    std::string scheme;
+    for (char c : url) {
+        if (c == ':') return scheme;
+        if (!IsLetter(c) && !IsDigit(c) && c != '+' && c != '-' && c != '.') return {};
+        scheme += (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+    }
+    return {};
+}
+
+bool LaunchPermission::MayOpenURL(Dialogs& dialogs, const std::string& url) {
+    const std::string scheme = Scheme(url);
+    if (allowAll || scheme == "http" || scheme == "https" || scheme == "mailto") return true;
+    return Ask(dialogs, url, false);
+}
+
+bool LaunchPermission::MayLaunch(Dialogs& dialogs, const std::string& path) {
+    return allowAll || Ask(dialogs, path, true);
+}
+
+bool LaunchPermission::Ask(Dialogs& dialogs, const std::string& target, bool program) {
+    if (auto known = answers_.find(target); known != answers_.end()) return known->second;
+    MessageBoxRequest req;
+    req.icon = AlertIcon::Caution;
+    req.message = program ? "The game asks to open the file \"" + target + "\"."
+                          : "The game asks to open the address \"" + target + "\".";
+    req.explanation = program ? "It may be a program that runs with your rights. Open it only if you trust the game."
+                              : "It is not a web or mail address. Open it only if you trust the game.";
+    req.action = kDontOpen;
+    req.alternate = kOpen;
+    const bool open = dialogs.messageBox(req) == kOpen;
+    answers_[target] = open;
+    return open;
+}
+
+}  // namespace kl

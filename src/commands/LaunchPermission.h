@@ -1,0 +1,33 @@
+// What a game may hand to the desktop. GOTOURL opens web and mail addresses
+// (http, https, mailto) at once; any other address, and every file LAUNCH
+// would open or start, is first shown to the player, who answers "Open" or
+// "Don't Open" (the default). The answer holds for that address or path for
+// the rest of the run. allowAll (the command-line option --allow-launch) opens
+// everything without asking, for a game the player trusts.
+#pragma once
+
+#include <map>
+#include <string>
+
+namespace kl {
+
+class Dialogs;
+
+class LaunchPermission {
+public:
+    bool allowAll = false;
+
+    // True when target (an address or a path) may be opened; asks the player
+    // through dialogs the first time for anything not plainly safe.
+    bool MayOpenURL(Dialogs& dialogs, const std::string& url);
+    bool MayLaunch(Dialogs& dialogs, const std::string& path);
+
+    // The lower-case scheme of an address ("http"), or "" when it has none.
+    static std::string Scheme(const std::string& url);
+
+private:
+    bool Ask(Dialogs& dialogs, const std::string& target, bool program);
+    std::map<std::string, bool> answers_;
+};
+
+}  // namespace kl
