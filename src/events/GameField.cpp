@@ -11,7 +11,11 @@
 namespace kl {
 
 namespace {
-std::string FirstChars(const std::string& s, int n) { return s.substr(0, utf8::Offset(s, size_t(std::max(n, 0)))); }
+std::string_view FirstChars(std::string_view s, int n) { return s.substr(0, utf8::Offset(s, size_t(std::max(n, 0)))); }
+
+// The protected part is unchanged: most keys leave it byte for byte the same,
+// so the case-folding comparison runs only when the bytes differ.
+bool SameProtectedPart(std::string_view a, std::string_view b) { return a == b || EqualsNoCase(a, b); }
 }  // namespace
 
 void GameWindow::GameField_Open() { win.field().setSelection(-1, 0); }
@@ -27,7 +31,7 @@ void GameWindow::GameField_TextChange() {
     TextField& f = win.field();
     if (f.readOnly() || restoringField) return;
     std::string text = f.text();
-    if (!EqualsNoCase(FirstChars(text, EditFix), FirstChars(FieldGoodText, EditFix))) {
+    if (!SameProtectedPart(FirstChars(text, EditFix), FirstChars(FieldGoodText, EditFix))) {
         // The protected part was touched: put back the last good text.
         restoringField = true;
         f.setStyledText(FieldGoodText, ParseStyl(FieldGoodStyl));
@@ -35,7 +39,7 @@ void GameWindow::GameField_TextChange() {
         restoringField = false;
         return;
     }
-    FieldGoodText = text;
+    FieldGoodText = std::move(text);
     FieldGoodStyl = EncodeStyl(f.styleRuns());
 }
 

@@ -1,6 +1,7 @@
 // The execution frame: a script runs line by line; each line's keyword picks
 // its branch from the keyword table; a line that matches no keyword calls a
 // user method or is a syntax error.
+#include <algorithm>
 #include <exception>
 
 #include "formats/text/Utf8.h"
@@ -25,17 +26,12 @@ ScriptPlan MakeScriptPlan(const script::Engine& e, std::string_view text) {
         if (at == std::string_view::npos) break;
         from = at + 1;
     }
-    const auto& table = e.Keywords();
     plan.keyword.reserve(plan.lines.size());
     for (const std::string& line : plan.lines) {
         std::string_view keyword = FieldBefore(line, ' ');
         int16_t k = keyword.empty() ? ScriptPlan::kEmptyKeyword : ScriptPlan::kNoKeyword;
-        for (size_t t = 0; !keyword.empty() && t < table.size(); ++t) {
-            if (EqualsNoCase(keyword, table[t]->name)) {
-                k = int16_t(t);
-                break;
-            }
-        }
+        if (!keyword.empty())
+            if (int t = e.KeywordIndex(keyword); t >= 0) k = int16_t(t);
         plan.keyword.push_back(k);
     }
     plan.plans.resize(plan.lines.size());
@@ -129,8 +125,21 @@ const Row* FindIn(const std::vector<const Row*>& rows, std::string_view operand)
 }
 }  // namespace
 
+int Engine::KeywordIndex(std::string_view keyword) const {
+    // No keyword is longer than this; a longer first word needs no folding.
+    if (keyword.size() > keywordLongest_ * 4) return -1;
+    auto at = keywordIndex_.find(Fold(keyword));
+    return at == keywordIndex_.end() ? -1 : at->second;
+}
+
 void Engine::Order() {
     keywords_ = InOrder(KeywordOrder(), keywordRows_);
+    keywordIndex_.clear();
+    keywordLongest_ = 0;
+    for (size_t t = 0; t < keywords_.size(); ++t) {
+        keywordIndex_.emplace(Fold(keywords_[t]->name), int(t));  // the first of a name wins
+        keywordLongest_ = std::max(keywordLongest_, keywords_[t]->name.size());
+    }
     numbers_ = InOrder(NumberFunctionOrder(), numberRows_);
     texts_ = InOrder(TextFunctionOrder(), textRows_);
 }

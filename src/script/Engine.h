@@ -8,6 +8,8 @@
 #include <random>
 #include <span>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "script/Builtin.h"
@@ -87,6 +89,10 @@ public:
 
     // The dispatch, made from the added tables in the order of trying.
     const std::vector<const KeywordRow*>& Keywords() const { return keywords_; }
+    // The position in Keywords() of the first row named keyword (ignoring
+    // case), or -1: one hash look-up of the folded name, so that planning a
+    // script costs the same for each line whatever the table's length.
+    int KeywordIndex(std::string_view keyword) const;
     const NumberRow* FindNumber(std::string_view operand) const;
     const TextRow* FindText(std::string_view operand) const;
 
@@ -104,6 +110,8 @@ private:
     std::vector<NumberRow> numberRows_;
     std::vector<TextRow> textRows_;
     std::vector<const KeywordRow*> keywords_;
+    std::unordered_map<std::string, int> keywordIndex_;  // folded name -> first position
+    size_t keywordLongest_ = 0;
     std::vector<const NumberRow*> numbers_;
     std::vector<const TextRow*> texts_;
     void Order();

@@ -162,6 +162,8 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
             if (x != y && ((x | 32) != (y | 32) || !isAsciiLetter(x))) return false;
         }
         if (ascii) return true;
+    } else if (isAscii(a) && isAscii(b)) {
+        return false;  // ASCII folds byte for byte: different lengths never match
     }
     return Fold(a) == Fold(b);
 }

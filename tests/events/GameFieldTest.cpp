@@ -70,6 +70,23 @@ TEST(GameField, ReturnOrEnterEndsTheInput) {
     EXPECT_EQ(empty.field().text(), "Name: \r");
 }
 
+TEST(GameField, LongInputsAndMixedCharactersKeepTheirPositions) {
+    // 20,000 keys: each costs the same at any length of the text typed so far.
+    InputGame g;
+    std::string typed;
+    for (int i = 0; i < 20000; ++i) typed += char('a' + i % 26);
+    g.events("type " + typed + "\n");
+    EXPECT_EQ(g.field().selStart(), 6 + 20000);
+    // Characters of several bytes, stray bytes and deletions between them.
+    g.events("type \xC3\xA9\xE2\x82\xAC!\nkey backspace\nkey backspace\nkey left\nkey backspace\n");
+    EXPECT_EQ(g.field().selStart(), 6 + 19999);
+    g.w().win.field().insertText("\xA9");  // a stray continuation byte: a character of its own
+    EXPECT_EQ(g.field().selStart(), 6 + 20000);
+    g.w().win.field().insertText("x");
+    g.events("key return\n");
+    EXPECT_EQ(g.str("INPUT$"), typed.substr(0, 19999) + "\xA9x\xC3\xA9");
+}
+
 TEST(GameField, SelectAllSelectsOnlyTheInputWhileEditable) {
     InputGame g;
     g.w().SetUpMenus();

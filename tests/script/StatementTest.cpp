@@ -367,6 +367,27 @@ TEST(Methods, EndlessRecursionIsAStackOverflow) {
     EXPECT_EQ(g.observer.errors[0].message.rfind("StackOverflowException (", 0), 0u) << g.observer.errors[0].message;
 }
 
+TEST(Runaway, NestedForBlocksRunUntilTheNestingBound) {
+    // Every FOR body is a run of its own: 1000 nested blocks reach the bound;
+    // a few hundred run through. Planning each body is linear in its length.
+    for (int depth : {300, 1000}) {
+        TestGame g;
+        std::string script;
+        for (int i = 0; i < depth; ++i) script += "FOR I" + std::to_string(i) + " = 1 TO 1\n";
+        script += "LETN N := N + 1";
+        for (int i = 0; i < depth; ++i) script += "\nNEXT";
+        g.run(script, "Loc");
+        if (depth < kMaxNesting) {
+            EXPECT_TRUE(g.observer.errors.empty()) << g.lastError();
+            EXPECT_EQ(Num(g, "N"), 1);
+        } else {
+            ASSERT_EQ(g.observer.errors.size(), 1u);
+            EXPECT_EQ(g.lastError().rfind("StackOverflowException", 0), 0u) << g.lastError();
+        }
+        EXPECT_EQ(g.w().engine.runDepth, 0);
+    }
+}
+
 TEST(Runaway, GrowingTextsAndArraysStopWithAnOutOfMemoryReport) {
     {
         TestGame g;

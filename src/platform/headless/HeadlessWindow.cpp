@@ -9,28 +9,36 @@ namespace kl {
 
 // Like the toolkit's field: a change of the text is reported, then a change
 // of the selection; the window's handlers may change the field again.
-void HeadlessTextField::notify(const std::string& oldText, int oldStart, int oldLength) {
+void HeadlessTextField::notify(bool textChanged, int oldStart, int oldLength) {
     if (!sink_) return;
-    if (text_ != oldText) sink_->onFieldTextChange();
+    if (textChanged) sink_->onFieldTextChange();
     if (selStart_ != oldStart || selLength_ != oldLength) sink_->onFieldSelChange();
 }
 
 void HeadlessTextField::setText(const std::string& utf8) { setStyledText(utf8, {}); }
 
 void HeadlessTextField::setStyledText(const std::string& utf8, const StyleRuns& runs) {
-    std::string old = text_;
+    const bool changed = text_ != utf8;
     int s = selStart_, l = selLength_;
     text_ = utf8;
     runs_ = runs;
     clearSelectionStyle();
-    int n = int(utf8::Length(text_));
+    length_ = int(utf8::Length(text_));
+    hintChar_ = hintByte_ = 0;
+    int n = length_;
     selStart_ = std::clamp(s, 0, n);
     selLength_ = std::clamp(l, 0, n - selStart_);
-    notify(old, s, l);
+    notify(changed, s, l);
+}
+
+size_t HeadlessTextField::offsetOf(int chars) const {
+    const size_t n = size_t(std::max(chars, 0));
+    if (n < hintChar_) return utf8::Offset(text_, n);
+    return hintByte_ + utf8::Offset(std::string_view(text_).substr(hintByte_), n - hintChar_);
 }
 
 void HeadlessTextField::setSelection(int start, int length) {
-    int n = int(utf8::Length(text_));
+    int n = length_;
     int s = selStart_, l = selLength_;
     start = std::clamp(start, 0, n);
     length = std::clamp(length, 0, n - start);
@@ -39,18 +47,34 @@ void HeadlessTextField::setSelection(int start, int length) {
     if (start != s || length != l) clearSelectionStyle();
     selStart_ = start;
     selLength_ = length;
-    notify(text_, s, l);
+    notify(false, s, l);
 }
 
 void HeadlessTextField::insertText(const std::string& utf8) {
-    std::string old = text_;
     int s = selStart_, l = selLength_;
-    size_t a = utf8::Offset(text_, size_t(selStart_));
-    size_t b = utf8::Offset(text_, size_t(selStart_ + selLength_));
-    text_ = text_.substr(0, a) + utf8 + text_.substr(b);
-    selStart_ += int(utf8::Length(utf8));
+    size_t a = offsetOf(selStart_);
+    size_t b = offsetOf(selStart_ + selLength_);
+    const bool changed = b > a || !utf8.empty();
+    // An ASCII insertion never joins bytes into a new character, nor does a
+    // deletion that leaves no stray continuation byte after the cut: then the
+    // length and the insertion point follow without counting the text again.
+    bool ascii = !utf8.empty();
+    for (unsigned char c : utf8) ascii = ascii && c < 0x80;
+    const bool plain = ascii || (utf8.empty() && (a == 0 || b == text_.size() ||
+                                                  (static_cast<unsigned char>(text_[b]) & 0xC0) != 0x80));
+    const int inserted = int(utf8::Length(utf8));
+    text_.replace(a, b - a, utf8);
+    selStart_ += inserted;
     selLength_ = 0;
-    notify(old, s, l);
+    if (plain) {
+        length_ += inserted - l;
+        hintChar_ = size_t(selStart_);
+        hintByte_ = a + utf8.size();
+    } else {
+        length_ = int(utf8::Length(text_));
+        hintChar_ = hintByte_ = 0;
+    }
+    notify(changed, s, l);
 }
 
 void HeadlessTextField::setSelectionColor(Color c) {
@@ -69,7 +93,7 @@ void HeadlessTextField::deleteSelection() {
 }
 
 void HeadlessTextField::typeKey(const std::string& key) {
-    int n = int(utf8::Length(text_));
+    int n = length_;
     if (readOnly_) {
         // A read-only field still moves its insertion point.
         if (key == keys::Left) setSelection(selStart_ - 1, 0);
@@ -100,8 +124,8 @@ void HeadlessTextField::typeKey(const std::string& key) {
 
 void HeadlessTextField::copy(std::string& clipboard) const {
     if (selLength_ == 0) return;
-    size_t a = utf8::Offset(text_, size_t(selStart_));
-    size_t b = utf8::Offset(text_, size_t(selStart_ + selLength_));
+    size_t a = offsetOf(selStart_);
+    size_t b = offsetOf(selStart_ + selLength_);
     clipboard = text_.substr(a, b - a);
 }
 

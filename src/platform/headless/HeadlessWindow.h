@@ -72,7 +72,11 @@ public:
     void deleteSelection();
 
 private:
-    void notify(const std::string& oldText, int oldStart, int oldLength);
+    void notify(bool textChanged, int oldStart, int oldLength);
+    // The byte offset of character index chars, counted on from the last
+    // insertion point when it lies beyond it, so that typing at the end of a
+    // long text does not count through the whole text for each key.
+    size_t offsetOf(int chars) const;
     void clearSelectionStyle() {
         selFont_.clear();
         selStyle_ = {};
@@ -83,6 +87,8 @@ private:
     std::string text_;
     StyleRuns runs_;
     int selStart_ = 0, selLength_ = 0;
+    int length_ = 0;                       // characters in text_
+    size_t hintChar_ = 0, hintByte_ = 0;   // a character index and its byte offset
     std::string selFont_;
     StyleRun selStyle_;
 };
