@@ -12,6 +12,7 @@
 #include "script/Arguments.h"
 #include "presentation/WindowBuiltins.h"
 #include "commands/FileSlots.h"
+#include "script/Limits.h"
 #include "script/Numbers.h"
 #include "script/Text.h"
 #include "shell/AboutWindow.h"
@@ -100,6 +101,10 @@ Flow Cmd_PRINT(GameWindow& w, ScriptRun& run, const std::string& line) {
     if (!arg.empty() && arg.back() == ';') out = w.ProcessString(arg.substr(0, arg.size() - 1));
     else out = w.ProcessString(arg) + "\r";
     if (!w.game.Running) return Flow::End;
+    // The field's text is one text value, and counts in the memory budget.
+    const size_t grown = f.text().size() + out.size();
+    CheckTextSize(grown);
+    w.engine.CheckGrowth(out.size());  // the field itself is counted by the window
     f.insertText(out);
     return Flow::Next;
 }

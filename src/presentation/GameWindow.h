@@ -102,6 +102,7 @@ public:
     void StartTimerBlock(const std::string& body, int ticks) override;
     int CurrentCardNumber() const override { return card; }
     bool SetGameValue(const std::string& base, const std::string& inner, double value) override;
+    size_t HeldBytes() const override;
 
     // ---- events/ (WindowEvents) ----
     bool onMouseDown(int x, int y) override;

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "presentation/GameEnd.h"
+#include "presentation/GameWindow.h"
 #include "presentation/PictureEffects.h"
 
 namespace kl {
@@ -77,6 +78,14 @@ PicturePtr Target(const PicturePtr& reuse, int w, int h) {
 // they stay integers (making such a picture then fails as out of memory).
 int ScaledLength(int length, double scale) { return int(std::clamp(length * scale, 1.0, 1e9)); }
 
+// A picture of w x h (colours and mask) and one working copy beside it must
+// fit in the memory budget before they are made.
+void CheckPictureGrowth(Game& game, int64_t w, int64_t h) {
+    if (w <= 0 || h <= 0) return;
+    if (w * h > Picture::kMaxPixels) throw std::bad_alloc();
+    if (game.window) game.window->engine.CheckGrowth(size_t(w * h) * 5 * 2);
+}
+
 }  // namespace
 
 void KLSprite::PreparePicture(Game& game) {
@@ -99,6 +108,7 @@ void KLSprite::PreparePicture(Game& game) {
         } else {
             const double sx = xScale / 100.0, sy = yscale / 100.0;
             const int W = ScaledLength(MyPicture->width(), sx), H = ScaledLength(MyPicture->height(), sy);
+            CheckPictureGrowth(game, W, H);
             F = Target(Final, W, H);
             F->drawScaled(*MyPicture, 0, 0, W, H);
             if (!MyMask && fade > 0) F = Lighten(game, F, fade);
@@ -116,6 +126,7 @@ void KLSprite::PreparePicture(Game& game) {
             const int w = F->width(), h = F->height();
             const int64_t bw = int64_t(w) * std::max(xrepeat, 0), bh = int64_t(h) * std::max(yrepeat, 0);
             if (bw * bh > Picture::kMaxPixels) throw std::bad_alloc();
+            CheckPictureGrowth(game, bw, bh);
             auto B = std::make_shared<Picture>(int(bw), int(bh));
             Picture K = F->maskPicture();
             F->fillMask(0);

@@ -8,6 +8,7 @@
 #include "platform/Platform.h"
 #include "script/EngineInternal.h"
 #include "script/Faults.h"
+#include "script/Limits.h"
 #include "script/Method.h"
 #include "script/Nesting.h"
 #include "script/Text.h"
@@ -124,6 +125,20 @@ const Row* FindIn(const std::vector<const Row*>& rows, std::string_view operand)
     return nullptr;
 }
 }  // namespace
+
+void Engine::CheckGrowth(size_t bytes) const {
+    if (bytes < kBudgetCheckFrom) return;
+    if (bytes > memoryBudget || HeldBytes() > memoryBudget - bytes) throw std::bad_alloc();
+}
+
+size_t Engine::HeldBytes() const {
+    size_t n = host_.HeldBytes();
+    vars->strvars.ForEach([&](const std::string&, const std::string& v) { n += v.capacity(); });
+    vars->numarrays.ForEach([&](const std::string&, const std::shared_ptr<KLNumArray>& a) {
+        if (a) n += a->thearray.capacity() * sizeof(double);
+    });
+    return n;
+}
 
 int Engine::KeywordIndex(std::string_view keyword) const {
     // No keyword is longer than this; a longer first word needs no folding.

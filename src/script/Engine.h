@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "script/Builtin.h"
+#include "script/Limits.h"
 #include "script/Variant.h"
 
 namespace kl {
@@ -42,6 +43,9 @@ public:
     // and SPRITEY(n). base is the lower-case name before "(", inner the text
     // between the parentheses. False when base is not such a name.
     virtual bool SetGameValue(const std::string& base, const std::string& inner, double value) = 0;
+    // The bytes the game holds outside the engine's variables that a script
+    // made grow (the field's text, the sprites' prepared pictures).
+    virtual size_t HeldBytes() const { return 0; }
 };
 
 class Engine {
@@ -89,6 +93,13 @@ public:
 
     // The dispatch, made from the added tables in the order of trying.
     const std::vector<const KeywordRow*>& Keywords() const { return keywords_; }
+    // The memory budget (script/Limits.h): throws std::bad_alloc when bytes
+    // more would take what the game holds past kMemoryBudgetBytes. Growth
+    // below kBudgetCheckFrom passes without counting.
+    void CheckGrowth(size_t bytes) const;
+    size_t memoryBudget = kMemoryBudgetBytes;  // tests lower it
+    // What the variables, the arrays and the host hold now.
+    size_t HeldBytes() const;
     // The position in Keywords() of the first row named keyword (ignoring
     // case), or -1: one hash look-up of the folded name, so that planning a
     // script costs the same for each line whatever the table's length.

@@ -173,13 +173,16 @@ std::string ProcessPlanned(script::Engine& e, const StringPlan& plan) {
     std::string result;
     for (const auto& item : plan.items) {
         if (item.literal) {
+            CheckTextSize(result.size() + item.text.size());
+            e.CheckGrowth(result.size() + item.text.size());
             result += item.text;
-            CheckTextSize(result.size());
             continue;
         }
-        result += e.GetStringVariable(item.text);
+        std::string piece = e.GetStringVariable(item.text);
         if (!e.Running()) return {};
-        CheckTextSize(result.size());
+        CheckTextSize(result.size() + piece.size());
+        e.CheckGrowth(result.size() + piece.size());
+        result += piece;
     }
     if (plan.unbalanced) {
         ScriptError(e, e.ScriptLocation, e.ScriptLine, "Missing closing parenthesis.");

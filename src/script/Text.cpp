@@ -1,5 +1,7 @@
 #include "script/Text.h"
 
+#include "script/Limits.h"
+
 #include <cstring>
 #include <utf8proc.h>
 
@@ -372,6 +374,8 @@ std::string ReplaceAll(std::string_view s, std::string_view find, std::string_vi
     std::string out;
     size_t from = 0;
     for (Finder::Hit h = finder.next(0); h.pos != npos; h = finder.next(from)) {
+        // Stopped at the bound of one text before it is passed, not after.
+        CheckTextSize(out.size() + (h.pos - from) + replacement.size());
         out.append(s.substr(from, h.pos - from)).append(replacement);
         from = h.pos + h.len;
     }

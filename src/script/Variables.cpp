@@ -159,6 +159,7 @@ Flow Cmd_DIM(script::Engine& e, ScriptRun& run, const std::string& line) {
         ScriptError(e, run.location, line, "Too few elements (minimum zero).");
         return Flow::End;
     }
+    e.CheckGrowth(size_t(count) * sizeof(double));
     e.vars->numarrays.Set(name, std::make_shared<KLNumArray>(count));
     return Flow::Next;
 }
@@ -178,6 +179,7 @@ Flow Cmd_APPENDARRAY(script::Engine& e, ScriptRun& run, const std::string& line)
     if (!e.Running()) return Flow::End;
     auto& elements = ArrayNamed(e, name)->thearray;
     if (elements.size() >= kMaxArrayElements) throw std::bad_alloc();  // reported as OutOfMemoryException
+    if (elements.size() == elements.capacity()) e.CheckGrowth(std::max<size_t>(elements.capacity(), 1) * 2 * sizeof(double));
     elements.push_back(value);
     return Flow::Next;
 }

@@ -238,6 +238,26 @@ TEST_F(SpriteCommands, ChangesRebuildTheSprite) {
     EXPECT_TRUE(slot(2).YFlipped);
 }
 
+TEST_F(SpriteCommands, ScaledAndRepeatedPicturesCountInTheMemoryBudget) {
+    // Each picture is within the bound of one picture; together they pass the budget.
+    struct Case {
+        const char* what;
+        const char* script;
+    } cases[] = {
+        {"scaled", "CREATESPRITE 1 | \"Ball\"\nSCALESPRITE 1 | 10000\nCREATESPRITE 2 | \"Ball\"\nSCALESPRITE 2 | 10000"},
+        {"repeated", "CREATESPRITE 1 | \"Ball\"\nXREPEATSPRITE 1 | 100\nYREPEATSPRITE 1 | 100\n"
+                     "CREATESPRITE 2 | \"Ball\"\nXREPEATSPRITE 2 | 100\nYREPEATSPRITE 2 | 100"},
+    };
+    for (const Case& c : cases) {
+        TestGame t{1};
+        t.w().Sprites = w.Sprites;
+        t.w().ChangeCard(1);
+        t.w().engine.memoryBudget = size_t(12) << 20;  // 1000 x 1000 and its working copy fit once
+        t.run(c.script, "Card 1, Button 2");
+        EXPECT_EQ(t.lastError().rfind("OutOfMemoryException", 0), 0u) << c.what << ": " << t.lastError();
+    }
+}
+
 TEST_F(SpriteCommands, TheSameScaleCountsAChangeWithoutRebuilding) {
     run("CREATESPRITE 1 | \"Ball\"\nMOVESPRITE 1 | 0 | 0");
     slot(1).Final->fill({0, 0, 2, 2}, kBlue);  // marks the picture as it is

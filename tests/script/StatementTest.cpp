@@ -388,6 +388,42 @@ TEST(Runaway, NestedForBlocksRunUntilTheNestingBound) {
     }
 }
 
+TEST(Runaway, OneMemoryBudgetBoundsEverythingTheScriptsGrowTogether) {
+    // Each text or array is within its own limit; together they pass the budget.
+    const std::string fourMiB = "LETS A$ := \"xxxxxxxxxxxxxxxx\"\nFOR I = 1 TO 18\nLETS A$ := A$ + A$\nNEXT\n";
+    struct Case {
+        const char* what;
+        std::string script;
+    } cases[] = {
+        {"texts", fourMiB + "LETS B$ := A$\nLETS C$ := A$\nLETS D$ := A$\nLETS E$ := A$"},
+        {"arrays", fourMiB + "DIM P(1000000)\nDIM Q(1000000)\nDIM R(1000000)\nDIM S(1000000)"},
+        {"appended", fourMiB + "DIM P(0)\nFOR I = 1 TO 2000000\nAPPENDARRAY P | I\nNEXT"},
+        {"printed", fourMiB + "PRINT A$\nPRINT A$\nPRINT A$\nPRINT A$"},
+    };
+    for (const Case& c : cases) {
+        TestGame g;
+        g.w().engine.memoryBudget = size_t(16) << 20;
+        g.run(c.script, "Loc");
+        ASSERT_EQ(g.observer.errors.size(), 1u) << c.what;
+        EXPECT_EQ(g.lastError().rfind("OutOfMemoryException", 0), 0u) << c.what << ": " << g.lastError();
+    }
+    // Under the budget nothing changes.
+    TestGame g;
+    g.w().engine.memoryBudget = size_t(64) << 20;
+    g.run(fourMiB + "LETS B$ := A$\nPRINT A$\nDIM P(1000000)", "Loc");
+    EXPECT_TRUE(g.observer.errors.empty()) << g.lastError();
+}
+
+TEST(Runaway, ReplaceAllStopsBeforeItsResultPassesTheLimitOfOneText) {
+    // 2 MiB of "x", each replaced by the whole text: 4 TiB if it were built.
+    TestGame g;
+    g.run("LETS A$ := \"xxxxxxxxxxxxxxxx\"\nFOR I = 1 TO 17\nLETS A$ := A$ + A$\nNEXT\n"
+          "LETS B$ := REPLACEALL$(A$, \"x\", A$)", "Loc");
+    ASSERT_EQ(g.observer.errors.size(), 1u);
+    EXPECT_EQ(g.lastError().rfind("OutOfMemoryException", 0), 0u) << g.lastError();
+    EXPECT_EQ(Text(g, "B$"), "<unset>");
+}
+
 TEST(Runaway, GrowingTextsAndArraysStopWithAnOutOfMemoryReport) {
     {
         TestGame g;
