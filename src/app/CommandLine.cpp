@@ -21,6 +21,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         else if (a == "--events") { if (!value(c.eventsFile)) return std::nullopt; }
         else if (a == "--transcript") { if (!value(c.transcriptFile)) return std::nullopt; }
         else if (a == "--screenshot") { if (!value(c.screenshotFile)) return std::nullopt; }
+        else if (a == "--trace") { if (!value(c.traceFile)) return std::nullopt; }
         else if (a.size() > 1 && a[0] == '-' && a != "-") {
             error = "unknown option " + a;
             return std::nullopt;
@@ -44,6 +45,8 @@ std::string UsageText() {
            "  --transcript FILE    write what a user would notice as JSON lines (- for standard output)\n"
            "  --dump-state         end the transcript with a record of the game's state\n"
            "  --screenshot FILE    write a PNG of the game window at the end\n"
+           "  --trace FILE         write every script line run and variable change as JSON lines\n"
+           "                       (- for standard error)\n"
            "  --help               show this text\n"
            "  --version            show the version\n\n"
            "Exit status: 0 after a normal end, 1 after a script error or fatal alert,\n"

@@ -10,6 +10,7 @@
 #include "script/Method.h"
 #include "script/Nesting.h"
 #include "script/Text.h"
+#include "script/Tracer.h"
 #include "script/VariableStores.h"
 
 namespace kl {
@@ -155,12 +156,13 @@ Variant script::Engine::ExecuteScript(const std::string& script, const std::stri
     return RunPlanned(*this, ScriptPlanOf(*this, script), location);
 }
 
-Variant RunPlanned(script::Engine& e, const std::shared_ptr<ScriptPlan>& plan, const std::string& location) {
+Variant RunPlanned(script::Engine& e, const std::shared_ptr<ScriptPlan>& plan, const std::string& location,
+                   size_t firstLine) {
     if (!plan) return {};  // the empty script
-    return e.RunLines(plan, location);
+    return e.RunLines(plan, location, firstLine);
 }
 
-Variant script::Engine::RunLines(std::shared_ptr<ScriptPlan> plan, const std::string& location) {
+Variant script::Engine::RunLines(std::shared_ptr<ScriptPlan> plan, const std::string& location, size_t firstLine) {
     NestingGuard nesting(*this, kMaxNesting);
     ScriptLocation = location;
     ScriptRun run{plan->lines, 1, location, {}, plan.get()};
@@ -177,6 +179,7 @@ Variant script::Engine::RunLines(std::shared_ptr<ScriptPlan> plan, const std::st
             }
             line = &plan->lines[run.i - 1];
             ScriptLine = *line;
+            if (tracer) tracer->Line(location, firstLine + run.i, *line);
             int k = plan->keyword[run.i - 1];
             if (k >= 0) {
                 const KeywordRow& row = *table[size_t(k)];
