@@ -54,4 +54,7 @@ struct BlockScan {
 };
 BlockScan ScanBlock(const std::vector<std::string>& lines, size_t at, std::string_view open, std::string_view close);
 
+// A condition of IF or IFL cut at its operator; false when it has none.
+bool SplitCondition(std::string_view cond, std::string& left, std::string& right);
+
 }  // namespace kl

@@ -148,6 +148,13 @@ IfPlan MakeIfPlan(script::Engine& e, const ScriptRun& run, const std::string& li
 
 }  // namespace
 
+bool SplitCondition(std::string_view cond, std::string& left, std::string& right) {
+    Condition c = ParseCondition(cond);
+    left = std::move(c.left);
+    right = std::move(c.right);
+    return c.ok;
+}
+
 Flow Cmd_IFL(script::Engine& e, ScriptRun& run, const std::string& line) {
     const IflPlan& p = LinePlanOf<IflPlan>(e, run, [&] {
         IflPlan q;

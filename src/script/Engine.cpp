@@ -151,6 +151,8 @@ std::shared_ptr<ScriptPlan> ScriptPlanOf(script::Engine& e, const std::string& s
     return e.Caches().scripts.Get(script, [&](std::string_view t) { return MakeScriptPlan(e, t); });
 }
 
+std::shared_ptr<ScriptPlan> script::Engine::Plan(const std::string& script) { return ScriptPlanOf(*this, script); }
+
 Variant script::Engine::ExecuteScript(const std::string& script, const std::string& location) {
     if (script.empty()) return {};
     return RunPlanned(*this, ScriptPlanOf(*this, script), location);

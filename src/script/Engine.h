@@ -93,6 +93,10 @@ public:
     const NumberRow* FindNumber(std::string_view operand) const;
     const TextRow* FindText(std::string_view operand) const;
 
+    // A script cut into lines with each line's keyword branch, as a run
+    // would take it (none for the empty script).
+    std::shared_ptr<ScriptPlan> Plan(const std::string& script);
+
     // ExecuteScript's loop on a parsed script. firstLine is the number, in
     // the script it was taken from, of the line before the plan's first
     // (a block body's opening line); the trace counts from it.
