@@ -168,6 +168,7 @@ Variant script::Engine::RunLines(std::shared_ptr<ScriptPlan> plan, const std::st
     NestingGuard nesting(*this, kMaxNesting);
     ScriptLocation = location;
     ScriptRun run{plan->lines, 1, location, {}, plan.get()};
+    run.firstLine = firstLine;
     const size_t count = plan->lines.size();
     const auto& table = keywords_;
     const std::string* line = &plan->lines[0];
