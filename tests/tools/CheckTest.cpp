@@ -83,8 +83,11 @@ TEST(Check, EveryMistakeIsFoundAtItsScriptAndLine) {
     }
     EXPECT_EQ(findings.size(), std::size(expected)) << report.str();
     // The text of a finding is its line.
-    for (const auto& f : findings)
-        if (f.location == "Card 3, Button 2" && f.line == 7) EXPECT_EQ(f.text, "GREET \"x\"");
+    for (const auto& f : findings) {
+        if (f.location == "Card 3, Button 2" && f.line == 7) {
+            EXPECT_EQ(f.text, "GREET \"x\"");
+        }
+    }
 }
 
 TEST(Check, CorrectScriptsHaveNoFindings) {
