@@ -47,6 +47,9 @@ enum Mode : int {
     Hilite = 50,
 };
 
+// The system's highlight colour (a light blue-purple), for DefHilite.
+constexpr uint32_t kDefaultHilite = 0xCCCCFF;
+
 // One point in picture pixels (doubles: scaling may leave fractions).
 struct PointD {
     double x = 0, y = 0;
@@ -100,7 +103,7 @@ public:
     struct State {
         Pattern penPat = Pattern::Solid(true), fillPat = Pattern::Solid(true), bkPat = Pattern::Solid(false);
         int penW = 1, penH = 1, penMode = PatCopy;
-        uint32_t fg = 0x000000, bk = 0xFFFFFF, op = 0x000000, hilite = 0x000000;
+        uint32_t fg = 0x000000, bk = 0xFFFFFF, op = 0x000000, hilite = kDefaultHilite;
         int ovalW = 0, ovalH = 0;
         int penX = 0, penY = 0;  // the pen location, picture coordinates
         int originX = 0, originY = 0;

@@ -115,6 +115,7 @@ private:
     // Where a QuickTime image was drawn: the one-bit stand-ins that follow
     // it for players without QuickTime are not drawn over it.
     std::optional<Canvas::PixRect> qtDst_;
+    bool hiliteNext_ = false;
 };
 
 // Frame (0), paint (1), erase (2), invert (3), fill (4); 5 to 7 draw nothing.
@@ -124,7 +125,11 @@ void Player::verb(int v, const Coverage& inside, const Coverage* frame) {
     case 0: if (frame) cv_.paint(*frame, st.penPat, st.penMode); break;
     case 1: cv_.paint(inside, st.penPat, st.penMode); break;
     case 2: cv_.paint(inside, st.bkPat, PatCopy); break;
-    case 3: cv_.invert(inside); break;
+    case 3:
+        // After HiliteMode, inverting swaps the background and hilite colours.
+        if (hiliteNext_) cv_.paint(inside, Pattern::Solid(true), Hilite);
+        else cv_.invert(inside);
+        break;
     case 4: cv_.paint(inside, st.fillPat, PatCopy); break;
     default: break;
     }
@@ -277,6 +282,12 @@ Drawn Player::bits(unsigned op) {
 Drawn Player::play(unsigned op) {
     auto& st = cv_.st;
     const auto done = [&](bool ok) { return ok && r_.ok() ? Drawn::Whole : Drawn::CutShort; };
+    // HiliteMode lasts for the next drawing only.
+    struct Reset {
+        bool& flag;
+        bool keep;
+        ~Reset() { if (!keep) flag = false; }
+    } reset{hiliteNext_, op == 0x1C || op == 0x1D || op == 0x1E || op == 0xA0 || op == 0xA1 || op == 0};
     if (in(op, 0x90, 0x9B) && op != 0x92 && op != 0x93 && op != 0x94 && op != 0x95 && op != 0x96 && op != 0x97)
         return bits(op);
     if (in(op, 0x30, 0x8F)) {
@@ -315,7 +326,9 @@ Drawn Player::play(unsigned op) {
     case 0x0F: st.bk = oldColour(r_.u32()); break;
     case 0x1A: st.fg = readRgb(r_); break;
     case 0x1B: st.bk = readRgb(r_); break;
+    case 0x1C: hiliteNext_ = true; break;
     case 0x1D: st.hilite = readRgb(r_); break;
+    case 0x1E: st.hilite = kDefaultHilite; break;
     case 0x1F: st.op = readRgb(r_); break;
     case 0x20: {  // Line: from, to
         const int y0 = r_.s16(), x0 = r_.s16(), y1 = r_.s16(), x1 = r_.s16();

@@ -115,8 +115,13 @@ const Glyph kGlyphs[95] = {
     {10, 1, 5, 8, 2, {0x7100, 0x8E00}},  // '~'
 };
 
+// Mac Roman's accented letters drawn as their plain letters.
+constexpr char kRomanBase[] = "AACENOUaaaaaaceeeeiiiinooooouuuu";
+
 const Glyph& glyphOf(unsigned char c) {
-    if (c < 32 || c > 126) c = '?';  // Mac Roman letters beyond ASCII
+    if (c >= 0x80 && c < 0xA0) c = static_cast<unsigned char>(kRomanBase[c - 0x80]);
+    else if (c == 0xA7) c = 's';  // sharp s
+    if (c < 32 || c > 126) c = '?';
     return kGlyphs[c - 32];
 }
 
