@@ -154,38 +154,37 @@ def tone(path, hz, seconds):
         w.writeframes(bytes(int(128 + 90 * math.exp(-4 * i / n) * math.sin(2 * math.pi * hz * i / 11025)) for i in range(n)))
 
 
-# The door film: the view of card 3's picture through the opening door. The
-# film covers the part of the picture around the door; it starts on the room's
-# wall with the closed door, the door swings open onto the meadow, the light
-# floods in and the wall fades, and its last frame is the meadow itself, so the
-# film ends on the card's own picture.
+# The door film, a framed inset over card 3's picture: the room's wall with
+# the closed door, which swings open onto the meadow while the light from
+# outside floods the wall. It ends on the open door.
 FILM_LEFT, FILM_TOP, FILM_W, FILM_H = 74, 72, 120, 184  # in the picture
 FILM_FPS, FILM_FRAMES = 12, 36
 DOOR = (22, 18, 98, 178)  # the doorway in the film: left, top, right, bottom
+FILM_BORDER = 2
 
 
 def film_frame(k):
     t = k / (FILM_FRAMES - 1)
-    swing = min(1.0, max(0.0, (t - 0.1) / 0.5))  # the door opens in the first part
-    fade = min(1.0, max(0.0, (t - 0.6) / 0.4))  # then the wall fades away
+    swing = min(1.0, max(0.0, (t - 0.15) / 0.6))  # the door opens after a moment
     angle = swing * math.pi / 2 * 0.92
     dl, dt, dr, db = DOOR
     edge = dl + (dr - dl) * math.cos(angle)  # the door's free edge, seen from inside
     grow = (dr - dl) * math.sin(angle) * 0.12  # which comes nearer and looks taller
+    wall = mix(mix((205, 190, 160), (60, 50, 40), 0.35), (250, 240, 210), 0.45 * swing)
     rows = bytearray()
     for y in range(FILM_H):
         for x in range(FILM_W):
-            outside = meadow(x + FILM_LEFT, y + FILM_TOP, 267, 291)
             in_door = dl <= x < dr and dt <= y < db
-            if in_door and x < edge and dt - grow * (x - dl) / (dr - dl) <= y < db + grow * (x - dl) / (dr - dl):
+            if min(x, y, FILM_W - 1 - x, FILM_H - 1 - y) < FILM_BORDER:
+                c = (40, 30, 25)
+            elif in_door and x < edge and dt - grow * (x - dl) / (dr - dl) <= y < db + grow * (x - dl) / (dr - dl):
                 knob = abs(x - (edge - 9)) < 4 and abs(y - 100) < 4
                 c = (230, 200, 80) if knob else mix((120, 70, 30), (70, 40, 18), 1 - math.cos(angle))
             elif in_door:
-                c = outside
+                c = meadow(x + FILM_LEFT, y + FILM_TOP, 267, 291)
             else:
-                wall = mix((205, 190, 160), (60, 50, 40), 0.35)
-                c = mix(wall, (250, 240, 210), 0.4 * swing)  # the light from outside
-            rows.extend(mix(c, outside, fade) if fade else c)
+                c = wall
+            rows.extend(c)
     return bytes(rows)
 
 

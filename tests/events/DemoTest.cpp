@@ -126,8 +126,8 @@ TEST_F(Demo, DemoEventsPlayTheGameToItsEnd) {
         EXPECT_EQ(Field(tw, "title"), "How to play The Locked Room");
         EXPECT_EQ(Field(tw, "text").rfind("You wake up shut in a dim room.", 0), 0u) << Field(tw, "text");
         EXPECT_NE(Field(tw, "text").find("\r\rClick what you see"), std::string::npos) << Field(tw, "text");
-        EXPECT_EQ(tw["width"], 420);
-        EXPECT_EQ(tw["height"], 240);
+        EXPECT_EQ(tw["width"], 440);
+        EXPECT_EQ(tw["height"], 300);
     }
     EXPECT_EQ(r.state()["textwindow"]["open"], true);
 
