@@ -59,7 +59,7 @@ TEST(GoldenTranscripts, ADifferenceFailsAndANewCaseIsWritten) {
 
     Result r = Tool("test " + kDemo + " " + dir.string());
     EXPECT_EQ(r.status, 1) << r.out;
-    EXPECT_NE(r.out.find("FAIL changed\n  record 3\n  expected: "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("FAIL changed\n  record 4\n  expected: "), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("new fresh\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("1 passed, 1 failed\n"), std::string::npos) << r.out;
     EXPECT_TRUE(fs::exists(dir / "fresh.transcript"));

@@ -46,12 +46,28 @@ int Play(const GoldenRun& run, const fs::path& events, const fs::path& transcrip
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
-    int rc = posix_spawn(&pid, run.player.c_str(), &actions, nullptr, argv.data(), environ);
+    // Each case starts with an empty preferences folder of its own, so that
+    // what a game saved in an earlier case or play does not change its transcript.
+    std::error_code ec;
+    const fs::path config = fs::temp_directory_path() / ("kestrelite-test-" + std::to_string(getpid()) + ".config");
+    fs::remove_all(config, ec);
+    fs::create_directories(config, ec);
+    std::vector<std::string> env{"XDG_CONFIG_HOME=" + config.string()};
+    for (char** e = environ; *e; ++e)
+        if (std::string_view(*e).rfind("XDG_CONFIG_HOME=", 0) != 0) env.push_back(*e);
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    int rc = posix_spawn(&pid, run.player.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return -1;
+    if (rc != 0) {
+        fs::remove_all(config, ec);
+        return -1;
+    }
     int status = 0;
-    if (waitpid(pid, &status, 0) < 0 || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
+    const bool ended = waitpid(pid, &status, 0) >= 0 && WIFEXITED(status);
+    fs::remove_all(config, ec);
+    return ended ? WEXITSTATUS(status) : -1;
 }
 
 // The first record at which two transcripts differ (records compared as
