@@ -15,14 +15,25 @@
 
 namespace kl::test {
 
-struct FileGame : TestGame {
+// The fixture's folders, made before the game: its temporary folder too, so
+// that "outside" stays outside wherever the build tree lies (even under /tmp).
+struct FileFixtureFolders {
+    explicit FileFixtureFolders(const std::string& base) {
+        std::filesystem::remove_all(base);
+        std::filesystem::create_directories(base + "/tmp");
+        setenv("TMPDIR", (base + "/tmp").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (base + "/config").c_str(), 1);
+    }
+};
+
+struct FileGame : FileFixtureFolders, TestGame {
     // name: a folder of its own under the build tree.
     explicit FileGame(const std::string& name)
-        : base(std::string(KL_BINARY_DIR) + "/file_fixtures/" + name), app(base + "/app") {
-        std::filesystem::remove_all(base);
+        : FileFixtureFolders(std::string(KL_BINARY_DIR) + "/file_fixtures/" + name),
+          base(std::string(KL_BINARY_DIR) + "/file_fixtures/" + name),
+          app(base + "/app") {
         std::filesystem::create_directories(app);
         std::filesystem::create_directories(base + "/outside");
-        setenv("XDG_CONFIG_HOME", (base + "/config").c_str(), 1);
         w().RootFolder = app;
         w().Files->access.note = [this](const std::string& text) { notes.push_back(text); };
     }
