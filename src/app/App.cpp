@@ -32,8 +32,9 @@ const char* const kDamaged = "Data may be missing or corrupted. This program mus
 
 void ImportGlobals(Game& game, const std::string& settings) { game.settings = DecodeSettings(settings); }
 
-// Builds the game model from the records of the file, in the loader's order.
-void Load(Game& game, const DataFile& f) {
+}  // namespace
+
+void App::LoadModel(Game& game, const DataFile& f) {
     ImportGlobals(game, f.settings);
     if (game.settings.HideDesk) DesktopShieldWindow::Show(game);
 
@@ -104,8 +105,6 @@ void Load(Game& game, const DataFile& f) {
     }
 }
 
-}  // namespace
-
 std::string App::FindDataFile(const FileSystem& fs, const std::string& gameArg) {
     return kl::FindDataFile(fs, gameArg);
 }
@@ -132,7 +131,7 @@ void App::Open(Game& game, const std::string& gameArg) {
         // file is reported before anything of the game is shown.
         DataFile f = ParseDataFile(*bytes);
         bytes.reset();
-        Load(game, f);
+        LoadModel(game, f);
     } catch (const DataError& e) {
         FatalQuit(game, e.message(), kDamaged);
         return;

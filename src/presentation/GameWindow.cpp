@@ -24,6 +24,7 @@ GameWindow::GameWindow(Game& g)
     AddEventBuiltins(engine);
     AddMediaBuiltins(engine);
     AddNetBuiltins(engine);
+    engine.tracer = g.tracer;
     auto busy = [this] { return engine.runDepth > 0 || platform.insideScript(); };
     MasterTimer = std::make_unique<GameTimer>(platform, busy);
     MasterTimer->setPeriod(1000);
