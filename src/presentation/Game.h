@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "formats/datafile/Settings.h"
+#include "net/SocketObserver.h"
 
 namespace kl {
 
@@ -31,7 +32,7 @@ enum GlobalSlot {
 
 // Things a user notices that the core itself decides (the platform reports
 // the rest). The headless platform writes them into its transcript.
-class GameObserver {
+class GameObserver : public SocketObserver {
 public:
     virtual ~GameObserver() = default;
     virtual void scriptError(const std::string& location, const std::string& statement,

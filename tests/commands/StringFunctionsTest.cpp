@@ -164,14 +164,14 @@ TEST_F(StringFunctions, NumericNameIsTheWrongType) {
 }
 
 TEST_F(StringFunctions, FunctionsOfOtherSubsystemsAreRecognisedInOrder) {
-    // Until their subsystems answer them they report as unknown calls; what
-    // matters here is that the prefix is theirs and nothing later takes it.
-    // (The file and prompt functions answer for themselves.)
+    // The prefix is theirs and nothing later takes it: the socket function
+    // answers for itself, here about its empty socket position. (The file
+    // and prompt functions have tests of their own.)
     for (const char* op : {"SOCKETLISTEN$(1, 80)"}) {
         TestGame fresh;
         EXPECT_EQ(fresh.w().GetStringVariable(op), "") << op;
         ASSERT_EQ(fresh.observer.errors.size(), 1u) << op;
-        EXPECT_EQ(fresh.observer.errors[0].message, "Unknown string function.") << op;
+        EXPECT_EQ(fresh.observer.errors[0].message, "Tried to access uninitialized socket ID \"1\".") << op;
         EXPECT_EQ(fresh.observer.errors[0].statement, op);
     }
 }
