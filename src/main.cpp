@@ -53,6 +53,21 @@ bool ReadEvents(const std::string& file, std::vector<kl::ScriptedEvent>& out) {
     return true;
 }
 
+// --transcript FILE ("-" for standard output) as the stream of transcript.
+bool OpenTranscript(const std::string& name, kl::Transcript& transcript, std::ofstream& file) {
+    if (name == "-") {
+        transcript.setStream(&std::cout);
+    } else if (!name.empty()) {
+        file.open(name, std::ios::binary);
+        if (!file) {
+            std::cerr << "kestrelite: cannot write " << name << "\n";
+            return false;
+        }
+        transcript.setStream(&file);
+    }
+    return true;
+}
+
 // The application's open event: the menu bar first, then the loader.
 void OpenGame(kl::Game& game, const std::string& gameArg) {
     kl::RuntimeMenu::Build(game);
@@ -65,16 +80,7 @@ int runHeadless(const kl::CommandLine& cl) {
     if (!ReadEvents(cl.eventsFile, events)) return 2;
     kl::HeadlessPlatform platform;
     std::ofstream file;
-    if (cl.transcriptFile == "-") {
-        platform.transcript().setStream(&std::cout);
-    } else if (!cl.transcriptFile.empty()) {
-        file.open(cl.transcriptFile, std::ios::binary);
-        if (!file) {
-            std::cerr << "kestrelite: cannot write " << cl.transcriptFile << "\n";
-            return 2;
-        }
-        platform.transcript().setStream(&file);
-    }
+    if (!OpenTranscript(cl.transcriptFile, platform.transcript(), file)) return 2;
     kl::Game game(platform);
     game.allowAnyFile = cl.allowAnyFile;
     kl::TranscriptObserver observer(platform.transcript(), platform);
@@ -104,8 +110,16 @@ int runQt(int& argc, char** argv, const kl::CommandLine& cl) {
     std::vector<kl::ScriptedEvent> events;
     if (!ReadEvents(cl.eventsFile, events)) return 2;
     kl::QtPlatform platform(argc, argv);
+    // The same records as headless, in real ticks, when asked for.
+    kl::Transcript transcript;
+    std::ofstream file;
+    if (!OpenTranscript(cl.transcriptFile, transcript, file)) return 2;
+    const bool recording = !cl.transcriptFile.empty() || cl.dumpState;
+    if (recording) platform.setTranscript(&transcript);
     kl::Game game(platform);
     game.allowAnyFile = cl.allowAnyFile;
+    kl::TranscriptObserver observer(transcript, platform);
+    if (recording) game.observer = &observer;
     kl::QtInput input(platform);
     kl::EventPlayer player(platform, input, std::move(events));
     kl::QtEventPump pump(platform, player, input);
@@ -126,6 +140,8 @@ int runQt(int& argc, char** argv, const kl::CommandLine& cl) {
     });
     platform.run();
     for (const std::string& w : player.warnings()) std::cerr << "kestrelite: " << w << "\n";
+    platform.record("quit", {{"status", game.exitStatus}});
+    if (cl.dumpState) platform.record("state", kl::DumpState(game));
     shot.take();
     return shot.failed() ? 2 : game.exitStatus;
 }

@@ -3,7 +3,9 @@
 #include "app/App.h"
 
 #include <exception>
+#include <iostream>
 
+#include "app/StartupReport.h"
 #include "shell/Config.h"
 #include "formats/datafile/Conversions.h"
 #include "formats/datafile/DataFile.h"
@@ -30,7 +32,10 @@ namespace {
 
 const char* const kDamaged = "Data may be missing or corrupted. This program must now quit.";
 
-void ImportGlobals(Game& game, const std::string& settings) { game.settings = DecodeSettings(settings); }
+void ImportGlobals(Game& game, const std::string& settings) {
+    game.settings = DecodeSettings(settings);
+    game.platform.setApplicationName(game.settings.thegamename);
+}
 
 // Builds the game model from the records of the file, in the loader's order.
 void Load(Game& game, const DataFile& f) {
@@ -118,11 +123,13 @@ void App::Open(Game& game, const std::string& gameArg) {
     }
     const std::string path = App::FindDataFile(p.files(), gameArg);
     if (path.empty()) {
+        StartupReport::NotFound(std::cerr, p.files(), gameArg);
         FatalQuit(game, "Can't find kestrelite.dat.", kDamaged);
         return;
     }
     auto bytes = p.files().readFile(path, config::kMaxDataFileBytes);
     if (!bytes) {
+        StartupReport::CannotRead(std::cerr, path);
         FatalQuit(game, "Can't open kestrelite.dat.", kDamaged);
         return;
     }
@@ -134,6 +141,7 @@ void App::Open(Game& game, const std::string& gameArg) {
         bytes.reset();
         Load(game, f);
     } catch (const DataError& e) {
+        if (bytes && !StartupReport::HasSettingsRecord(*bytes)) StartupReport::NotAGame(std::cerr, path);
         FatalQuit(game, e.message(), kDamaged);
         return;
     } catch (...) {

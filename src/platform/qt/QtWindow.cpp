@@ -159,9 +159,11 @@ void QtWindow::setBackgroundColor(Color c) {
     // The window is erased in its new colour; the core draws on it again.
     bg_ = c;
     surface_.fillAll(c);
-    QPalette p = palette();
+    // Only the content area takes the card's colour: the menu bar keeps the
+    // system's palette, so its titles stay readable on a dark card.
+    QPalette p = canvas_->palette();
     p.setColor(QPalette::Window, QColor(c.r, c.g, c.b));
-    setPalette(p);
+    canvas_->setPalette(p);
     canvas_->update();
 }
 
