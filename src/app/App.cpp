@@ -68,6 +68,7 @@ void Load(Game& game, const DataFile& f) {
         if (r.data.empty()) {
             // Beside the data file, by the path rule of the game's scripts.
             s->soundFolderItem = w.Files->access.Resolve(r.fileName, game.dataFolder).value_or(std::string());
+            s->fileName = r.fileName;
             s->isQuickTimeSound = true;
         } else {
             s->data = r.data;

@@ -11,4 +11,9 @@ void TranscriptObserver::scriptError(const std::string& location, const std::str
 
 void TranscriptObserver::cardChanged(int card) { transcript_.record(clock_.ticks(), "card", {{"card", card}}); }
 
+// A "sound" record whose action is "missing", with the file looked for.
+void TranscriptObserver::soundFileMissing(const std::string& sound, const std::string& file) {
+    transcript_.record(clock_.ticks(), "sound", {{"action", "missing"}, {"name", sound}, {"file", file}});
+}
+
 }  // namespace kl

@@ -14,6 +14,7 @@ public:
     TranscriptObserver(Transcript& transcript, const Platform& clock) : transcript_(transcript), clock_(clock) {}
     void scriptError(const std::string& location, const std::string& statement, const std::string& message) override;
     void cardChanged(int card) override;
+    void soundFileMissing(const std::string& sound, const std::string& file) override;
 
 private:
     Transcript& transcript_;
