@@ -2,6 +2,7 @@
 // a display that cannot be opened is a plain message, not an abort.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -52,3 +53,34 @@ TEST(QtPlayerProcess, ADisplayThatCannotBeOpenedIsAPlainMessage) {
     EXPECT_NE(r.out.find("--headless"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("Reinstalling"), std::string::npos) << r.out;
 }
+
+#ifndef KL_NO_TOOL
+// Started with no game and none beside it, the player asks for one; the
+// build's player has no Resources folder above it.
+TEST(QtPlayerProcess, WithNoGameAGameIsChosen) {
+    const std::string dat = kDemo + "/Contents/Resources/kestrelite.dat";
+    const std::string events = std::string(KL_BINARY_DIR) + "/choose-game.events";
+    struct Case {
+        std::string answer;
+        int status;
+        std::string firstSeen;
+    } cases[] = {
+        {"answer file " + dat, 0, "card 1"},
+        {"answer cancel", 1, "alert Can't find kestrelite.dat."},
+    };
+    for (const Case& c : cases) {
+        {
+            std::ofstream(events) << c.answer << "\nwait 5\n";
+        }
+        ProcessRun r = kl::test::RunCommand("QT_QPA_PLATFORM=offscreen " + kPlayer + " --events '" + events +
+                                            "' --transcript -");
+        EXPECT_EQ(r.status, c.status) << c.answer << r.out;
+        auto files = kl::test::OfType(kl::test::ParseRecords(r.out), "file");
+        ASSERT_EQ(files.size(), 1u) << r.out;
+        EXPECT_EQ(files[0]["kinds"], "kestrelite game");
+        std::vector<std::string> seen = Seen(r.out);
+        ASSERT_FALSE(seen.empty()) << r.out;
+        EXPECT_EQ(seen[0].substr(0, c.firstSeen.size()), c.firstSeen) << r.out;
+    }
+}
+#endif
