@@ -21,6 +21,7 @@
 #ifdef KL_WITH_QT
 #include "platform/qt/QtInput.h"
 #include "platform/qt/QtPlatform.h"
+#include "platform/qt/QtScale.h"
 #endif
 #include "presentation/GameWindow.h"
 
@@ -124,6 +125,7 @@ std::string GameToOpen(kl::Platform& platform, const std::string& gameArg) {
 int runQt(int& argc, char** argv, const kl::CommandLine& cl) {
     std::vector<kl::ScriptedEvent> events;
     if (!ReadEvents(cl.eventsFile, events)) return 2;
+    kl::ApplyWindowScale(argc, argv, cl.scale);
     kl::QtPlatform platform(argc, argv);
     // The same records as headless, in real ticks, when asked for.
     kl::Transcript transcript;

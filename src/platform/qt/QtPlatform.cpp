@@ -13,8 +13,6 @@
 #include <QScreen>
 #include <QThread>
 #include <QTimer>
-#include <cstdio>
-#include <cstdlib>
 #include <random>
 
 #include "automation/ShellRecords.h"
@@ -24,6 +22,7 @@
 #include "platform/qt/QtMovie.h"
 #include "platform/qt/QtShell.h"
 #include "platform/qt/QtSocket.h"
+#include "platform/qt/QtStartupGuard.h"
 #include "platform/qt/QtSound.h"
 #include "platform/qt/QtTextWindow.h"
 #include "platform/qt/QtWindow.h"
@@ -120,33 +119,9 @@ void MenuDefault(QtPlatform& p, MenuItem& item) {
 }  // namespace
 
 namespace {
-// While the application is made, Qt's messages are held back: when no
-// display can be opened Qt ends with a fatal message (and an abort); the
-// player says so plainly instead, and exits with status 1.
-std::vector<QString>* gHeldMessages = nullptr;
-
-void StartupMessage(QtMsgType type, const QMessageLogContext&, const QString& text) {
-    if (type == QtFatalMsg) {
-        std::fprintf(stderr,
-                     "kestrelite: no display could be opened%s%s.\n"
-                     "kestrelite: to play without a window: kestrelite --headless GAME --transcript -\n",
-                     qEnvironmentVariableIsSet("DISPLAY") ? " at DISPLAY=" : "",
-                     qgetenv("DISPLAY").constData());
-        std::fflush(stderr);
-        std::_Exit(1);
-    }
-    if (gHeldMessages) gHeldMessages->push_back(text);
-}
-
 std::unique_ptr<QApplication> MakeApplication(int& argc, char** argv) {
-    std::vector<QString> held;
-    gHeldMessages = &held;
-    QtMessageHandler previous = qInstallMessageHandler(StartupMessage);
-    auto app = std::make_unique<QApplication>(argc, argv);
-    qInstallMessageHandler(previous);
-    gHeldMessages = nullptr;
-    for (const QString& m : held) std::fprintf(stderr, "%s\n", m.toLocal8Bit().constData());
-    return app;
+    QtStartupGuard guard;
+    return std::make_unique<QApplication>(argc, argv);
 }
 }  // namespace
 

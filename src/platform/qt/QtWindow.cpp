@@ -209,6 +209,8 @@ void QtWindow::canvasPaint(QPaintEvent* e) {
     QImage img(reinterpret_cast<const uchar*>(surface_.pixels().data()), surface_.width(), surface_.height(),
                surface_.width() * 4, QImage::Format_RGB32);
     const QRect r = e->rect();
+    // Scaled windows show the picture by whole pixels, never blurred.
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
     p.drawImage(r.topLeft(), img, r);
 }
 
