@@ -11,6 +11,7 @@
 #include "automation/EventPlayer.h"
 #include "formats/png/Png.h"
 #include "automation/EventScript.h"
+#include "automation/LineTrace.h"
 #include "automation/Screenshot.h"
 #include "automation/StateDump.h"
 #include "automation/TranscriptObserver.h"
@@ -55,7 +56,7 @@ bool ReadEvents(const std::string& file, std::vector<kl::ScriptedEvent>& out) {
     return true;
 }
 
-// --transcript FILE ("-" for standard output) as the stream of transcript.
+// --transcript FILE ("-" for standard output): where the transcript's lines go.
 bool OpenTranscript(const std::string& name, kl::Transcript& transcript, std::ofstream& file) {
     if (name == "-") {
         transcript.setStream(&std::cout);
@@ -70,6 +71,30 @@ bool OpenTranscript(const std::string& name, kl::Transcript& transcript, std::of
     return true;
 }
 
+// --trace FILE ("-" for standard error): the line trace the game's engine is given.
+class TraceFile {
+public:
+    bool open(const std::string& name, kl::Game& game, const kl::Platform& clock) {
+        if (name.empty()) return true;
+        std::ostream* out = &std::cerr;
+        if (name != "-") {
+            file_.open(name, std::ios::binary);
+            if (!file_) {
+                std::cerr << "kestrelite: cannot write " << name << "\n";
+                return false;
+            }
+            out = &file_;
+        }
+        trace_ = std::make_unique<kl::LineTrace>(*out, clock);
+        game.tracer = trace_.get();
+        return true;
+    }
+
+private:
+    std::ofstream file_;
+    std::unique_ptr<kl::LineTrace> trace_;
+};
+
 // The application's open event: the menu bar first, then the loader.
 void OpenGame(kl::Game& game, const std::string& gameArg) {
     kl::RuntimeMenu::Build(game);
@@ -83,8 +108,10 @@ int runHeadless(const kl::CommandLine& cl) {
     kl::HeadlessPlatform platform;
     std::ofstream file;
     if (!OpenTranscript(cl.transcriptFile, platform.transcript(), file)) return 2;
+    TraceFile trace;
     kl::Game game(platform);
     game.allowAnyFile = cl.allowAnyFile;
+    if (!trace.open(cl.traceFile, game, platform)) return 2;
     kl::TranscriptObserver observer(platform.transcript(), platform);
     game.observer = &observer;
     platform.post([&] { OpenGame(game, cl.game); });
@@ -127,16 +154,18 @@ int runQt(int& argc, char** argv, const kl::CommandLine& cl) {
     if (!ReadEvents(cl.eventsFile, events)) return 2;
     kl::ApplyWindowScale(argc, argv, cl.scale);
     kl::QtPlatform platform(argc, argv);
-    // The same records as headless, in real ticks, when asked for.
+    // The same records as headless (the core's, and the platform's alerts,
+    // dialogs, sounds ...), in real ticks.
     kl::Transcript transcript;
     std::ofstream file;
     if (!OpenTranscript(cl.transcriptFile, transcript, file)) return 2;
-    const bool recording = !cl.transcriptFile.empty() || cl.dumpState;
-    if (recording) platform.setTranscript(&transcript);
+    if (!cl.transcriptFile.empty() || cl.dumpState) platform.setTranscript(&transcript);
+    TraceFile trace;
     kl::Game game(platform);
     game.allowAnyFile = cl.allowAnyFile;
+    if (!trace.open(cl.traceFile, game, platform)) return 2;
     kl::TranscriptObserver observer(transcript, platform);
-    if (recording) game.observer = &observer;
+    game.observer = &observer;
     kl::QtInput input(platform);
     kl::EventPlayer player(platform, input, std::move(events));
     kl::QtEventPump pump(platform, player, input);
@@ -158,8 +187,8 @@ int runQt(int& argc, char** argv, const kl::CommandLine& cl) {
     });
     platform.run();
     for (const std::string& w : player.warnings()) std::cerr << "kestrelite: " << w << "\n";
-    platform.record("quit", {{"status", game.exitStatus}});
-    if (cl.dumpState) platform.record("state", kl::DumpState(game));
+    transcript.record(platform.ticks(), "quit", {{"status", game.exitStatus}});
+    if (cl.dumpState) transcript.record(platform.ticks(), "state", kl::DumpState(game));
     shot.take();
     return shot.failed() ? 2 : game.exitStatus;
 }

@@ -37,8 +37,9 @@ void ImportGlobals(Game& game, const std::string& settings) {
     game.platform.setApplicationName(game.settings.thegamename);
 }
 
-// Builds the game model from the records of the file, in the loader's order.
-void Load(Game& game, const DataFile& f) {
+}  // namespace
+
+void App::LoadModel(Game& game, const DataFile& f) {
     ImportGlobals(game, f.settings);
     if (game.settings.HideDesk) DesktopShieldWindow::Show(game);
 
@@ -110,8 +111,6 @@ void Load(Game& game, const DataFile& f) {
     }
 }
 
-}  // namespace
-
 std::string App::FindDataFile(const FileSystem& fs, const std::string& gameArg) {
     return kl::FindDataFile(fs, gameArg);
 }
@@ -140,7 +139,7 @@ void App::Open(Game& game, const std::string& gameArg) {
         // file is reported before anything of the game is shown.
         DataFile f = ParseDataFile(*bytes);
         bytes.reset();
-        Load(game, f);
+        LoadModel(game, f);
     } catch (const DataError& e) {
         if (bytes && !StartupReport::HasSettingsRecord(*bytes)) StartupReport::NotAGame(std::cerr, path);
         FatalQuit(game, e.message(), kDamaged);

@@ -17,7 +17,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
                                   {{"--events"}, nullptr, &c.eventsFile},
                                   {{"--transcript"}, nullptr, &c.transcriptFile},
                                   {{"--screenshot"}, nullptr, &c.screenshotFile},
-                                  {{"--scale"}, nullptr, &scale}},
+                                  {{"--scale"}, nullptr, &scale},
+                                  {{"--trace"}, nullptr, &c.traceFile}},
                                  games, {.maxPositionals = 1});
     if (failed) {
         switch (failed->kind) {
@@ -53,6 +54,8 @@ std::string UsageText() {
            "                       default, takes the largest that fills about half the screen\n"
            "  --allow-any-file     let a trusted game's scripts reach files outside its own\n"
            "                       folder, the preferences and the temporary folder\n"
+           "  --trace FILE         write every script line run and variable change as JSON lines\n"
+           "                       (- for standard error)\n"
            "  --help               show this text\n"
            "  --version            show the version\n\n"
            "Exit status: 0 after a normal end, 1 after a script error or fatal alert,\n"

@@ -15,6 +15,9 @@ class Platform;
 class GameWindow;
 struct KLMethod;
 struct KLGameMenuItem;
+namespace script {
+class Tracer;
+}
 
 // Global script slots.
 enum GlobalSlot {
@@ -51,6 +54,7 @@ struct Game {
     std::string dataFolder;  // the folder that holds kestrelite.dat
     std::unique_ptr<GameWindow> window;
     GameObserver* observer = nullptr;
+    script::Tracer* tracer = nullptr;  // given to the window's engine: the line trace (--trace)
     int exitStatus = 0;  // 1 after a script error or fatal alert
     bool allowAnyFile = false;  // --allow-any-file: scripts may reach every file
 

@@ -22,6 +22,7 @@ GameWindow::GameWindow(Game& g)
     AddCommandBuiltins(engine);
     AddEventBuiltins(engine);
     AddMediaBuiltins(engine);
+    engine.tracer = g.tracer;
     auto busy = [this] { return engine.runDepth > 0 || platform.insideScript(); };
     MasterTimer = std::make_unique<GameTimer>(platform, busy);
     MasterTimer->setPeriod(1000);

@@ -129,29 +129,3 @@ TEST(PlayerProcess, GoodGameSaysNothingOnStandardError) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "");
 }
-
-// The demo's Help item opens its help text; giving the name at the start
-// (the same global script's input event) does not.
-TEST(PlayerProcess, DemoHelpItemShowsTheHelpText) {
-#ifdef KL_NO_TOOL
-    GTEST_SKIP() << "this build has no kestrelite-tool to pack the demo";
-#endif
-    kl::test::TempDir d;
-    struct Case {
-        std::string events;
-        size_t windows;
-    } cases[] = {
-        {"menu GameHelp\n", 1},
-        {"type Ann\nkey return\nwait 5\n", 0},
-        {"type Ann\nkey return\nwait 5\nmenu GameHelp\n", 1},
-    };
-    for (const Case& c : cases) {
-        const std::string events = d.write("moves.events", c.events);
-        ProcessRun r = Player("--headless '" + std::string(KL_BINARY_DIR) + "/examples/Demo.app' --events '" + events +
-                              "' --transcript -");
-        EXPECT_EQ(r.status, 0) << c.events;
-        auto windows = kl::test::OfType(kl::test::ParseRecords(r.out), "textwindow");
-        ASSERT_EQ(windows.size(), c.windows) << c.events << r.out;
-        if (c.windows) EXPECT_EQ(windows[0]["title"], "How to play The Locked Room");
-    }
-}

@@ -97,7 +97,7 @@ TEST(GeneralCommands, ServicesAreHandedToThePlatform) {
 }
 
 TEST(GeneralCommands, LaunchOpensExistingFilesOnly) {
-    std::string dir = std::string(KL_BINARY_DIR) + "/launch_fixture";
+    std::string dir = std::string(KL_BINARY_DIR) + "/launch_fixture";  // this test alone uses it
     std::filesystem::create_directories(dir);
     std::ofstream(dir + "/readme.txt") << "hello";
     CmdGame g;

@@ -26,7 +26,7 @@ struct QtFileDialogs : ::testing::Test {
     char name[5] = "test";
     char* argv[2] = {name, nullptr};
     QtPlatform p{argc, argv};
-    // One folder a test: ctest runs the tests of this fixture side by side.
+    // A folder of each test's own: ctest runs the tests side by side.
     std::string dir = std::string(KL_BINARY_DIR) + "/qt_file_dialog/" +
                       ::testing::UnitTest::GetInstance()->current_test_info()->name();
 

@@ -49,7 +49,7 @@ TEST(ScaledWindow, TwiceIsTheSamePictureWithEveryPixelDoubled) {
 
 TEST(ScaledWindow, TheGameSeesUnscaledCoordinates) {
     // Clicks on the room's things (window coordinates) at 1x and at 3x.
-    const std::string moves = "type Robin\nkey return\nwait 30\nbutton 1\nclick 140 175\nclick 50 230\nwait 5\n";
+    const std::string moves = "answer text Robin\nbutton 1\nwait 30\nbutton 1\nclick 140 175\nclick 50 230\nwait 5\n";
     std::string out1, out3;
     Shot(1, moves, out1);
     Shot(3, moves, out3);
