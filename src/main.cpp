@@ -1,4 +1,5 @@
 // kestrelite: the player. Chooses the platform and starts the application.
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -21,6 +22,7 @@
 #ifdef KL_WITH_QT
 #include "platform/qt/QtInput.h"
 #include "platform/qt/QtPlatform.h"
+#include "platform/qt/QtScale.h"
 #endif
 #include "presentation/GameWindow.h"
 
@@ -133,15 +135,31 @@ int runHeadless(const kl::CommandLine& cl) {
 }
 
 #ifdef KL_WITH_QT
+// Started from the desktop with no game given and none beside the player: the
+// player is asked to choose one. Cancelled, the start-up goes on as before
+// (the alert that no game was found).
+std::string GameToOpen(kl::Platform& platform, const std::string& gameArg) {
+    if (!gameArg.empty() || !kl::App::FindDataFile(platform.files(), "").empty()) return gameArg;
+    kl::FileDialogRequest req;
+    req.kinds = "kestrelite game";
+    const char* home = std::getenv("HOME");
+    req.folder = home ? home : "/";
+    // Games are kestrelite.dat files; folders (also .app bundles) are always listed.
+    req.shows = [](const std::string& path) { return path.size() >= 4 && path.substr(path.size() - 4) == ".dat"; };
+    return platform.dialogs().fileDialog(req);
+}
+
 int runQt(int& argc, char** argv, const kl::CommandLine& cl) {
     std::vector<kl::ScriptedEvent> events;
     if (!ReadEvents(cl.eventsFile, events)) return 2;
+    kl::ApplyWindowScale(argc, argv, cl.scale);
     kl::QtPlatform platform(argc, argv);
-    // The Qt player's transcript holds the core's records (errors, cards),
-    // the quit and, with --dump-state, the state record.
+    // The same records as headless (the core's, and the platform's alerts,
+    // dialogs, sounds ...), in real ticks.
     kl::Transcript transcript;
     std::ofstream file;
     if (!OpenTranscript(cl.transcriptFile, transcript, file)) return 2;
+    if (!cl.transcriptFile.empty() || cl.dumpState) platform.setTranscript(&transcript);
     TraceFile trace;
     kl::Game game(platform);
     game.allowAnyFile = cl.allowAnyFile;
@@ -163,8 +181,9 @@ int runQt(int& argc, char** argv, const kl::CommandLine& cl) {
                 if (platform.menuBar().choose("FileQuit") != kl::MenuBar::Choice::NotHandled)
                     platform.quit(game.exitStatus);
             });
+            player.deliverLeadingAnswers();
         }
-        OpenGame(game, cl.game);
+        OpenGame(game, GameToOpen(platform, cl.game));
     });
     platform.run();
     for (const std::string& w : player.warnings()) std::cerr << "kestrelite: " << w << "\n";

@@ -104,7 +104,7 @@ int Info(const std::string& game) {
     auto f = Load(game, path);
     if (!f) return 1;
     std::cout << "File: " << path << "\n";
-    kl::tool::PrintInfo(*f, std::cout);
+    kl::tool::PrintInfo(*f, std::cout, kl::ParentFolder(path));
     return 0;
 }
 

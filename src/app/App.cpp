@@ -3,7 +3,9 @@
 #include "app/App.h"
 
 #include <exception>
+#include <iostream>
 
+#include "app/StartupReport.h"
 #include "shell/Config.h"
 #include "formats/datafile/Conversions.h"
 #include "formats/datafile/DataFile.h"
@@ -30,7 +32,10 @@ namespace {
 
 const char* const kDamaged = "Data may be missing or corrupted. This program must now quit.";
 
-void ImportGlobals(Game& game, const std::string& settings) { game.settings = DecodeSettings(settings); }
+void ImportGlobals(Game& game, const std::string& settings) {
+    game.settings = DecodeSettings(settings);
+    game.platform.setApplicationName(game.settings.thegamename);
+}
 
 }  // namespace
 
@@ -64,6 +69,7 @@ void App::LoadModel(Game& game, const DataFile& f) {
         if (r.data.empty()) {
             // Beside the data file, by the path rule of the game's scripts.
             s->soundFolderItem = w.Files->access.Resolve(r.fileName, game.dataFolder).value_or(std::string());
+            s->fileName = r.fileName;
             s->isQuickTimeSound = true;
         } else {
             s->data = r.data;
@@ -117,11 +123,13 @@ void App::Open(Game& game, const std::string& gameArg) {
     }
     const std::string path = App::FindDataFile(p.files(), gameArg);
     if (path.empty()) {
+        StartupReport::NotFound(std::cerr, p.files(), gameArg);
         FatalQuit(game, "Can't find kestrelite.dat.", kDamaged);
         return;
     }
     auto bytes = p.files().readFile(path, config::kMaxDataFileBytes);
     if (!bytes) {
+        StartupReport::CannotRead(std::cerr, path);
         FatalQuit(game, "Can't open kestrelite.dat.", kDamaged);
         return;
     }
@@ -133,6 +141,7 @@ void App::Open(Game& game, const std::string& gameArg) {
         bytes.reset();
         LoadModel(game, f);
     } catch (const DataError& e) {
+        if (bytes && !StartupReport::HasSettingsRecord(*bytes)) StartupReport::NotAGame(std::cerr, path);
         FatalQuit(game, e.message(), kDamaged);
         return;
     } catch (...) {

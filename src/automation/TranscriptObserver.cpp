@@ -41,4 +41,9 @@ void TranscriptObserver::socketClosed(int socket) { socketRecord("close", socket
 
 void TranscriptObserver::socketKilled(int socket) { socketRecord("kill", socket); }
 
+// A "sound" record whose action is "missing", with the file looked for.
+void TranscriptObserver::soundFileMissing(const std::string& sound, const std::string& file) {
+    transcript_.record(clock_.ticks(), "sound", {{"action", "missing"}, {"name", sound}, {"file", file}});
+}
+
 }  // namespace kl

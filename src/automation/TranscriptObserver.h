@@ -23,6 +23,7 @@ public:
     void socketError(int socket, int code) override;
     void socketClosed(int socket) override;
     void socketKilled(int socket) override;
+    void soundFileMissing(const std::string& sound, const std::string& file) override;
 
 private:
     void socketRecord(const char* action, int socket, const Json& fields = Json::object());

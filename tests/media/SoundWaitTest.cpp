@@ -97,6 +97,25 @@ TEST(SoundWait, SoundsThatCannotBePreparedEndTheGameWithAClearError) {
     }
 }
 
+TEST(SoundWait, AMissingSeparateFileIsNamedOnceAndTheAlertStays) {
+    SoundGame g;
+    auto s = g.add("Theme", "", true, "/nonexistent/theme.mov");
+    s->fileName = "theme.mov";
+    testing::internal::CaptureStderr();
+    g.run("PLAYSOUND \"Theme\"");
+    g.game.Running = true;  // the error ended the game; a second try
+    g.run("LOOPSOUND \"Theme\"");
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("sound \"Theme\" needs the file \"theme.mov\""), std::string::npos) << err;
+    EXPECT_EQ(err.find("needs the file", err.find("needs the file") + 1), std::string::npos) << err;  // once
+    auto records = g.platform.transcript().ofType("sound");
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0]["action"], "missing");
+    EXPECT_EQ(records[0]["file"], "theme.mov");
+    ASSERT_FALSE(g.observer.errors.empty());
+    EXPECT_EQ(g.observer.errors[0].message, "NilObjectException (ExecuteScript)");
+}
+
 TEST(SoundWait, ClosingTheWindowStopsEverySoundBeforeTheCloseScripts) {
     SoundGame g;
     auto a = g.add("Bell", SndOfTicks(30));

@@ -8,7 +8,9 @@ rm -rf "$prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null
 for f in bin/kestrelite bin/kestrelite-tool share/man/man1/kestrelite.1 share/man/man1/kestrelite-tool.1 \
          share/doc/kestrelite/automation.md share/doc/kestrelite/game-format.md \
-         share/kestrelite/examples/Demo.app/Contents/Resources/kestrelite.dat share/kestrelite/examples/demo.events; do
+         share/kestrelite/examples/Demo.app/Contents/Resources/kestrelite.dat share/kestrelite/examples/demo.events \
+         share/applications/kestrelite.desktop share/icons/hicolor/scalable/apps/kestrelite.svg \
+         share/mime/packages/kestrelite.xml; do
   [ -e "$prefix/$f" ] || { echo "not installed: $f"; exit 1; }
 done
 examples=$prefix/share/kestrelite/examples

@@ -77,6 +77,7 @@ void QtTextWindow::show(const std::string& title, const std::string& text, const
     w->move(g.left - (inner.x() - frame.x()) - w->content()->x(), g.top - (inner.y() - frame.y()) - w->content()->y());
     w->raise();
     w->activateWindow();
+    if (onShown_) onShown_(title, text, g);
 }
 
 void QtTextWindow::close() {
