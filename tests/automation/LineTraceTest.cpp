@@ -23,12 +23,12 @@ TEST(LineTrace, AMethodCallInsideAForInsideAnIfKeepsEachLinesNumber) {
     auto m = std::make_shared<KLMethod>();
     m->Name = "ADD";
     m->Parameters = "n";
-    m->Script = Script("LETN total := total + n");
+    m->Script = Script("LETN total = total + n");
     g.game.Methods.push_back(m);
     std::ostringstream out;
     LineTrace trace(out, g.platform);
     g.w().engine.tracer = &trace;
-    g.run("LETS who$ := \"Robin\"\nIF 1 = 1 THEN\nFOR i = 1 to 2\nADD i\nNEXT\nELSE\nBEEP\nEND IF", "Card 1, Button 1");
+    g.run("LETS who$ = \"Robin\"\nIF 1 = 1 THEN\nFOR i = 1 to 2\nADD i\nNEXT\nELSE\nBEEP\nEND IF", "Card 1, Button 1");
     g.w().engine.tracer = nullptr;
 
     struct Want {
@@ -76,7 +76,7 @@ TEST(LineTrace, ArraysAndResetAreTraced) {
     std::ostringstream out;
     LineTrace trace(out, g.platform);
     g.w().engine.tracer = &trace;
-    g.run("DIM a(3)\nLETN a(2) := 0.5\nAPPENDARRAY a | 7\nRESET");
+    g.run("DIM a(3)\nLETN a(2) = 0.5\nAPPENDARRAY a | 7\nRESET");
     g.w().engine.tracer = nullptr;
     std::vector<Json> changes;
     for (const Json& r : Records(out.str()))

@@ -46,7 +46,7 @@ namespace {
 
 TEST(StateDump, HoldsTheVariablesStringsAndArraysByTheirNames) {
     TestGame g(1);
-    g.run("LETN Score := 5\nLETN half := 0.5\nLETS Name$ := \"Robin\"\nDIM Board(3)\nLETN Board(2) := 7");
+    g.run("LETN Score = 5\nLETN half = 0.5\nLETS Name$ = \"Robin\"\nDIM Board(3)\nLETN Board(2) = 7");
     Json j = DumpState(g.game);
     EXPECT_EQ(j["numvars"], (Json{{"half", 0.5}, {"Score", 5}})) << j;
     EXPECT_EQ(j["strvars"], (Json{{"Name$", "Robin"}})) << j;

@@ -259,14 +259,14 @@ TEST_F(StringFunctions, UserStringFunctions) {
 }
 
 TEST_F(StringFunctions, InScripts) {
-    Variant r = g.run("LETS A$ := \"Kitchen\"\nLETS B$ := MID$(A$, 2, 3) + STR$(LEN(A$))\nRETURN UPPERCASE$(B$)");
+    Variant r = g.run("LETS A$ = \"Kitchen\"\nLETS B$ = MID$(A$, 2, 3) + STR$(LEN(A$))\nRETURN UPPERCASE$(B$)");
     ASSERT_TRUE(std::holds_alternative<std::string>(r)) << g.lastError();
     EXPECT_EQ(std::get<std::string>(r), "ITC7");
     EXPECT_EQ(*w().engine.vars->strvars.Find("b$"), "itc7");
 }
 
 TEST_F(StringFunctions, ANumericVariableInAStringExpressionIsTheWrongType) {
-    g.run("LETN A := 5\nLETS B$ := \"x\" + A", "Card 1, Open Card Event");
+    g.run("LETN A = 5\nLETS B$ = \"x\" + A", "Card 1, Open Card Event");
     ASSERT_EQ(g.observer.errors.size(), 1u);
     EXPECT_EQ(g.observer.errors[0].message, "\"A\" is wrong type (needs to be a string).");
     EXPECT_EQ(g.observer.errors[0].location, "Card 1, Open Card Event");

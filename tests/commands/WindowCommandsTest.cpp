@@ -105,7 +105,7 @@ TEST(WindowCommands, ButtonNumberOutsideTheCardsButtonsIsReportedAndEndsTheRun) 
     for (size_t i = 0; i < std::size(scripts); ++i) {
         SCOPED_TRACE(scripts[i]);
         WindowGame g;
-        g.run(std::string(scripts[i]) + "\nLETS L$ := \"went on\"", "Where");
+        g.run(std::string(scripts[i]) + "\nLETS L$ = \"went on\"", "Where");
         ASSERT_EQ(g.observer.errors.size(), 1u);
         EXPECT_EQ(g.observer.errors[0].message, std::string("Invalid button number: ") + numbers[i]);
         EXPECT_EQ(g.observer.errors[0].location, "Where");
@@ -136,10 +136,10 @@ TEST(WindowCommands, ButtonChangesLastUntilTheNextCardChange) {
 TEST(WindowCommands, PushButtonRunsTheButtonsWholeActionBeforeTheNextLine) {
     WindowGame g;
     auto& b = *g.card(1).Buttons[2];
-    b.Script = test::Script("LETS L$ := L$ + \"script,\"\nGOTOCARD 2\nLETS L$ := L$ + \"after goto,\"");
+    b.Script = test::Script("LETS L$ = L$ + \"script,\"\nGOTOCARD 2\nLETS L$ = L$ + \"after goto,\"");
     b.GoToCard = 1;
     g.w().engine.vars->strvars.Set("L$", "");
-    g.run("PUSHBUTTON 2.6\nLETS L$ := L$ + \"next line,\"");
+    g.run("PUSHBUTTON 2.6\nLETS L$ = L$ + \"next line,\"");
     EXPECT_EQ(g.lastError(), "");
     EXPECT_EQ(g.str("L$"), "script,after goto,next line,");
     EXPECT_EQ(g.observer.cards, (std::vector<int>{1, 2, 1}));  // the script's change, then the button's

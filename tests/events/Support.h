@@ -41,7 +41,7 @@ struct EventGame : TestGame {
         return Flow::NoMatch;
     }
     // A script that appends tag and a comma to the string variable L$.
-    static std::string Log(const std::string& tag) { return Script("LETS L$ := L$ + \"" + tag + ",\""); }
+    static std::string Log(const std::string& tag) { return Script("LETS L$ = L$ + \"" + tag + ",\""); }
     std::string log() { return str("L$") == "<unset>" ? "" : str("L$"); }
     std::string firstErrorLocation() const { return observer.errors.empty() ? "" : observer.errors.front().location; }
     std::string str(const std::string& name) {

@@ -7,7 +7,7 @@ using namespace kl;
 TEST(TimerScripts, OnTimerTicksAtItsPeriodAcrossCardChanges) {
     test::EventGame g;
     g.w().ChangeCard(1);
-    g.run("ON TIMER(60)\nLETN n := n + 1\nEND TIMER");
+    g.run("ON TIMER(60)\nLETN n = n + 1\nEND TIMER");
     EXPECT_EQ(g.w().MasterTimer->period(), 1000);
     EXPECT_EQ(g.num("n"), -999);  // the body does not run now
     g.platform.advanceTicks(5 * 60 + 1);
@@ -38,7 +38,7 @@ TEST(TimerScripts, TickLocationIsTheCurrentCardsAndAnErrorStopsTheTimer) {
 TEST(TimerScripts, ASecondOnTimerReplacesTheFirst) {
     test::EventGame g;
     g.w().ChangeCard(1);
-    g.run("ON TIMER(60)\nLETN a := a + 1\nEND TIMER\nON TIMER(30)\nLETN b := b + 1\nEND TIMER");
+    g.run("ON TIMER(60)\nLETN a = a + 1\nEND TIMER\nON TIMER(30)\nLETN b = b + 1\nEND TIMER");
     g.platform.advanceTicks(60 + 1);
     EXPECT_EQ(g.num("a"), -999);
     EXPECT_EQ(g.num("b"), 2);
@@ -47,7 +47,7 @@ TEST(TimerScripts, ASecondOnTimerReplacesTheFirst) {
 TEST(TimerScripts, NoTickStartsWhileAnotherScriptRuns) {
     test::EventGame g;
     g.w().ChangeCard(1);
-    g.run("ON TIMER(1)\nLETN n := n + 1\nEND TIMER");
+    g.run("ON TIMER(1)\nLETN n = n + 1\nEND TIMER");
     // A long script lets virtual time pass inside itself: the ticks wait.
     g.w().engine.runDepth++;
     g.platform.advanceTicks(30);

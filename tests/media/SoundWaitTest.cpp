@@ -25,7 +25,7 @@ TEST(SoundWait, ACardSoundThatIsWaitedForIsNotLooped) {
     g.card(2).PlaySound = "bell";
     g.card(2).SoundWaitFinished = true;
     g.card(2).SoundLooping = true;
-    g.card(2).Scripts[kCardOpen] = test::Script("LETN t := TICKS");
+    g.card(2).Scripts[kCardOpen] = test::Script("LETN t = TICKS");
     g.w().ChangeCard(1);
     g.w().ChangeCard(2);
     EXPECT_EQ(g.num("t"), 30);  // the open script follows the whole sound
@@ -78,7 +78,7 @@ TEST(SoundWait, SoundsThatCannotBePreparedEndTheGameWithAClearError) {
         // In a script: the engine's fault handler reports it with the statement.
         SoundGame g;
         g.add("Bad", c.data, false, c.file);
-        g.run("PLAYSOUND \"Bad\"\nLETN after := 1", "Card 1, Open Card Event");
+        g.run("PLAYSOUND \"Bad\"\nLETN after = 1", "Card 1, Open Card Event");
         ASSERT_EQ(g.observer.errors.size(), 1u) << c.error;
         EXPECT_EQ(g.observer.errors[0].message, c.error + " (ExecuteScript)");
         EXPECT_EQ(g.observer.errors[0].statement, "PLAYSOUND \"Bad\"");
@@ -119,7 +119,7 @@ TEST(SoundWait, AMissingSeparateFileIsNamedOnceAndTheAlertStays) {
 TEST(SoundWait, ClosingTheWindowStopsEverySoundBeforeTheCloseScripts) {
     SoundGame g;
     auto a = g.add("Bell", SndOfTicks(30));
-    g.card(1).Scripts[kCardClose] = test::Script("LETN during := SOUNDPLAYING(\"\")");
+    g.card(1).Scripts[kCardClose] = test::Script("LETN during = SOUNDPLAYING(\"\")");
     g.w().ChangeCard(1);
     g.run("LOOPSOUND \"Bell\"\nPLAYSOUND \"Bell\"\nLOOPSOUND \"x\"");
     g.w().onClose();

@@ -22,10 +22,10 @@ protected:
 };
 
 TEST_F(ChangeOrder, CloseScriptSeesTheOldCardAndOpenScriptTheNewOne) {
-    g.card(1).Scripts[kCardClose] = Script("LETN closedon := CURRENTCARD\nLETN recentatclose := RecentCard");
+    g.card(1).Scripts[kCardClose] = Script("LETN closedon = CURRENTCARD\nLETN recentatclose = RecentCard");
     g.card(2).Text = "Second card";
     g.card(2).Scripts[kCardOpen] =
-        Script("LETN openedon := CURRENTCARD\nLETN recentatopen := RecentCard\nPRINT \" seen\"");
+        Script("LETN openedon = CURRENTCARD\nLETN recentatopen = RecentCard\nPRINT \" seen\"");
     w.ChangeCard(1);
     w.ChangeCard(2);
     EXPECT_EQ(num("closedon"), 1);
@@ -52,7 +52,7 @@ TEST_F(ChangeOrder, CloseScriptThatEndsTheGameStopsTheChange) {
     g.card(1).Text = "first";
     g.card(1).Scripts[kCardClose] = Script("QUIT");
     g.card(2).Text = "second";
-    g.card(2).Scripts[kCardOpen] = Script("LETN opened := 1");
+    g.card(2).Scripts[kCardOpen] = Script("LETN opened = 1");
     w.ChangeCard(1);
     w.ChangeCard(2);
     EXPECT_EQ(w.card, 1);
@@ -62,8 +62,8 @@ TEST_F(ChangeOrder, CloseScriptThatEndsTheGameStopsTheChange) {
 }
 
 TEST_F(ChangeOrder, FirstCardsOpenScriptWaitsForTheStartUpTimer) {
-    g.game.GlobalScripts[kGlobalOpenGame] = Script("LETS order$ := order$ + \"game \"");
-    g.card(1).Scripts[kCardOpen] = Script("LETS order$ := order$ + \"card \"");
+    g.game.GlobalScripts[kGlobalOpenGame] = Script("LETS order$ = order$ + \"game \"");
+    g.card(1).Scripts[kCardOpen] = Script("LETS order$ = order$ + \"card \"");
     w.ChangeCard(1);
     EXPECT_EQ(str("order$"), "<none>");  // nothing has run yet
     g.platform.advanceTicks(1);

@@ -36,15 +36,15 @@ struct TestGame {
     RecordingObserver observer{platform};
     GameWindow& w();
     KLCard& card(int n);
-    // Runs a script given with readable separators: " | " is Chr(31) between
-    // units, " := " is Chr(30) in LETN/LETS, " THEN: " is Chr(29) in IFL, and
-    // "\n" is the line end Chr(13).
+    // Runs a script written in the readable notation of the game source's
+    // script files (docs/game-format.md): " | " between units, " = " after
+    // a LETN/LETS variable, " THEN " in an IFL, a line break between lines.
     Variant run(const std::string& readable, const std::string& location = "Test");
     // The last error message, or "" when none.
     std::string lastError() const;
 };
 
-// The readable notation above, turned into stored script text.
+// A script in that notation, as the data file stores it.
 std::string Script(const std::string& readable);
 
 }  // namespace kl::test

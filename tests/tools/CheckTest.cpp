@@ -38,15 +38,15 @@ TEST(Check, EveryMistakeIsFoundAtItsScriptAndLine) {
     g.game.GlobalScripts[6] = Script("FROB 1\nIF a = 1 THEN\nBEEP");
     g.card(3).NumButtons = 2;
     g.card(3).Buttons[2]->Script = Script(
-        "BEEP\nFOR i = 1 to 3\nBEEP\n\nNEXT\nCASE 4\nGREET \"x\"\nLETN y := DOUBLE(1, 2)\nLETN z := TRIPLE(3)");
+        "BEEP\nFOR i = 1 to 3\nBEEP\n\nNEXT\nCASE 4\nGREET \"x\"\nLETN y = DOUBLE(1, 2)\nLETN z = TRIPLE(3)");
     g.card(1).Scripts[kCardOpen] = Script(
         "SELECT CASE n\nCASE 1\nBEEP\nELSE\nBEEP\nELSE\nEND SELECT\nON TIMER 5\nBEEP");
     g.card(2).Scripts[kCardMouseDown] = Script(
         "GOTOCARD 9\nPLAYSOUND \"Gong\"\nPLAYSOUND \"bell\"\nMOVESPRITE 101 | 1 | 2\nSETBUTTONVISIBLE 3 | 1\n"
-        "PRINT MID$(a$, 1\nPRINT \"open\nIF x = 1 THEN\nBEEP\nELSE\nBEEP\nELSE\nBEEP\nEND IF\nLETN q := (1 + 2\nDOUBLE 3");
+        "PRINT MID$(a$, 1\nPRINT \"open\nIF x = 1 THEN\nBEEP\nELSE\nBEEP\nELSE\nBEEP\nEND IF\nLETN q = (1 + 2\nDOUBLE 3");
     auto item = std::make_shared<KLGameMenuItem>();
     item->text = "Hints";
-    item->script = Script("IFL k = 1 THEN: NEXT\nLETS t$ := LOOKUP$(1)");
+    item->script = Script("IFL k = 1 THEN NEXT\nLETS t$ = LOOKUP$(1)");
     g.game.GameMenuItems.push_back(item);
 
     auto findings = tool::CheckGame(g.game);
@@ -96,8 +96,8 @@ TEST(Check, CorrectScriptsHaveNoFindings) {
     AddMethod(g.game, "NAME$", 2, "", "RETURN \"Robin\"");
     AddMethod(g.game, "DOUBLE", 1, "x", "RETURN x * 2");
     g.card(1).Scripts[kCardOpen] = Script(
-        "DIM board(9)\nLETN board(2) := DOUBLE(4) + LEN(\"abc\")\nIF board(2) > 3 THEN\nGREET NAME$()\nELSE\n"
-        "SELECT CASE 2\nCASE 1\nBEEP\nELSE\nBEEP\nEND SELECT\nEND IF\nFOR i = 1 to 2\nIFL i = 2 THEN: GOTOCARD 2\nNEXT\n"
+        "DIM board(9)\nLETN board(2) = DOUBLE(4) + LEN(\"abc\")\nIF board(2) > 3 THEN\nGREET NAME$()\nELSE\n"
+        "SELECT CASE 2\nCASE 1\nBEEP\nELSE\nBEEP\nEND SELECT\nEND IF\nFOR i = 1 to 2\nIFL i = 2 THEN GOTOCARD 2\nNEXT\n"
         "ON TIMER 10\nBEEP\nEND TIMER\nPRINT MID$(\"abc\", 2, 1) + STR$(3)");
     auto findings = tool::CheckGame(g.game);
     std::ostringstream report;
