@@ -79,13 +79,13 @@ TEST(SocketCommands, NumbersOutsideOneToTenAndEmptyPositionsAreScriptErrors) {
          "Tried to access uninitialized socket ID \"4\"."},
         {"KILLSOCKET 2", "Tried to access uninitialized socket ID \"2\"."},
         {"CLOSESOCKET 7", "Tried to access uninitialized socket ID \"7\"."},
-        {"LETS a$ := SOCKETLISTEN$(11, 0)", "Invalid socket number: 11"},
-        {"LETS a$ := SOCKETLISTEN$(0.5, 0)", "Invalid socket number: 0"},
-        {"LETS a$ := SOCKETLISTEN$(3.9, 0)", "Tried to access uninitialized socket ID \"3\"."},
+        {"LETS a$ = SOCKETLISTEN$(11, 0)", "Invalid socket number: 11"},
+        {"LETS a$ = SOCKETLISTEN$(0.5, 0)", "Invalid socket number: 0"},
+        {"LETS a$ = SOCKETLISTEN$(3.9, 0)", "Tried to access uninitialized socket ID \"3\"."},
     };
     for (const Case& c : cases) {
         TestGame g;
-        g.run(c.script + "\nLETN after := 1", "Card 1, Button 1");
+        g.run(c.script + "\nLETN after = 1", "Card 1, Button 1");
         ASSERT_EQ(g.observer.errors.size(), 1u) << c.script;
         EXPECT_EQ(g.lastError(), c.message) << c.script;
         EXPECT_EQ(g.observer.errors.back().location, "Card 1, Button 1");
@@ -98,7 +98,7 @@ TEST(SocketCommands, ACommandReportsItsLineAndTheFunctionItsOwnText) {
     g.run("CLOSESOCKET 12");
     EXPECT_EQ(g.observer.errors.back().statement, "CLOSESOCKET 12");
     TestGame f;
-    f.run("LETS a$ := \"at \" + SOCKETLISTEN$(12, 4000)");
+    f.run("LETS a$ = \"at \" + SOCKETLISTEN$(12, 4000)");
     EXPECT_EQ(f.observer.errors.back().statement, "SOCKETLISTEN$(12, 4000)");
 }
 
@@ -112,7 +112,7 @@ TEST(SocketCommands, AnArgumentThatStopsTheGameIsReportedBeforeTheNumber) {
 TEST(SocketCommands, NumbersInsideTheRangeAreTruncated) {
     TestGame g;
     g.run("CREATESOCKET 2.7\nSOCKETSENDCMD 2.7 | \"MOVE\" | \"1,2\"\nCREATESOCKET 10\n"
-          "LETS a$ := SOCKETLISTEN$(10.5, 0)");
+          "LETS a$ = SOCKETLISTEN$(10.5, 0)");
     EXPECT_TRUE(g.observer.errors.empty()) << g.lastError();
     ASSERT_TRUE(g.w().GameSockets[2]);
     EXPECT_EQ(g.w().GameSockets[2]->MyIDnum, 2);
@@ -132,7 +132,7 @@ TEST(SocketCommands, NumbersInsideTheRangeAreTruncated) {
 
 TEST(SocketCommands, CreatingAgainReplacesTheSocket) {
     TestGame g;
-    g.run("CREATESOCKET 1\nLETS a$ := SOCKETLISTEN$(1, 0)");
+    g.run("CREATESOCKET 1\nLETS a$ = SOCKETLISTEN$(1, 0)");
     const EZprotocol* first = g.w().GameSockets[1].get();
     g.run("CREATESOCKET 1");
     ASSERT_TRUE(g.w().GameSockets[1]);
@@ -148,14 +148,14 @@ TEST(SocketCommands, TwoGamesExchangeCommandsAndReconnect) {
     Player a, b;
     int port = FreePort(a);
     std::string p = std::to_string(port);
-    a.card(1).Scripts[kCardSocketCmd] = Script("LETN fromid := ID\nSOCKETSENDCMD ID | \"ECHO\" | CmdDATA$ + \"!\"");
-    a.card(1).Scripts[kCardSocketError] = Script("LETN err := Error\nLETN errid := ID\nLETS again$ := SOCKETLISTEN$(ID, " + p + ")");
-    a.game.GlobalScripts[kGlobalSocketCmd] = Script("LETN globalcmds := globalcmds + 1");
-    b.card(1).Scripts[kCardSocketConnected] = Script("LETN connects := connects + 1\nSOCKETSENDCMD ID | \"HELLO\" | \"there\"");
-    b.card(1).Scripts[kCardSocketCmd] = Script("LETS got$ := got$ + CmdID$ + \":\" + CmdDATA$ + \";\"\nLETN gotid := ID");
-    b.game.GlobalScripts[kGlobalSocketConnected] = Script("LETN globalconnects := globalconnects + 1");
+    a.card(1).Scripts[kCardSocketCmd] = Script("LETN fromid = ID\nSOCKETSENDCMD ID | \"ECHO\" | CmdDATA$ + \"!\"");
+    a.card(1).Scripts[kCardSocketError] = Script("LETN err = Error\nLETN errid = ID\nLETS again$ = SOCKETLISTEN$(ID, " + p + ")");
+    a.game.GlobalScripts[kGlobalSocketCmd] = Script("LETN globalcmds = globalcmds + 1");
+    b.card(1).Scripts[kCardSocketConnected] = Script("LETN connects = connects + 1\nSOCKETSENDCMD ID | \"HELLO\" | \"there\"");
+    b.card(1).Scripts[kCardSocketCmd] = Script("LETS got$ = got$ + CmdID$ + \":\" + CmdDATA$ + \";\"\nLETN gotid = ID");
+    b.game.GlobalScripts[kGlobalSocketConnected] = Script("LETN globalconnects = globalconnects + 1");
 
-    a.run("CREATESOCKET 1\nLETS addr$ := SOCKETLISTEN$(1, " + p + ")");
+    a.run("CREATESOCKET 1\nLETS addr$ = SOCKETLISTEN$(1, " + p + ")");
     b.run("CREATESOCKET 5\nCONNECTSOCKET 5 | \"127.0.0.1\" | " + p + ".9");
     ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return Text(b, "got$") != "<none>"; }));
     EXPECT_EQ(Text(b, "got$"), "ECHO:there!;");
@@ -201,8 +201,8 @@ TEST(SocketCommands, SocketEventsRunWithTheirLocations) {
 TEST(SocketCommands, KillingASocketInsideItsOwnEventIsSafe) {
     Player a, b;
     std::string p = std::to_string(FreePort(a));
-    a.card(1).Scripts[kCardSocketCmd] = Script("LETN cmds := cmds + 1\nKILLSOCKET ID");
-    a.run("CREATESOCKET 1\nLETS x$ := SOCKETLISTEN$(1, " + p + ")");
+    a.card(1).Scripts[kCardSocketCmd] = Script("LETN cmds = cmds + 1\nKILLSOCKET ID");
+    a.run("CREATESOCKET 1\nLETS x$ = SOCKETLISTEN$(1, " + p + ")");
     b.card(1).Scripts[kCardSocketConnected] =
         Script("SOCKETSENDCMD ID | \"A\" | \"1\"\nSOCKETSENDCMD ID | \"B\" | \"2\"");
     b.run("CREATESOCKET 1\nCONNECTSOCKET 1 | \"127.0.0.1\" | " + p);
@@ -217,8 +217,8 @@ TEST(SocketCommands, KillingASocketInsideItsOwnEventIsSafe) {
 TEST(SocketCommands, AWaitDeliversSocketEventsAsTheyCome) {
     Player g;
     int port = FreePort(g);
-    g.card(1).Scripts[kCardSocketCmd] = Script("LETS got$ := CmdID$ + \"=\" + CmdDATA$");
-    g.run("CREATESOCKET 1\nLETS x$ := SOCKETLISTEN$(1, " + std::to_string(port) + ")");
+    g.card(1).Scripts[kCardSocketCmd] = Script("LETS got$ = CmdID$ + \"=\" + CmdDATA$");
+    g.run("CREATESOCKET 1\nLETS x$ = SOCKETLISTEN$(1, " + std::to_string(port) + ")");
 
     int peer = ::socket(AF_INET, SOCK_STREAM, 0);
     ASSERT_GE(peer, 0);

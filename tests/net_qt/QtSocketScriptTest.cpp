@@ -41,8 +41,8 @@ struct ScriptedQtGame : QtGame {
         // Connected: greet. A command: keep it and answer.
         w().Cards[1]->Scripts[kCardSocketConnected] = Script("SOCKETSENDCMD ID | \"HELLO\" | \"from \" + STR$(ID)");
         w().Cards[1]->Scripts[kCardSocketCmd] =
-            Script("LETS got$ := got$ + CmdID$ + \"=\" + CmdDATA$ + \";\"\nSOCKETSENDCMD ID | \"ACK\" | CmdID$");
-        w().Cards[1]->Scripts[kCardSocketError] = Script("LETN err := Error");
+            Script("LETS got$ = got$ + CmdID$ + \"=\" + CmdDATA$ + \";\"\nSOCKETSENDCMD ID | \"ACK\" | CmdID$");
+        w().Cards[1]->Scripts[kCardSocketError] = Script("LETN err = Error");
         w().ChangeCard(1);
     }
     void run(const std::string& readable) { w().ExecuteScript(Script(readable), "Test"); }
@@ -95,7 +95,7 @@ TEST(QtSocketScripts, AGameConnectsToAPeerAndAnswersItsCommands) {
 
 TEST(QtSocketScripts, AGameListensAndTakesThePeerAsItsConnection) {
     ScriptedQtGame g;
-    g.run("CREATESOCKET 1\nLETS here$ := SOCKETLISTEN$(1, 0)");
+    g.run("CREATESOCKET 1\nLETS here$ = SOCKETLISTEN$(1, 0)");
     ASSERT_TRUE(g.w().GameSockets[1]);
     ASSERT_EQ(g.w().GameSockets[1]->state(), SocketState::Listening);
     EXPECT_NE(g.text("here$"), "");
