@@ -23,7 +23,7 @@ TEST(FileCommands, LinesWrittenAreReadBackThenTheEmptyText) {
     EXPECT_EQ(g.read(g.app + "/scores.txt"), "one\rtwo\rthree\r");
     g.run("OPENINFILE 2 | \"scores.txt\"\nLETS A$ = FILEREADLINE$(2)\nLETS B$ = FILEREADLINE$(2)\n"
           "LETS C$ = FILEREADLINE$(2)\nLETS D$ = FILEREADLINE$(2)\nCLOSEINFILE 2");
-    EXPECT_EQ(g.str("A$") + "|" + g.str("B$") + "|" + g.str("C$") + "|" + g.str("D$"), "one|two|three|");
+    EXPECT_EQ(*g.str("A$") + "|" + *g.str("B$") + "|" + *g.str("C$") + "|" + *g.str("D$"), "one|two|three|");
     EXPECT_EQ(g.error(), "");
 }
 
@@ -104,7 +104,7 @@ TEST(FileCommands, FileNumbersOutsideOneToFive) {
         FileGame g("numbers");
         g.run(c.script + "\nLETS AFTER$ = \"ran\"", kLoc);
         EXPECT_EQ(g.error(), std::string(kLoc) + " | " + Script(c.script) + " | " + c.message) << c.script;
-        EXPECT_EQ(g.str("AFTER$"), "<unset>") << c.script;
+        EXPECT_EQ(g.str("AFTER$"), std::nullopt) << c.script;
         EXPECT_FALSE(g.game.Running) << c.script;
         EXPECT_FALSE(g.exists(g.app + "/n.txt")) << c.script;
     }
@@ -174,7 +174,7 @@ TEST(FileCommands, ExistsLengthAndDelete) {
     EXPECT_EQ(d.error(), "");
     d.run("DELETEFILE \"gone\" + \".txt\"\nLETS AFTER$ = \"ran\"", kLoc);
     EXPECT_EQ(d.error(), std::string(kLoc) + " | DELETEFILE \"gone\" + \".txt\" | Invalid file path: gone.txt");
-    EXPECT_EQ(d.str("AFTER$"), "<unset>");
+    EXPECT_EQ(d.str("AFTER$"), std::nullopt);
 }
 
 TEST(FileCommands, TypeAndCreatorCodes) {
@@ -197,7 +197,7 @@ TEST(FileCommands, TypeAndCreatorCodes) {
     h.w().SetStringVariable("P$", "nothing.txt");
     h.run("SETFILETYPE P$ | \"TEXT\"\nLETS AFTER$ = \"ran\"", kLoc);
     EXPECT_EQ(h.error(), std::string(kLoc) + " | " + Script("SETFILETYPE P$ | \"TEXT\"") + " | Invalid file path: P$");
-    EXPECT_EQ(h.str("AFTER$"), "<unset>");
+    EXPECT_EQ(h.str("AFTER$"), std::nullopt);
     FileGame k("creator_missing");
     k.run("SETFILECREATOR \"no\" + \"thing\" | \"ttxt\"", kLoc);
     EXPECT_EQ(k.lastError(), "Invalid file path: \"no\" + \"thing\"");

@@ -51,14 +51,6 @@ struct FileGame : FileFixtureFolders, TestGame {
         std::ofstream(path, std::ios::binary) << bytes;
     }
     static bool exists(const std::string& path) { return std::filesystem::exists(path); }
-    std::string str(const std::string& name) {
-        auto* v = w().engine.vars->strvars.Find(name);
-        return v ? *v : std::string("<unset>");
-    }
-    double num(const std::string& name) {
-        auto* v = w().engine.vars->numvars.Find(name);
-        return v ? *v : -999;
-    }
     // Evaluates a string expression, and a numeric one.
     std::string text(const std::string& expression) { return w().ProcessString(expression); }
     double number(const std::string& expression) { return w().Math(expression); }

@@ -12,14 +12,6 @@ namespace {
 struct PromptGame : test::TestGame {
     PromptGame() { w().ChangeCard(1); }
     void answer(DialogAnswer::Kind k, const std::string& v = "") { platform.headlessDialogs().queue({k, v}); }
-    std::string str(const std::string& name) {
-        auto* v = w().engine.vars->strvars.Find(name);
-        return v ? *v : "<none>";
-    }
-    double num(const std::string& name) {
-        auto* v = w().engine.vars->numvars.Find(name);
-        return v ? *v : -999;
-    }
     std::vector<Json> prompts() { return platform.transcript().ofType("prompt"); }
 };
 

@@ -24,10 +24,6 @@ struct WindowGame : test::TestGame {
     HeadlessWindow& hw() { return platform.window(); }
     HeadlessTextField& field() { return platform.window().headlessField(); }
     PushButton& button(int n) { return platform.window().button(n - 1); }
-    std::string str(const std::string& name) {
-        auto* v = w().engine.vars->strvars.Find(name);
-        return v ? *v : "";
-    }
 };
 
 }  // namespace
@@ -110,7 +106,7 @@ TEST(WindowCommands, ButtonNumberOutsideTheCardsButtonsIsReportedAndEndsTheRun) 
         EXPECT_EQ(g.observer.errors[0].message, std::string("Invalid button number: ") + numbers[i]);
         EXPECT_EQ(g.observer.errors[0].location, "Where");
         EXPECT_EQ(g.observer.errors[0].statement, test::Script(scripts[i]));
-        EXPECT_EQ(g.str("L$"), "");
+        EXPECT_EQ(g.str("L$"), std::nullopt);
         for (int b = 1; b <= 3; ++b) {
             EXPECT_TRUE(g.button(b).visible() && g.button(b).enabled());
             EXPECT_FALSE(g.button(b).bold() || g.button(b).italic() || g.button(b).underline());

@@ -9,7 +9,7 @@ TEST(TimerScripts, OnTimerTicksAtItsPeriodAcrossCardChanges) {
     g.w().ChangeCard(1);
     g.run("ON TIMER(60)\nLETN n = n + 1\nEND TIMER");
     EXPECT_EQ(g.w().MasterTimer->period(), 1000);
-    EXPECT_EQ(g.num("n"), -999);  // the body does not run now
+    EXPECT_EQ(g.num("n"), std::nullopt);  // the body does not run now
     g.platform.advanceTicks(5 * 60 + 1);
     EXPECT_EQ(g.num("n"), 5);
     g.w().ChangeCard(2);
@@ -40,7 +40,7 @@ TEST(TimerScripts, ASecondOnTimerReplacesTheFirst) {
     g.w().ChangeCard(1);
     g.run("ON TIMER(60)\nLETN a = a + 1\nEND TIMER\nON TIMER(30)\nLETN b = b + 1\nEND TIMER");
     g.platform.advanceTicks(60 + 1);
-    EXPECT_EQ(g.num("a"), -999);
+    EXPECT_EQ(g.num("a"), std::nullopt);
     EXPECT_EQ(g.num("b"), 2);
 }
 
@@ -52,7 +52,7 @@ TEST(TimerScripts, NoTickStartsWhileAnotherScriptRuns) {
     g.w().engine.runDepth++;
     g.platform.advanceTicks(30);
     g.w().engine.runDepth--;
-    EXPECT_EQ(g.num("n"), -999);
+    EXPECT_EQ(g.num("n"), std::nullopt);
     g.platform.advanceTicks(2);
     EXPECT_GE(g.num("n"), 1);
 }

@@ -40,14 +40,6 @@ struct EventsQt : QtGame {
     KLCard& card(int n) { return *w().Cards[size_t(n)]; }
     QTextEdit* field() { return qt().fieldWidget(); }
     std::string text() { return w().win.field().text(); }
-    std::string str(const char* name) {
-        auto* v = w().engine.vars->strvars.Find(name);
-        return v ? *v : "<unset>";
-    }
-    double num(const char* name) {
-        auto* v = w().engine.vars->numvars.Find(name);
-        return v ? *v : -999;
-    }
     void input() { w().ExecuteScript(Script("INPUT"), "Test"); }
     // Selects characters [a, b) of the field as a mouse drag would.
     void select(int a, int b) {
@@ -175,7 +167,7 @@ TEST(EventsQt, QuitDuringAWaitEndsTheGameOnceTheScriptHasUnwound) {
     clock.start();
     g.w().ExecuteScript(Script("WAIT 600\nLETS L$ = \"unwound\""), "Card 1, Button 1");
     EXPECT_LT(clock.elapsed(), 3000);
-    EXPECT_EQ(g.num("n"), -999);  // no tick during the wait
+    EXPECT_EQ(g.num("n"), std::nullopt);  // no tick during the wait
     EXPECT_EQ(g.str("L$"), "unwound");
     EXPECT_TRUE(g.game.Running);
     QTest::qWait(50);

@@ -83,7 +83,7 @@ TEST(MovieCommands, EachFailureHasItsMessageAndEndsTheGame) {
         EXPECT_EQ(g.observer.errors[0].message, c.message) << c.script;
         EXPECT_EQ(g.observer.errors[0].location, "Card 1, Button 1");
         EXPECT_FALSE(g.game.Running) << c.script;
-        EXPECT_EQ(g.num("after"), -999) << c.script;
+        EXPECT_EQ(g.num("after"), std::nullopt) << c.script;
         EXPECT_FALSE(g.movie().hasMovie()) << c.script;
     }
 }

@@ -43,7 +43,7 @@ TEST(SoundCommands, AnUnknownNameIsAnErrorOnlyForPlaySound) {
     EXPECT_EQ(g.observer.errors[0].message, "Sound \"Gong\" can't be found.");
     EXPECT_EQ(g.observer.errors[0].location, "Card 1, Button 2");
     EXPECT_EQ(g.observer.errors[0].statement, "PLAYSOUND n$");
-    EXPECT_EQ(g.num("after"), -999);  // the game has ended
+    EXPECT_EQ(g.num("after"), std::nullopt);  // the game has ended
     EXPECT_FALSE(g.game.Running);
 
     SoundGame q;
@@ -87,7 +87,7 @@ TEST(SoundCommands, SoundPlayingOfNoSoundAsksWhetherAnySoundPlays) {
     const std::string ask =
         "LETN any = SOUNDPLAYING(\"\")\nLETN bell = SOUNDPLAYING(\"Bell\")\nLETN none = SOUNDPLAYING(\"x\")";
     g.run(ask);
-    EXPECT_EQ(g.num("any") + g.num("bell") + g.num("none"), 0);
+    EXPECT_EQ(*g.num("any") + *g.num("bell") + *g.num("none"), 0);
     g.run("PLAYSOUND \"Bell\"\nPLAYSOUND \"Drum\"");
     g.platform.advanceTicks(45);
     g.run(ask);

@@ -82,7 +82,7 @@ TEST(SoundWait, SoundsThatCannotBePreparedEndTheGameWithAClearError) {
         ASSERT_EQ(g.observer.errors.size(), 1u) << c.error;
         EXPECT_EQ(g.observer.errors[0].message, c.error + " (ExecuteScript)");
         EXPECT_EQ(g.observer.errors[0].statement, "PLAYSOUND \"Bad\"");
-        EXPECT_EQ(g.num("after"), -999);
+        EXPECT_EQ(g.num("after"), std::nullopt);
         EXPECT_EQ(g.w().LastSound, nullptr);
 
         // A card's own sound has no script around it: reported the same way.

@@ -31,14 +31,8 @@ struct Player : TestGame {
     Player() { w().ChangeCard(1); }
 };
 
-double Num(TestGame& g, const std::string& name) {
-    double* v = g.w().engine.vars->numvars.Find(name);
-    return v ? *v : -1;
-}
-std::string Text(TestGame& g, const std::string& name) {
-    std::string* v = g.w().engine.vars->strvars.Find(name);
-    return v ? *v : "<none>";
-}
+std::optional<double> Num(TestGame& g, const std::string& name) { return g.num(name); }
+std::optional<std::string> Text(TestGame& g, const std::string& name) { return g.str(name); }
 
 // Serves the games' sockets until done() or three seconds have passed.
 bool PumpUntil(std::vector<Player*> games, const std::function<bool()>& done) {
@@ -89,7 +83,7 @@ TEST(SocketCommands, NumbersOutsideOneToTenAndEmptyPositionsAreScriptErrors) {
         ASSERT_EQ(g.observer.errors.size(), 1u) << c.script;
         EXPECT_EQ(g.lastError(), c.message) << c.script;
         EXPECT_EQ(g.observer.errors.back().location, "Card 1, Button 1");
-        EXPECT_EQ(Num(g, "after"), -1) << c.script;  // the run ended
+        EXPECT_EQ(Num(g, "after"), std::nullopt) << c.script;  // the run ended
     }
 }
 
@@ -157,7 +151,7 @@ TEST(SocketCommands, TwoGamesExchangeCommandsAndReconnect) {
 
     a.run("CREATESOCKET 1\nLETS addr$ = SOCKETLISTEN$(1, " + p + ")");
     b.run("CREATESOCKET 5\nCONNECTSOCKET 5 | \"127.0.0.1\" | " + p + ".9");
-    ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return Text(b, "got$") != "<none>"; }));
+    ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return Text(b, "got$") != std::nullopt; }));
     EXPECT_EQ(Text(b, "got$"), "ECHO:there!;");
     EXPECT_EQ(Num(b, "gotid"), 5);
     EXPECT_EQ(Num(b, "globalconnects"), 1);

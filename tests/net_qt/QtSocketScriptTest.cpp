@@ -46,14 +46,6 @@ struct ScriptedQtGame : QtGame {
         w().ChangeCard(1);
     }
     void run(const std::string& readable) { w().ExecuteScript(Script(readable), "Test"); }
-    std::string text(const std::string& name) {
-        std::string* v = w().engine.vars->strvars.Find(name);
-        return v ? *v : "";
-    }
-    double num(const std::string& name) {
-        double* v = w().engine.vars->numvars.Find(name);
-        return v ? *v : -1;
-    }
 };
 
 // Reads frames from a peer socket until `count` have arrived.
@@ -86,7 +78,7 @@ TEST(QtSocketScripts, AGameConnectsToAPeerAndAnswersItsCommands) {
     ASSERT_TRUE(ReadFrames(*peer, rx, frames, 2));
     EXPECT_EQ(frames[1].id, "ACK");
     EXPECT_EQ(frames[1].data, "MOVE");
-    EXPECT_EQ(g.text("got$"), "MOVE=12,34;");
+    EXPECT_EQ(g.str("got$").value_or(""), "MOVE=12,34;");
 
     peer->disconnectFromHost();
     ASSERT_TRUE(PumpUntil([&] { return g.num("err") == 102; }));
@@ -98,7 +90,7 @@ TEST(QtSocketScripts, AGameListensAndTakesThePeerAsItsConnection) {
     g.run("CREATESOCKET 1\nLETS here$ = SOCKETLISTEN$(1, 0)");
     ASSERT_TRUE(g.w().GameSockets[1]);
     ASSERT_EQ(g.w().GameSockets[1]->state(), SocketState::Listening);
-    EXPECT_NE(g.text("here$"), "");
+    EXPECT_NE(g.str("here$").value_or(""), "");
     QTcpSocket peer;
     peer.connectToHost(QHostAddress::LocalHost, quint16(g.w().GameSockets[1]->LocalPort()));
     FrameReceiver rx;

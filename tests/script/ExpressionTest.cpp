@@ -13,7 +13,7 @@ namespace {
 // The value of a numeric expression, written to R by LETN.
 double Eval(TestGame& g, const std::string& expression) {
     g.run("LETN R = " + expression);
-    return Num(g, "R");
+    return Num(g, "R").value_or(-12345);
 }
 
 TEST(Math, FoldsFromTheLeftThroughTheNumberText) {
@@ -169,7 +169,7 @@ TEST(ProcessString, UnbalancedParenthesesAreReported) {
         TestGame g;
         g.run(std::string("LETS R$ = ") + e, "L");
         EXPECT_EQ(OnlyError(g), std::string("L | LETS R$\036") + e + " | Missing closing parenthesis.") << e;
-        EXPECT_EQ(Text(g, "R$"), "<unset>");
+        EXPECT_EQ(Text(g, "R$"), std::nullopt);
     }
 }
 

@@ -101,7 +101,7 @@ TEST(Variables, LetDimAppendReset) {
     EXPECT_EQ(Num(g, "R"), 5);
     EXPECT_EQ(Text(g, "NAME$"), "Ann");
     EXPECT_EQ(g.platform.window().title(), "Title");
-    EXPECT_EQ(Text(g, "WINDOWTITLE$"), "<unset>");
+    EXPECT_EQ(Text(g, "WINDOWTITLE$"), std::nullopt);
     EXPECT_EQ(Num(g, "C"), 10);
     EXPECT_EQ(Num(g, "D"), 1);
     EXPECT_EQ(Num(g, "E"), 1000000);
@@ -166,19 +166,19 @@ TEST(Variables, Errors) {
 TEST(Conditionals, IflAndIfBlocks) {
     struct Case {
         const char* script;
-        double want;  // the value of R afterwards
+        std::optional<double> want;  // the value of R afterwards; nothing when R was never set
     } cases[] = {
         {"LETN X = 5\nIFL X > 3 THEN LETN R{RS}1", 1},
-        {"LETN X = 2\nIFL X > 3 THEN LETN R{RS}1", -12345},
+        {"LETN X = 2\nIFL X > 3 THEN LETN R{RS}1", std::nullopt},
         {"IFL 3 >= 3 THEN LETN R{RS}2", 2},
-        {"IFL 3 =< 2 THEN LETN R{RS}2", -12345},
+        {"IFL 3 =< 2 THEN LETN R{RS}2", std::nullopt},
         {"IFL 3 <> 2 THEN LETN R{RS}3", 3},
         {"IFL \"abc\" = \"ABC\" THEN LETN R{RS}4", 4},
         {"IFL \"abc\" < \"ABD\" THEN LETN R{RS}5", 5},  // strings compared, case ignored
         {"IFL \"b\" => \"A\" THEN LETN R{RS}6", 6},
         {"IF 1 = 1 THEN\nLETN R = 1\nELSE\nLETN R = 2\nEND IF", 1},
         {"IF 1 = 2 THEN\nLETN R = 1\nELSE\nLETN R = 2\nEND IF", 2},
-        {"IF 1 = 2 THEN\nLETN R = 1\nEND IF", -12345},
+        {"IF 1 = 2 THEN\nLETN R = 1\nEND IF", std::nullopt},
         {"IF 1 = 1 then\nLETN R = 7\nEND IF", 7},
         {"IF 1 = 1 THEN\nIF 1 = 2 THEN\nLETN R = 1\nELSE\nLETN R = 8\nEND IF\nEND IF", 8},
         {"IF 2 = 1 THEN\nLETN R = 1\nELSE\nLETN R = 2\nELSE\nLETN R = 3\nEND IF", 3},
@@ -188,7 +188,7 @@ TEST(Conditionals, IflAndIfBlocks) {
         {"SELECT CASE \"b\"\nCASE \"a\"\nLETN R = 1\nCASE \"B\"\nLETN R = 2\nEND SELECT", 2},
         {"SELECT CASE 1\nCASE 1\nIF 1 = 1 THEN\nLETN R = 5\nEND IF\nCASE 2\nLETN R = 6\nEND SELECT", 5},
         // an empty branch that matches still keeps ELSE from running
-        {"SELECT CASE 1\nCASE 1\nCASE 2\nELSE\nLETN R = 100\nEND SELECT", -12345},
+        {"SELECT CASE 1\nCASE 1\nCASE 2\nELSE\nLETN R = 100\nEND SELECT", std::nullopt},
         // every CASE expression runs in order, also after a branch has run
         {"SELECT CASE 1\nCASE 1\nLETN R = 1\nCASE SETR(2)\nEND SELECT", 2},
         // the same block run again with another selector
@@ -247,7 +247,7 @@ TEST(Loops, ForNextAndExit) {
     for (const auto& c : cases) {
         TestGame g;
         g.run(std::string(c.script) + "\nLETN AFTER = 1");
-        EXPECT_EQ(Text(g, "S$") + "/" + std::to_string(int(Num(g, "I"))), c.want) << c.script;
+        EXPECT_EQ(Text(g, "S$").value_or("") + "/" + std::to_string(int(Num(g, "I").value_or(0))), c.want) << c.script;
         EXPECT_EQ(Num(g, "AFTER"), 1) << c.script;
         EXPECT_TRUE(g.observer.errors.empty()) << c.script << ": " << g.lastError();
     }

@@ -26,14 +26,6 @@ struct ShellQt : QtGame {
         w().ChangeCard(1);
     }
     void run(const std::string& readable) { w().ExecuteScript(Script(readable), "Test"); }
-    std::string str(const char* name) {
-        auto* v = w().engine.vars->strvars.Find(name);
-        return v ? *v : "<unset>";
-    }
-    double num(const char* name) {
-        auto* v = w().engine.vars->numvars.Find(name);
-        return v ? *v : -999;
-    }
     // Runs script with fn acting on the prompt once it is up.
     void answer(const std::string& script, std::function<void(QtPrompter&)> fn) {
         bool shown = false;

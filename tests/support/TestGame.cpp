@@ -1,6 +1,7 @@
 #include "support/TestGame.h"
 
 #include "formats/datafile/ScriptText.h"
+#include "support/Variables.h"
 
 namespace kl::test {
 
@@ -44,5 +45,8 @@ Variant TestGame::run(const std::string& readable, const std::string& location) 
 }
 
 std::string TestGame::lastError() const { return observer.errors.empty() ? "" : observer.errors.back().message; }
+
+std::optional<double> TestGame::num(const std::string& name) { return NumberVariable(w(), name); }
+std::optional<std::string> TestGame::str(const std::string& name) { return TextVariable(w(), name); }
 
 }  // namespace kl::test

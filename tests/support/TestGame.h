@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,9 @@ struct TestGame {
     Variant run(const std::string& readable, const std::string& location = "Test");
     // The last error message, or "" when none.
     std::string lastError() const;
+    // A numeric or string variable of the game; nothing when it was never set.
+    std::optional<double> num(const std::string& name);
+    std::optional<std::string> str(const std::string& name);
 };
 
 // A script in that notation, as the data file stores it.
