@@ -2,39 +2,25 @@
 // showing the first differing record; a case without one is written as new.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "support/Process.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Result {
-    int status = -1;
-    std::string out;
-};
-
-Result Tool(const std::string& args) {
-    std::string cmd = std::string(KL_BINARY_DIR) + "/kestrelite-tool " + args + " 2>&1";
-    Result r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
+kl::test::ProcessRun Tool(const std::string& args) {
+    return kl::test::RunCommand(std::string(KL_BINARY_DIR) + "/kestrelite-tool " + args, true);
 }
 
 const std::string kDemo = std::string(KL_BINARY_DIR) + "/examples/Demo.app";
 
 TEST(GoldenTranscripts, TheDemoCasesPass) {
-    Result r = Tool("test " + kDemo + " " + std::string(KL_SOURCE_DIR) + "/examples/demo/tests");
+    auto r = Tool("test " + kDemo + " " + std::string(KL_SOURCE_DIR) + "/examples/demo/tests");
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find("ok   walkthrough\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find(" passed, 0 failed\n"), std::string::npos) << r.out;
@@ -57,16 +43,16 @@ TEST(GoldenTranscripts, ADifferenceFailsAndANewCaseIsWritten) {
     }
     fs::copy_file(src / "hint-and-quit.events", dir / "fresh.events");
 
-    Result r = Tool("test " + kDemo + " " + dir.string());
+    auto r = Tool("test " + kDemo + " " + dir.string());
     EXPECT_EQ(r.status, 1) << r.out;
     EXPECT_NE(r.out.find("FAIL changed\n  record 4\n  expected: "), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("new fresh\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("1 passed, 1 failed\n"), std::string::npos) << r.out;
     EXPECT_TRUE(fs::exists(dir / "fresh.transcript"));
 
-    Result u = Tool("test " + kDemo + " " + dir.string() + " --update");
+    auto u = Tool("test " + kDemo + " " + dir.string() + " --update");
     EXPECT_EQ(u.status, 0) << u.out;
-    Result again = Tool("test " + kDemo + " " + dir.string());
+    auto again = Tool("test " + kDemo + " " + dir.string());
     EXPECT_EQ(again.status, 0) << again.out;
     fs::remove_all(dir);
 }
@@ -77,9 +63,9 @@ TEST(GoldenTranscripts, UsageErrorsExitWithTwo) {
 }
 
 TEST(Check, TheDemoHasNoFindings) {
-    Result r = Tool("check " + kDemo);
+    auto r = Tool("check " + kDemo);
     EXPECT_EQ(r.status, 0) << r.out;
-    Result j = Tool("check " + kDemo + " --json");
+    auto j = Tool("check " + kDemo + " --json");
     EXPECT_EQ(j.status, 0);
     EXPECT_EQ(j.out, "[]\n");
 }
