@@ -16,13 +16,18 @@ of its own layer or of lower layers only:
     5  src/automation
     6  src/platform/qt, src/platform/headless, src/main.cpp
 
-tools/ may include tools/ itself and layers 0 and 1 only. tests/ and bench/
+tools/ may include tools/ itself and layers 0 and 1 only, but for the script
+checker (tools/check/) and the tool's main.cpp, which load a game on the
+headless platform to walk its scripts with the engine's own rules. tests/ and bench/
 are not checked. Prints file:line and the rule broken for every wrong
 include; exits 1 when there is one, 0 otherwise.
 """
 import pathlib
 import re
 import sys
+
+# The parts of the tool that load a game into the engine.
+CORE_TOOLS = ("tools/check/", "tools/main.cpp")
 
 # Longest prefix first: platform/qt is not platform.
 LAYERS = [
@@ -91,7 +96,7 @@ def check_file(root, path):
         theirs = layer_of(target[len("src/"):])
         if theirs is None:
             problems.append(f"{where}: {target} is in no layer")
-        elif in_tools and theirs[1] > TOOLS_MAX:
+        elif in_tools and theirs[1] > TOOLS_MAX and not rel.startswith(CORE_TOOLS):
             problems.append(f"{where}: tools/ may include formats and platform only, not {describe(target[4:])}")
         elif not in_tools and theirs[1] > own[1]:
             problems.append(f"{where}: {describe(rel[4:])} may not include {describe(target[4:])}")

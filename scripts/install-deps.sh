@@ -8,6 +8,7 @@ packages=(
   libqt6svg6 qt6-image-formats-plugins
   gstreamer1.0-plugins-good gstreamer1.0-plugins-base gstreamer1.0-libav
   libgtest-dev libutf8proc-dev nlohmann-json3-dev libpng-dev python3 libavcodec-dev libavutil-dev
+  libjpeg62-turbo-dev libtiff-dev
   fonts-dejavu-core fonts-urw-base35
   ffmpeg
 )

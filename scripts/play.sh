@@ -1,10 +1,27 @@
 #!/usr/bin/env bash
-# Plays the demo game. Without a display it runs the demo headless and prints its transcript.
-set -euo pipefail
+# Plays the demo game in a window. Without a display (none set, or one that
+# cannot be opened) it plays the demo headless and tells how the run went.
+set -uo pipefail
 build=${1:-build}
+here=$(dirname "$0")
 game="$build/examples/Demo.app"
-if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-  exec "$build/kestrelite" "$game"
+
+headless() {
+  echo "No display: playing the demo headless." >&2
+  "$build/kestrelite" --headless "$game" --events examples/demo/demo.events --transcript - |
+    python3 "$here/transcript-summary.py"
+  exit "${PIPESTATUS[0]}"
+}
+
+if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  headless
 fi
-echo "No display: playing the demo headless." >&2
-exec "$build/kestrelite" --headless "$game" --events examples/demo/demo.events --transcript - --dump-state
+err=$(mktemp)
+trap 'rm -f "$err"' EXIT
+"$build/kestrelite" "$game" 2> >(tee "$err" >&2)
+status=$?
+wait
+if [ "$status" -eq 1 ] && grep -q "no display could be opened" "$err"; then
+  headless
+fi
+exit "$status"

@@ -1,4 +1,5 @@
 // kestrelite: the player. Chooses the platform and starts the application.
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -10,6 +11,7 @@
 #include "automation/EventPlayer.h"
 #include "formats/png/Png.h"
 #include "automation/EventScript.h"
+#include "automation/LineTrace.h"
 #include "automation/Screenshot.h"
 #include "automation/StateDump.h"
 #include "automation/TranscriptObserver.h"
@@ -20,6 +22,7 @@
 #ifdef KL_WITH_QT
 #include "platform/qt/QtInput.h"
 #include "platform/qt/QtPlatform.h"
+#include "platform/qt/QtScale.h"
 #endif
 #include "presentation/GameWindow.h"
 
@@ -53,6 +56,45 @@ bool ReadEvents(const std::string& file, std::vector<kl::ScriptedEvent>& out) {
     return true;
 }
 
+// --transcript FILE ("-" for standard output): where the transcript's lines go.
+bool OpenTranscript(const std::string& name, kl::Transcript& transcript, std::ofstream& file) {
+    if (name == "-") {
+        transcript.setStream(&std::cout);
+    } else if (!name.empty()) {
+        file.open(name, std::ios::binary);
+        if (!file) {
+            std::cerr << "kestrelite: cannot write " << name << "\n";
+            return false;
+        }
+        transcript.setStream(&file);
+    }
+    return true;
+}
+
+// --trace FILE ("-" for standard error): the line trace the game's engine is given.
+class TraceFile {
+public:
+    bool open(const std::string& name, kl::Game& game, const kl::Platform& clock) {
+        if (name.empty()) return true;
+        std::ostream* out = &std::cerr;
+        if (name != "-") {
+            file_.open(name, std::ios::binary);
+            if (!file_) {
+                std::cerr << "kestrelite: cannot write " << name << "\n";
+                return false;
+            }
+            out = &file_;
+        }
+        trace_ = std::make_unique<kl::LineTrace>(*out, clock);
+        game.tracer = trace_.get();
+        return true;
+    }
+
+private:
+    std::ofstream file_;
+    std::unique_ptr<kl::LineTrace> trace_;
+};
+
 // The application's open event: the menu bar first, then the loader.
 void OpenGame(kl::Game& game, const std::string& gameArg) {
     kl::RuntimeMenu::Build(game);
@@ -65,19 +107,12 @@ int runHeadless(const kl::CommandLine& cl) {
     if (!ReadEvents(cl.eventsFile, events)) return 2;
     kl::HeadlessPlatform platform;
     std::ofstream file;
-    if (cl.transcriptFile == "-") {
-        platform.transcript().setStream(&std::cout);
-    } else if (!cl.transcriptFile.empty()) {
-        file.open(cl.transcriptFile, std::ios::binary);
-        if (!file) {
-            std::cerr << "kestrelite: cannot write " << cl.transcriptFile << "\n";
-            return 2;
-        }
-        platform.transcript().setStream(&file);
-    }
+    if (!OpenTranscript(cl.transcriptFile, platform.transcript(), file)) return 2;
+    TraceFile trace;
     kl::Game game(platform);
     game.allowAnyFile = cl.allowAnyFile;
     game.allowLaunch = cl.allowLaunch;
+    if (!trace.open(cl.traceFile, game, platform)) return 2;
     kl::TranscriptObserver observer(platform.transcript(), platform);
     game.observer = &observer;
     platform.post([&] { OpenGame(game, cl.game); });
@@ -101,13 +136,38 @@ int runHeadless(const kl::CommandLine& cl) {
 }
 
 #ifdef KL_WITH_QT
+// Started from the desktop with no game given and none beside the player: the
+// player is asked to choose one. Cancelled, the start-up goes on as before
+// (the alert that no game was found).
+std::string GameToOpen(kl::Platform& platform, const std::string& gameArg) {
+    if (!gameArg.empty() || !kl::App::FindDataFile(platform.files(), "").empty()) return gameArg;
+    kl::FileDialogRequest req;
+    req.kinds = "kestrelite game";
+    const char* home = std::getenv("HOME");
+    req.folder = home ? home : "/";
+    // Games are kestrelite.dat files; folders (also .app bundles) are always listed.
+    req.shows = [](const std::string& path) { return path.size() >= 4 && path.substr(path.size() - 4) == ".dat"; };
+    return platform.dialogs().fileDialog(req);
+}
+
 int runQt(int& argc, char** argv, const kl::CommandLine& cl) {
     std::vector<kl::ScriptedEvent> events;
     if (!ReadEvents(cl.eventsFile, events)) return 2;
+    kl::ApplyWindowScale(argc, argv, cl.scale);
     kl::QtPlatform platform(argc, argv);
+    // The same records as headless (the core's, and the platform's alerts,
+    // dialogs, sounds ...), in real ticks.
+    kl::Transcript transcript;
+    std::ofstream file;
+    if (!OpenTranscript(cl.transcriptFile, transcript, file)) return 2;
+    if (!cl.transcriptFile.empty() || cl.dumpState) platform.setTranscript(&transcript);
+    TraceFile trace;
     kl::Game game(platform);
     game.allowAnyFile = cl.allowAnyFile;
     game.allowLaunch = cl.allowLaunch;
+    if (!trace.open(cl.traceFile, game, platform)) return 2;
+    kl::TranscriptObserver observer(transcript, platform);
+    game.observer = &observer;
     kl::QtInput input(platform);
     kl::EventPlayer player(platform, input, std::move(events));
     kl::QtEventPump pump(platform, player, input);
@@ -123,11 +183,14 @@ int runQt(int& argc, char** argv, const kl::CommandLine& cl) {
                 if (platform.menuBar().choose("FileQuit") != kl::MenuBar::Choice::NotHandled)
                     platform.quit(game.exitStatus);
             });
+            player.deliverLeadingAnswers();
         }
-        OpenGame(game, cl.game);
+        OpenGame(game, GameToOpen(platform, cl.game));
     });
     platform.run();
     for (const std::string& w : player.warnings()) std::cerr << "kestrelite: " << w << "\n";
+    transcript.record(platform.ticks(), "quit", {{"status", game.exitStatus}});
+    if (cl.dumpState) transcript.record(platform.ticks(), "state", kl::DumpState(game));
     shot.take();
     return shot.failed() ? 2 : game.exitStatus;
 }

@@ -1,5 +1,7 @@
 #include "tools/Info.h"
 
+#include <filesystem>
+
 #include "formats/io/ByteReader.h"
 #include "formats/datafile/RecordFormat.h"
 #include "formats/datafile/Settings.h"
@@ -24,7 +26,7 @@ std::string PictureSize(const std::string& pict) {
 }
 }  // namespace
 
-void PrintInfo(const DataFile& f, std::ostream& out) {
+void PrintInfo(const DataFile& f, std::ostream& out, const std::string& folder) {
     const Settings s = DecodeSettings(f.settings);
     out << "Game: " << s.thegamename << "\n"
         << "Cards: " << s.numcards << ", start card " << s.begincard << "\n"
@@ -57,6 +59,10 @@ void PrintInfo(const DataFile& f, std::ostream& out) {
                                      std::to_string(r.data.size()) + " bytes");
         if (!r.data.empty() && !IsQuickTimeSoundData(r.data))
             if (auto pcm = DecodeSndResource(r.data); !pcm) out << ", refused: " << pcm.error().text;
+        std::error_code ec;
+        if (r.data.empty() && !folder.empty() &&
+            (r.fileName.empty() || !std::filesystem::is_regular_file(std::filesystem::path(folder) / r.fileName, ec)))
+            out << ", missing beside the game";
         out << "\n";
     }
     for (size_t i = 0; i < f.cards.size(); ++i) {

@@ -2,6 +2,8 @@
 //   kestrelite-tool pack SRC -o OUT.dat
 //   kestrelite-tool unpack GAME -o SRC
 //   kestrelite-tool info GAME
+//   kestrelite-tool check GAME [--json]
+//   kestrelite-tool test GAME DIR [--update]
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -16,6 +18,12 @@
 #include "tools/Info.h"
 #include "formats/datafile/DataFileWriter.h"
 #include "tools/source/GameSource.h"
+#include "tools/check/CheckReport.h"
+#include "tools/check/GameCheck.h"
+#include "tools/golden/GoldenTests.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "app/App.h"
+#include "presentation/Game.h"
 
 namespace fs = std::filesystem;
 
@@ -27,6 +35,11 @@ const char* const kUsage =
     "  kestrelite-tool unpack GAME -o SRC     write the source of a game (a kestrelite.dat,\n"
     "                                         a folder holding one, or a .app bundle)\n"
     "  kestrelite-tool info GAME              print a summary of a game\n"
+    "  kestrelite-tool check GAME [--json]    read every script without running it and list what\n"
+    "                                         the player would report or pass over (exit 1 if any)\n"
+    "  kestrelite-tool test GAME DIR [--update]\n"
+    "                                         play each DIR/NAME.events headless and compare with\n"
+    "                                         NAME.transcript (written when missing; --update rewrites)\n"
     "The game source format is described in docs/game-format.md.\n";
 
 int Usage(const std::string& error) {
@@ -91,8 +104,33 @@ int Info(const std::string& game) {
     auto f = Load(game, path);
     if (!f) return 1;
     std::cout << "File: " << path << "\n";
-    kl::tool::PrintInfo(*f, std::cout);
+    kl::tool::PrintInfo(*f, std::cout, kl::ParentFolder(path));
     return 0;
+}
+
+int Check(const std::string& game, bool json) {
+    std::string path;
+    auto f = Load(game, path);
+    if (!f) return 2;
+    kl::HeadlessPlatform platform;
+    kl::Game g(platform);
+    g.dataFolder = kl::ParentFolder(path);
+    try {
+        kl::App::LoadModel(g, *f);
+    } catch (const kl::DataError& e) {
+        std::cerr << "kestrelite-tool: " << e.message() << "\n";
+        return 2;
+    }
+    auto findings = kl::tool::CheckGame(g);
+    if (json) kl::tool::WriteFindingsJson(findings, std::cout);
+    else kl::tool::WriteFindings(findings, std::cout);
+    return findings.empty() ? 0 : 1;
+}
+
+// The player beside this program.
+std::string PlayerPath() {
+    kl::StdFileSystem files;
+    return (fs::path(files.executablePath()).parent_path() / "kestrelite").string();
 }
 
 }  // namespace
@@ -105,14 +143,27 @@ int main(int argc, char** argv) {
         return 0;
     }
     std::string command = args[0], output;
+    bool json = false, update = false;
     std::vector<std::string> inputs;
-    // After the command: -o OUT and one input; anything else is the input, even when it starts with '-'.
-    auto failed = kl::ParseArguments({args.begin() + 1, args.end()}, {{{"-o"}, nullptr, &output}}, inputs,
-                                     {.maxPositionals = 1, .rejectUnknownOptions = false});
+    // After the command: -o OUT, the command's own flags and its inputs (one; two for test);
+    // anything else is an input, even when it starts with '-'.
+    const std::vector<std::string> rest(args.begin() + 1, args.end());
+    const kl::ArgumentRules rules{.maxPositionals = command == "test" ? 2u : 1u, .rejectUnknownOptions = false};
+    std::optional<kl::ArgumentError> failed;
+    if (command == "check") failed = kl::ParseArguments(rest, {{{"-o"}, nullptr, &output}, {{"--json"}, &json}}, inputs, rules);
+    else if (command == "test") failed = kl::ParseArguments(rest, {{{"-o"}, nullptr, &output}, {{"--update"}, &update}}, inputs, rules);
+    else failed = kl::ParseArguments(rest, {{{"-o"}, nullptr, &output}}, inputs, rules);
     if (failed && failed->kind == kl::ArgumentError::Kind::MissingValue) return Usage("-o needs a value");
     if (failed) return Usage("unexpected argument " + failed->argument);
     const std::string input = inputs.empty() ? std::string() : inputs[0];
+    const std::string second = inputs.size() > 1 ? inputs[1] : std::string();
     if (input.empty()) return Usage(command + " needs an argument");
+    if (command == "check") return output.empty() ? Check(input, json) : Usage("check takes no -o");
+    if (command == "test") {
+        if (second.empty()) return Usage("test needs GAME and DIR");
+        if (!output.empty()) return Usage("test takes no -o");
+        return kl::tool::RunGoldenTests({PlayerPath(), input, second, update}, std::cout, std::cerr);
+    }
     if (command == "info") return output.empty() ? Info(input) : Usage("info takes no -o");
     if (output.empty()) return Usage(command + " needs -o");
     if (command == "pack") return Pack(input, output);

@@ -1,10 +1,16 @@
 #!/usr/bin/env python3
 """Makes the demo game's pictures (PNG) and its chime (WAV) with nothing but
 the standard library. The results are committed; run this again after changing
-it: python3 examples/demo/make-media.py"""
+it: python3 examples/demo/make-media.py
+
+With --movie OUT it makes only the door film instead (a QuickTime movie in
+Motion JPEG, drawn here and encoded by ffmpeg); the build does this, the
+movie is never committed: python3 examples/demo/make-media.py --movie door.mov"""
 import math
 import os
 import struct
+import subprocess
+import sys
 import wave
 import zlib
 
@@ -137,17 +143,6 @@ def bird(x, y):
     return (0, 0, 0, 0)
 
 
-png(os.path.join(HERE, "cards/1.png"), 267, 291, lambda x, y: mix(room(x, y), (20, 18, 24), 0.6))  # waking up in the dark
-png(os.path.join(HERE, "cards/2.png"), 267, 291, room)
-png(os.path.join(HERE, "cards/3.png"), 267, 291, lambda x, y: meadow(x, y, 267, 291))
-png(os.path.join(HERE, "cards/4.png"), 267, 291, dark)
-png(os.path.join(HERE, "sprites/ball.png"), 24, 24, ball, alpha=True)
-png(os.path.join(HERE, "cards/5.png"), 540, 291, panorama)
-png(os.path.join(HERE, "sprites/moth.png"), 30, 22, moth, alpha=True)
-png(os.path.join(HERE, "sprites/bird.png"), 22, 10, bird, alpha=True)
-
-
-
 def tone(path, hz, seconds):
     """An 8-bit mono WAV of a fading tone."""
     os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -159,5 +154,63 @@ def tone(path, hz, seconds):
         w.writeframes(bytes(int(128 + 90 * math.exp(-4 * i / n) * math.sin(2 * math.pi * hz * i / 11025)) for i in range(n)))
 
 
-tone(os.path.join(HERE, "beside/chime.wav"), 880, 0.3)  # played from its own file
-tone(os.path.join(HERE, "sounds/knock.wav"), 220, 0.15)  # stored in the data file
+# The door film, a framed inset over card 3's picture: the room's wall with
+# the closed door, which swings open onto the meadow while the light from
+# outside floods the wall. It ends on the open door.
+FILM_LEFT, FILM_TOP, FILM_W, FILM_H = 74, 72, 120, 184  # in the picture
+FILM_FPS, FILM_FRAMES = 12, 36
+DOOR = (22, 18, 98, 178)  # the doorway in the film: left, top, right, bottom
+FILM_BORDER = 2
+
+
+def film_frame(k):
+    t = k / (FILM_FRAMES - 1)
+    swing = min(1.0, max(0.0, (t - 0.15) / 0.6))  # the door opens after a moment
+    angle = swing * math.pi / 2 * 0.92
+    dl, dt, dr, db = DOOR
+    edge = dl + (dr - dl) * math.cos(angle)  # the door's free edge, seen from inside
+    grow = (dr - dl) * math.sin(angle) * 0.12  # which comes nearer and looks taller
+    wall = mix(mix((205, 190, 160), (60, 50, 40), 0.35), (250, 240, 210), 0.45 * swing)
+    rows = bytearray()
+    for y in range(FILM_H):
+        for x in range(FILM_W):
+            in_door = dl <= x < dr and dt <= y < db
+            if min(x, y, FILM_W - 1 - x, FILM_H - 1 - y) < FILM_BORDER:
+                c = (40, 30, 25)
+            elif in_door and x < edge and dt - grow * (x - dl) / (dr - dl) <= y < db + grow * (x - dl) / (dr - dl):
+                knob = abs(x - (edge - 9)) < 4 and abs(y - 100) < 4
+                c = (230, 200, 80) if knob else mix((120, 70, 30), (70, 40, 18), 1 - math.cos(angle))
+            elif in_door:
+                c = meadow(x + FILM_LEFT, y + FILM_TOP, 267, 291)
+            else:
+                c = wall
+            rows.extend(c)
+    return bytes(rows)
+
+
+def movie(path):
+    frames = b"".join(film_frame(k) for k in range(FILM_FRAMES))
+    subprocess.run(["ffmpeg", "-v", "error", "-y", "-f", "rawvideo", "-pix_fmt", "rgb24",
+                    "-s", f"{FILM_W}x{FILM_H}", "-r", str(FILM_FPS), "-i", "-",
+                    "-c:v", "mjpeg", "-q:v", "6", "-pix_fmt", "yuvj420p", "-f", "mov", path],
+                   input=frames, check=True)
+
+
+def pictures_and_sounds():
+    png(os.path.join(HERE, "cards/1.png"), 267, 291, lambda x, y: mix(room(x, y), (20, 18, 24), 0.6))  # waking up in the dark
+    png(os.path.join(HERE, "cards/2.png"), 267, 291, room)
+    png(os.path.join(HERE, "cards/3.png"), 267, 291, lambda x, y: meadow(x, y, 267, 291))
+    png(os.path.join(HERE, "cards/4.png"), 267, 291, dark)
+    png(os.path.join(HERE, "sprites/ball.png"), 24, 24, ball, alpha=True)
+    png(os.path.join(HERE, "cards/5.png"), 540, 291, panorama)
+    png(os.path.join(HERE, "sprites/moth.png"), 30, 22, moth, alpha=True)
+    png(os.path.join(HERE, "sprites/bird.png"), 22, 10, bird, alpha=True)
+    tone(os.path.join(HERE, "beside/chime.wav"), 880, 0.3)  # played from its own file
+    tone(os.path.join(HERE, "sounds/knock.wav"), 220, 0.15)  # stored in the data file
+
+
+if __name__ == "__main__":
+    if len(sys.argv) == 3 and sys.argv[1] == "--movie":
+        movie(sys.argv[2])
+    else:
+        pictures_and_sounds()

@@ -3,7 +3,9 @@
 #include "app/App.h"
 
 #include <exception>
+#include <iostream>
 
+#include "app/StartupReport.h"
 #include "shell/Config.h"
 #include "formats/datafile/Conversions.h"
 #include "formats/datafile/DataFile.h"
@@ -30,10 +32,14 @@ namespace {
 
 const char* const kDamaged = "Data may be missing or corrupted. This program must now quit.";
 
-void ImportGlobals(Game& game, const std::string& settings) { game.settings = DecodeSettings(settings); }
+void ImportGlobals(Game& game, const std::string& settings) {
+    game.settings = DecodeSettings(settings);
+    game.platform.setApplicationName(game.settings.thegamename);
+}
 
-// Builds the game model from the records of the file, in the loader's order.
-void Load(Game& game, const DataFile& f) {
+}  // namespace
+
+void App::LoadModel(Game& game, const DataFile& f) {
     ImportGlobals(game, f.settings);
     if (game.settings.HideDesk) DesktopShieldWindow::Show(game);
 
@@ -61,8 +67,9 @@ void Load(Game& game, const DataFile& f) {
         auto s = std::make_shared<KLSound>();
         s->name = r.name;
         if (r.data.empty()) {
-            // Beside the data file, by the path rule of the game's scripts.
+            // Beside the data file, inside the game's own folders.
             s->soundFolderItem = w.Files->access.ResolveInGame(r.fileName, game.dataFolder).value_or(std::string());
+            s->fileName = r.fileName;
             s->isQuickTimeSound = true;
         } else {
             s->data = r.data;
@@ -104,8 +111,6 @@ void Load(Game& game, const DataFile& f) {
     }
 }
 
-}  // namespace
-
 std::string App::FindDataFile(const FileSystem& fs, const std::string& gameArg) {
     return kl::FindDataFile(fs, gameArg);
 }
@@ -118,11 +123,13 @@ void App::Open(Game& game, const std::string& gameArg) {
     }
     const std::string path = App::FindDataFile(p.files(), gameArg);
     if (path.empty()) {
+        StartupReport::NotFound(std::cerr, p.files(), gameArg);
         FatalQuit(game, "Can't find kestrelite.dat.", kDamaged);
         return;
     }
     auto bytes = p.files().readFile(path, config::kMaxDataFileBytes);
     if (!bytes) {
+        StartupReport::CannotRead(std::cerr, path);
         FatalQuit(game, "Can't open kestrelite.dat.", kDamaged);
         return;
     }
@@ -132,8 +139,9 @@ void App::Open(Game& game, const std::string& gameArg) {
         // file is reported before anything of the game is shown.
         DataFile f = ParseDataFile(*bytes);
         bytes.reset();
-        Load(game, f);
+        LoadModel(game, f);
     } catch (const DataError& e) {
+        if (bytes && !StartupReport::HasSettingsRecord(*bytes)) StartupReport::NotAGame(std::cerr, path);
         FatalQuit(game, e.message(), kDamaged);
         return;
     } catch (...) {

@@ -8,6 +8,7 @@ namespace kl {
 struct Game;
 class FileSystem;
 class Window;
+struct DataFile;
 
 namespace App {
 
@@ -19,6 +20,9 @@ std::string FindDataFile(const FileSystem& fs, const std::string& gameArg);
 // The loader: movie framework check, data file, game model, then
 // Tools::RunGame. On a fatal condition it shows the alert and quits.
 void Open(Game& game, const std::string& gameArg);
+// Builds the game model from the records of the file, in the loader's order,
+// without running anything. Throws DataError for a damaged card.
+void LoadModel(Game& game, const DataFile& f);
 
 }  // namespace App
 

@@ -7,6 +7,7 @@ namespace kl {
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
     CommandLine c;
     std::vector<std::string> games;
+    std::string scale = "auto";
     auto failed = ParseArguments(args,
                                  {{{"--help", "-h"}, &c.help},
                                   {{"--version"}, &c.version},
@@ -16,7 +17,9 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
                                   {{"--allow-launch"}, &c.allowLaunch},
                                   {{"--events"}, nullptr, &c.eventsFile},
                                   {{"--transcript"}, nullptr, &c.transcriptFile},
-                                  {{"--screenshot"}, nullptr, &c.screenshotFile}},
+                                  {{"--screenshot"}, nullptr, &c.screenshotFile},
+                                  {{"--scale"}, nullptr, &scale},
+                                  {{"--trace"}, nullptr, &c.traceFile}},
                                  games, {.maxPositionals = 1});
     if (failed) {
         switch (failed->kind) {
@@ -27,6 +30,13 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         return std::nullopt;
     }
     if (!games.empty()) c.game = games[0];
+    if (scale != "auto") {
+        if (scale.size() != 1 || scale[0] < '1' || scale[0] > '8') {
+            error = "--scale takes a whole number from 1 to 8, or auto";
+            return std::nullopt;
+        }
+        c.scale = scale[0] - '0';
+    }
     return c;
 }
 
@@ -41,10 +51,14 @@ std::string UsageText() {
            "  --transcript FILE    write what a user would notice as JSON lines (- for standard output)\n"
            "  --dump-state         end the transcript with a record of the game's state\n"
            "  --screenshot FILE    write a PNG of the game window at the end\n"
+           "  --scale N|auto       draw the window N times its size (1 to 8); auto, the\n"
+           "                       default, takes the largest that fills about half the screen\n"
            "  --allow-any-file     let a trusted game's scripts reach files outside its own\n"
            "                       folder, the preferences and the temporary folder\n"
            "  --allow-launch       let a trusted game open any address or file, and start\n"
            "                       programs, without asking first\n"
+           "  --trace FILE         write every script line run and variable change as JSON lines\n"
+           "                       (- for standard error)\n"
            "  --help               show this text\n"
            "  --version            show the version\n\n"
            "Exit status: 0 after a normal end, 1 after a script error or fatal alert,\n"

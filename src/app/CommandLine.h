@@ -13,9 +13,13 @@ struct CommandLine {
     std::string eventsFile;  // --events FILE ("-" for standard input)
     std::string transcriptFile;  // --transcript FILE ("-" for standard output)
     bool dumpState = false;
+    std::string traceFile;   // --trace FILE ("-" for standard error): every script line and variable change
     std::string screenshotFile;  // --screenshot FILE: the picture area (headless) or the window (Qt)
     bool allowAnyFile = false;   // --allow-any-file: the game's scripts may reach every file
     bool allowLaunch = false;    // --allow-launch: open any address or file without asking
+    // --scale N (1 to 8) or auto: the window drawn N times its size; 0 = auto,
+    // the largest whole factor at which it takes about half the screen.
+    int scale = 0;
     bool help = false, version = false;
 };
 

@@ -11,6 +11,16 @@ bool EventPlayer::step() {
     return true;
 }
 
+void EventPlayer::deliverLeadingAnswers() {
+    while (next_ < events_.size()) {
+        const ScriptedEvent::Kind k = events_[next_].kind;
+        if (k != ScriptedEvent::AnswerOk && k != ScriptedEvent::AnswerCancel && k != ScriptedEvent::AnswerQuit &&
+            k != ScriptedEvent::AnswerText && k != ScriptedEvent::AnswerFile)
+            break;
+        deliver(events_[next_++]);
+    }
+}
+
 void EventPlayer::warn(const ScriptedEvent& e, const std::string& what) {
     warnings_.push_back("events line " + std::to_string(e.line) + ": " + what);
 }

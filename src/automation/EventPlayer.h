@@ -20,6 +20,9 @@ public:
         : platform_(platform), input_(input), events_(std::move(events)) {}
     // Delivers the next event; false when there are none left.
     bool step();
+    // Delivers the answers at the head of the events at once, so that the
+    // dialogs of the start (a game to choose, a start-up alert) take them.
+    void deliverLeadingAnswers();
     // Delivers one event now.
     void deliver(const ScriptedEvent& e);
     // Notes about events that could not be made, for the person running the

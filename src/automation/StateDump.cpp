@@ -5,6 +5,12 @@
 #include "presentation/Sprite.h"
 #include "platform/Platform.h"
 #include "platform/ShellWindows.h"
+#include "script/Numbers.h"
+#include "script/Text.h"
+#include "script/VariableStores.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace kl {
 
@@ -84,7 +90,42 @@ void AddTextWindow(Json& o, const TextWindow& tw) {
     };
 }
 
+// A store's entries by their name as first written, sorted by the folded name
+// so that the record is the same from run to run.
+template <typename V, typename F>
+Json StoreJson(const NoCaseDict<V>& store, F&& value) {
+    std::vector<std::pair<std::string, const V*>> entries;
+    store.ForEach([&](const std::string& name, const V& v) { entries.emplace_back(name, &v); });
+    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+        std::string fa = Fold(a.first), fb = Fold(b.first);
+        return fa != fb ? fa < fb : a.first < b.first;
+    });
+    Json o = Json::object();
+    for (const auto& [name, v] : entries) o[name] = value(*v);
+    return o;
+}
+
+// The three variable stores: numbers, texts and numeric arrays (as lists).
+void AddVariables(Json& o, const VariableStores& vars) {
+    o["numvars"] = StoreJson(vars.numvars, [](double v) { return NumberJson(v); });
+    o["strvars"] = StoreJson(vars.strvars, [](const std::string& v) { return Json(v); });
+    o["numarrays"] = StoreJson(vars.numarrays, [](const std::shared_ptr<KLNumArray>& a) {
+        Json list = Json::array();
+        if (a) {
+            list.get_ref<Json::array_t&>().reserve(a->thearray.size());
+            for (double v : a->thearray) list.push_back(NumberJson(v));
+        }
+        return list;
+    });
+}
+
 }  // namespace
+
+Json NumberJson(double v) {
+    if (!std::isfinite(v)) return Str(v);
+    if (v == std::trunc(v) && std::fabs(v) < 9007199254740992.0) return int64_t(v);
+    return v;
+}
 
 Json DumpState(const Game& game) {
     const Settings& s = game.settings;
@@ -122,6 +163,7 @@ Json DumpState(const Game& game) {
                 {"period", w->MasterTimer->period()},
                 {"script", w->TimerScript},
             };
+        AddVariables(o, *w->engine.vars);
     }
     AddTextWindow(o, game.platform.textWindow());
     return o;

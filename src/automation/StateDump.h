@@ -10,4 +10,8 @@ struct Game;
 // One JSON object (without "t" and "type").
 Json DumpState(const Game& game);
 
+// A script number as JSON: a whole number as an integer, a fraction as a
+// double, and what JSON cannot hold (infinities, NaN) as its Str text.
+Json NumberJson(double v);
+
 }  // namespace kl

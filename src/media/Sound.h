@@ -17,6 +17,8 @@ struct KLSound {
     bool prepared = false;
     double movieDuration = 0;
     std::string soundFolderItem;  // path of the separate file, or empty
+    std::string fileName;         // the separate file's name as the game gives it
+    bool missingNoted = false;    // its absence has been told once
     // The system's player: of the decoded sound resource (InternalSound) or
     // of the movie (player).
     std::unique_ptr<SoundPlayer> player;

@@ -2,11 +2,13 @@
 // stop and the playing test; and the servicing of movies during waits.
 #include <algorithm>
 #include <cmath>
+#include <iostream>
 
 #include "presentation/GameEnd.h"
 #include "commands/DialogTools.h"
 #include "script/Faults.h"
 #include "media/Sound.h"
+#include "platform/FileSystem.h"
 #include "presentation/GameWindow.h"
 #include "script/Text.h"
 
@@ -45,6 +47,18 @@ int64_t TicksLeft(const KLSound& s) {
     return std::max<int64_t>(1, int64_t(std::ceil(std::min(left, 1e9) * 60)));
 }
 
+// A QuickTime sound kept in a separate file that is not there: the player is
+// told which file, once, before the play fails as it always has.
+void NoteMissingFile(GameWindow& w, KLSound& s) {
+    if (s.prepared || s.missingNoted || !s.isQuickTimeSound || !s.data.empty()) return;
+    if (!s.soundFolderItem.empty() && w.platform.files().exists(s.soundFolderItem)) return;
+    s.missingNoted = true;
+    const std::string looked = s.soundFolderItem.empty() ? s.fileName : s.soundFolderItem;
+    std::cerr << "kestrelite: sound \"" << s.name << "\" needs the file \"" << s.fileName
+              << "\" beside the game, and it is not there (" << looked << ")\n";
+    if (w.game.observer) w.game.observer->soundFileMissing(s.name, s.fileName);
+}
+
 }  // namespace
 
 std::shared_ptr<KLSound> GameWindow::GetSound(const std::string& name) const {
@@ -60,6 +74,7 @@ void GameWindow::PlaySound(const std::string& name, bool wait) {
         GameMethods::ShowError(game, engine.ScriptLocation, engine.ScriptLine, "Sound \"" + name + "\" can't be found.");
         return;
     }
+    NoteMissingFile(*this, *s);
     // A sound already playing starts again from the beginning.
     if (!Preparing(*this, [&] {
             s->Stop();
@@ -83,6 +98,7 @@ void GameWindow::PlaySound(const std::string& name, bool wait) {
 void GameWindow::LoopSound(const std::shared_ptr<KLSound>& s) {
     std::shared_ptr<KLSound> target = s ? s : LastSound;
     if (!target) return;
+    NoteMissingFile(*this, *target);
     Preparing(*this, [&] {
         target->Stop();
         target->PlayLooping(platform);

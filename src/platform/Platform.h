@@ -160,6 +160,9 @@ public:
     // True when movies and QuickTime sounds can be played.
     virtual bool hasMovieSupport() const = 0;
     virtual void setBusyCursorEnabled(bool) {}
+    // The name the desktop shows for the player (the game's name): the title
+    // of alerts and of windows that have none of their own.
+    virtual void setApplicationName(const std::string&) {}
     // Sounds: name is the game's name for the sound (what the headless
     // transcript shows). A movie sound plays the file at path, or, when data
     // is not empty, those bytes of a movie file. Null when the movie cannot

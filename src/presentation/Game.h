@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "formats/datafile/Settings.h"
+#include "net/SocketObserver.h"
 
 namespace kl {
 
@@ -15,6 +16,9 @@ class Platform;
 class GameWindow;
 struct KLMethod;
 struct KLGameMenuItem;
+namespace script {
+class Tracer;
+}
 
 // Global script slots.
 enum GlobalSlot {
@@ -28,12 +32,14 @@ enum GlobalSlot {
 
 // Things a user notices that the core itself decides (the platform reports
 // the rest). The headless platform writes them into its transcript.
-class GameObserver {
+class GameObserver : public SocketObserver {
 public:
     virtual ~GameObserver() = default;
     virtual void scriptError(const std::string& location, const std::string& statement,
                              const std::string& message) {}
     virtual void cardChanged(int card) {}
+    // A sound whose separate file is not beside the game was asked to play.
+    virtual void soundFileMissing(const std::string& sound, const std::string& file) {}
 };
 
 struct Game {
@@ -49,6 +55,7 @@ struct Game {
     std::string dataFolder;  // the folder that holds kestrelite.dat
     std::unique_ptr<GameWindow> window;
     GameObserver* observer = nullptr;
+    script::Tracer* tracer = nullptr;  // given to the window's engine: the line trace (--trace)
     int exitStatus = 0;  // 1 after a script error or fatal alert
     bool allowAnyFile = false;  // --allow-any-file: scripts may reach every file
     bool allowLaunch = false;   // --allow-launch: GOTOURL and LAUNCH open anything without asking

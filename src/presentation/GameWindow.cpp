@@ -3,6 +3,7 @@
 #include "commands/FileSlots.h"
 #include "media/Movie.h"
 #include "media/Sound.h"
+#include "net/EZprotocol.h"
 #include "presentation/GameEnd.h"
 #include "presentation/Sprite.h"
 #include "presentation/WindowBuiltins.h"
@@ -23,6 +24,8 @@ GameWindow::GameWindow(Game& g)
     AddCommandBuiltins(engine);
     AddEventBuiltins(engine);
     AddMediaBuiltins(engine);
+    AddNetBuiltins(engine);
+    engine.tracer = g.tracer;
     auto busy = [this] { return engine.runDepth > 0 || platform.insideScript(); };
     MasterTimer = std::make_unique<GameTimer>(platform, busy);
     MasterTimer->setPeriod(1000);

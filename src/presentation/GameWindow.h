@@ -25,6 +25,7 @@ namespace kl {
 struct KLSprite;
 struct KLSound;
 class FileSlots;
+class EZprotocol;
 
 class GameWindow : public WindowEvents, public script::Host {
 public:
@@ -160,6 +161,18 @@ public:
     void StopSound(const std::shared_ptr<KLSound>& s);            // none: every sound
     bool IsSoundPlaying(const std::shared_ptr<KLSound>& s) const;  // none: any sound
     void StopMovie();  // stops the movie control and removes its movie
+
+    // ---- net/ ----
+    // The sockets of the scripts, positions 1 to 10 (0 is never used); an
+    // empty position has no socket.
+    std::array<std::unique_ptr<EZprotocol>, 11> GameSockets;
+    // A new socket at position n, replacing (and so dropping) any there.
+    void CreateSocket(int n);
+    // The three socket events of socket n: the card's and the game's
+    // socket scripts (the game's runs whatever the run flag says).
+    void Socket_Connected(int n);
+    void Socket_CommandReceived(int n, const std::string& id, const std::string& data);
+    void Socket_Error(int n, int code);
 
     // Window size offsets of the game's WindowSize.
     int wo() const;

@@ -34,5 +34,6 @@ std::string OnWindowText(script::Engine& e, const Call& call) {
 void AddCommandBuiltins(script::Engine& e);
 void AddEventBuiltins(script::Engine& e);
 void AddMediaBuiltins(script::Engine& e);
+void AddNetBuiltins(script::Engine& e);
 
 }  // namespace kl

@@ -27,6 +27,7 @@ struct ScriptRun {
     Variant result;                          // set by a branch that passes a value up
     struct ScriptPlan* plan = nullptr;       // the cached form of the script (lines, keyword branches)
     size_t argOffset = 0;                    // where the current line's argument text starts (bytes)
+    size_t firstLine = 0;                    // line 1 is this line + 1 of the script the run was taken from
     // The argument text of the current line: what follows the keyword and its blank.
     std::string Args() const;
 };

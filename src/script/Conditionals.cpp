@@ -3,6 +3,7 @@
 // branch as text and run the chosen one as a nested run with the same
 // location.
 #include "script/Arguments.h"
+#include "script/BlockScan.h"
 #include "script/EngineInternal.h"
 #include "script/Text.h"
 
@@ -120,51 +121,39 @@ struct IfPlan : LinePlan {
     bool missingEnd = false;
     size_t endLine = 0;
     std::shared_ptr<ScriptPlan> thenPlan, elsePlan;
+    size_t thenFirst = 0, elseFirst = 0;  // the line before each branch's first
     size_t Bytes() const { return 400 + cond.size() * 4; }
 };
 
 IfPlan MakeIfPlan(script::Engine& e, const ScriptRun& run, const std::string& line) {
     IfPlan p;
-    p.hasThen = EqualsNoCase(Right(line, 4), "THEN");
+    IfScan scan = ScanIf(run.lines, run.i);
+    p.hasThen = scan.hasThen;
     if (!p.hasThen) return p;
     p.cond = run.Args();
     p.c = ParseCondition(p.cond);
     p.c.right = Mid(p.c.right, 1, Len(p.c.right) - 5);  // without the blank and THEN
     PlanOperands(e, p.c);
-    size_t i = run.i + 1;
-    int depth = 0;
-    bool elseSeen = false;
-    std::string collected, thenText, elseText;
-    while (true) {
-        const std::string& l = LineAt(run, i);
-        if (depth == 0 && EqualsNoCase(l, "END IF")) break;
-        if (l.empty()) {
-            p.missingEnd = true;
-            return p;
-        }
-        if (StartsWithNoCase(l, "IF ") || StartsWithNoCase(l, "SELECT ")) ++depth;
-        else if (EqualsNoCase(l, "END IF") || EqualsNoCase(l, "END SELECT")) --depth;
-        if (depth == 0 && EqualsNoCase(l, "ELSE")) {
-            // A second ELSE makes the text between the two the THEN text.
-            elseSeen = true;
-            thenText = std::move(collected);
-            collected.clear();
-        } else {
-            collected += l;
-            collected += '\r';
-        }
-        ++i;
+    if (scan.missingEnd) {
+        p.missingEnd = true;
+        return p;
     }
-    if (elseSeen) elseText = std::move(collected);
-    else thenText = std::move(collected);
-    if (!thenText.empty() && thenText.back() == '\r') thenText.pop_back();
-    p.thenPlan = ScriptPlanOf(e, thenText);
-    p.elsePlan = ScriptPlanOf(e, elseText);
-    p.endLine = i;
+    p.thenPlan = ScriptPlanOf(e, scan.thenText);
+    p.elsePlan = ScriptPlanOf(e, scan.elseText);
+    p.thenFirst = scan.thenFirst;
+    p.elseFirst = scan.elseFirst;
+    p.endLine = scan.endLine;
     return p;
 }
 
 }  // namespace
+
+bool SplitCondition(std::string_view cond, std::string& left, std::string& right) {
+    Condition c = ParseCondition(cond);
+    left = std::move(c.left);
+    right = std::move(c.right);
+    return c.ok;
+}
 
 Flow Cmd_IFL(script::Engine& e, ScriptRun& run, const std::string& line) {
     const IflPlan& p = LinePlanOf<IflPlan>(e, run, [&] {
@@ -180,7 +169,7 @@ Flow Cmd_IFL(script::Engine& e, ScriptRun& run, const std::string& line) {
     bool holds = Decide(e, p.c, lv, rv);
     if (!e.Running()) return Flow::End;
     if (holds) {
-        Variant r = RunPlanned(e, p.statement, run.location);
+        Variant r = RunPlanned(e, p.statement, run.location, run.firstLine + run.i - 1);
         if (!IsEmpty(r)) {
             run.result = std::move(r);
             return Flow::End;
@@ -204,7 +193,7 @@ Flow Cmd_IF(script::Engine& e, ScriptRun& run, const std::string& line) {
     run.i = p.endLine;
     bool holds = Decide(e, p.c, lv, rv);
     if (!e.Running()) return Flow::End;
-    Variant r = RunPlanned(e, holds ? p.thenPlan : p.elsePlan, run.location);
+    Variant r = RunPlanned(e, holds ? p.thenPlan : p.elsePlan, run.location, run.firstLine + (holds ? p.thenFirst : p.elseFirst));
     if (!IsEmpty(r)) {
         run.result = std::move(r);
         return Flow::End;
@@ -225,6 +214,7 @@ struct SelectItem {
     size_t line = 0;                         // its line in the run
     bool hasBefore = false;                  // a branch ends at this line (every line but the first CASE)
     std::shared_ptr<ScriptPlan> before;      // that branch (none when it is empty)
+    size_t beforeFirst = 0;                  // the line before its first
     bool isString = false;                   // Case
     PlannedMath num;                         // Case
     PlannedString str;                       // Case
@@ -240,6 +230,7 @@ struct SelectPlan : LinePlan {
     std::vector<SelectItem> items;
     size_t endLine = 0;      // END SELECT (when the last item is not a fault)
     std::shared_ptr<ScriptPlan> last;  // the branch before END SELECT
+    size_t lastFirst = 0;
     bool elseSeen = false;
     size_t bytes = 400;
     size_t Bytes() const { return bytes; }
@@ -247,77 +238,43 @@ struct SelectPlan : LinePlan {
 
 SelectPlan MakeSelectPlan(script::Engine& e, const ScriptRun& run, const std::string& line) {
     SelectPlan p;
-    if (!StartsWithNoCase(LineAt(run, run.i + 1), "CASE ")) {
+    SelectScan scan = ScanSelect(run.lines, run.i);
+    if (scan.noCase) {
         p.noCase = true;
         return p;
     }
-    std::string selText = Mid(line, 13);
-    p.selString = IsStringExpression(selText);
-    if (p.selString) p.selStr.Make(e, selText);
-    else p.selNum.Make(e, selText);
-    p.bytes += 4 * selText.size();
-    std::string collected;
-    auto branch = [&](bool dropLast) {
-        if (dropLast && !collected.empty()) collected.pop_back();  // the Chr(13) after the branch's last line
-        p.bytes += 2 * collected.size();
-        auto plan = ScriptPlanOf(e, collected);
-        collected.clear();
-        return plan;
-    };
-    auto fault = [&](size_t at, const char* message) {
-        SelectItem f;
-        f.kind = SelectItem::Fault;
-        f.line = at;
-        f.message = message;
-        p.items.push_back(std::move(f));
-    };
-    int depth = 0;
-    bool caseSeen = false;
-    for (size_t i = run.i + 1;; ++i) {
-        const std::string& cur = LineAt(run, i);
-        if (depth == 0 && StartsWithNoCase(cur, "END SELECT")) {
-            p.endLine = i;
-            p.last = branch(!p.elseSeen);  // the ELSE lines keep their final Chr(13)
-            return p;
+    p.selString = scan.selString;
+    if (p.selString) p.selStr.Make(e, scan.selText);
+    else p.selNum.Make(e, scan.selText);
+    p.bytes += 4 * scan.selText.size();
+    for (SelectScan::Item& from : scan.items) {
+        SelectItem item;
+        item.kind = SelectItem::Kind(from.kind);
+        item.line = from.line;
+        item.message = std::move(from.message);
+        item.hasBefore = from.hasBefore;
+        if (from.hasBefore) {
+            p.bytes += 2 * from.before.size();
+            item.before = ScriptPlanOf(e, from.before);
+            item.beforeFirst = from.beforeFirst;
         }
-        if (cur.empty()) return fault(i, "Missing END SELECT in a SELECT block."), p;
-        if (StartsWithNoCase(cur, "SELECT CASE ") || StartsWithNoCase(cur, "IF ")) {
-            ++depth;
-            collected += cur + '\r';
-        } else if (StartsWithNoCase(cur, "END SELECT") || StartsWithNoCase(cur, "END IF")) {
-            --depth;
-            collected += cur + '\r';
-        } else if (depth == 0 && StartsWithNoCase(cur, "ELSE")) {
-            if (p.elseSeen) return fault(i, "Can't use ELSE more than once."), p;
-            p.elseSeen = true;
-            SelectItem item;
-            item.kind = SelectItem::Else;
-            item.line = i;
-            item.hasBefore = true;
-            item.before = branch(true);
-            p.items.push_back(std::move(item));
-        } else if (depth == 0 && StartsWithNoCase(cur, "CASE ")) {
-            if (p.elseSeen) return fault(i, "Can't use CASE after ELSE."), p;
-            SelectItem item;
-            item.line = i;
-            if (caseSeen) {
-                item.hasBefore = true;
-                item.before = branch(true);
-            }
-            caseSeen = true;
-            std::string caseText = Mid(cur, 6);
-            item.isString = IsStringExpression(caseText);
-            if (item.isString) item.str.Make(e, caseText);
-            else item.num.Make(e, caseText);
-            item.typeMismatch = item.isString != p.selString;
-            p.bytes += 4 * caseText.size();
-            const bool mismatch = item.typeMismatch;
-            p.items.push_back(std::move(item));
-            if (mismatch) return p;  // the scan stops there
-        } else {
-            collected += cur + '\r';
+        if (from.kind == SelectScan::Item::Case) {
+            item.isString = from.isString;
+            if (item.isString) item.str.Make(e, from.caseText);
+            else item.num.Make(e, from.caseText);
+            item.typeMismatch = from.typeMismatch;
+            p.bytes += 4 * from.caseText.size();
         }
+        p.items.push_back(std::move(item));
     }
+    p.elseSeen = scan.elseSeen;
+    p.endLine = scan.endLine;
+    if (scan.endLine) {
+        p.bytes += 2 * scan.last.size();
+        p.last = ScriptPlanOf(e, scan.last);
+        p.lastFirst = scan.lastFirst;
+    }
+    return p;
 }
 
 }  // namespace
@@ -339,8 +296,8 @@ Flow Cmd_SELECT(script::Engine& e, ScriptRun& run, const std::string& line) {
     }
     bool ranBranch = false;
     auto matches = [&] { return p.selString ? EqualsNoCase(caseStr, selStr) : caseNum == selNum; };
-    auto runBranch = [&](const std::shared_ptr<ScriptPlan>& branch) {
-        RunPlanned(e, branch, run.location);  // its result is not passed up
+    auto runBranch = [&](const std::shared_ptr<ScriptPlan>& branch, size_t first) {
+        RunPlanned(e, branch, run.location, run.firstLine + first);  // its result is not passed up
         ranBranch = true;
     };
     for (const SelectItem& item : p.items) {
@@ -350,7 +307,7 @@ Flow Cmd_SELECT(script::Engine& e, ScriptRun& run, const std::string& line) {
             ScriptError(e, run.location, cur, item.message);
             return Flow::End;
         }
-        if (item.hasBefore && matches()) runBranch(item.before);
+        if (item.hasBefore && matches()) runBranch(item.before, item.beforeFirst);
         if (item.kind == SelectItem::Case) {
             if (item.isString) caseStr = item.str.Eval(e);
             else caseNum = item.num.Eval(e);
@@ -368,9 +325,9 @@ Flow Cmd_SELECT(script::Engine& e, ScriptRun& run, const std::string& line) {
     run.i = p.endLine;
     e.ScriptLine = LineAt(run, run.i);
     if (p.elseSeen) {
-        if (!ranBranch) runBranch(p.last);
+        if (!ranBranch) runBranch(p.last, p.lastFirst);
     } else if (matches()) {
-        runBranch(p.last);
+        runBranch(p.last, p.lastFirst);
     }
     return Flow::Next;
 }

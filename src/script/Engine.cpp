@@ -12,6 +12,7 @@
 #include "script/Method.h"
 #include "script/Nesting.h"
 #include "script/Text.h"
+#include "script/Tracer.h"
 #include "script/VariableStores.h"
 
 namespace kl {
@@ -174,20 +175,24 @@ std::shared_ptr<ScriptPlan> ScriptPlanOf(script::Engine& e, const std::string& s
     return e.Caches().scripts.Get(script, [&](std::string_view t) { return MakeScriptPlan(e, t); });
 }
 
+std::shared_ptr<ScriptPlan> script::Engine::Plan(const std::string& script) { return ScriptPlanOf(*this, script); }
+
 Variant script::Engine::ExecuteScript(const std::string& script, const std::string& location) {
     if (script.empty()) return {};
     return RunPlanned(*this, ScriptPlanOf(*this, script), location);
 }
 
-Variant RunPlanned(script::Engine& e, const std::shared_ptr<ScriptPlan>& plan, const std::string& location) {
+Variant RunPlanned(script::Engine& e, const std::shared_ptr<ScriptPlan>& plan, const std::string& location,
+                   size_t firstLine) {
     if (!plan) return {};  // the empty script
-    return e.RunLines(plan, location);
+    return e.RunLines(plan, location, firstLine);
 }
 
-Variant script::Engine::RunLines(std::shared_ptr<ScriptPlan> plan, const std::string& location) {
+Variant script::Engine::RunLines(std::shared_ptr<ScriptPlan> plan, const std::string& location, size_t firstLine) {
     NestingGuard nesting(*this, kMaxNesting);
     ScriptLocation = location;
     ScriptRun run{plan->lines, 1, location, {}, plan.get()};
+    run.firstLine = firstLine;
     const size_t count = plan->lines.size();
     const auto& table = keywords_;
     const std::string* line = &plan->lines[0];
@@ -201,6 +206,7 @@ Variant script::Engine::RunLines(std::shared_ptr<ScriptPlan> plan, const std::st
             }
             line = &plan->lines[run.i - 1];
             ScriptLine = *line;
+            if (tracer) tracer->Line(location, firstLine + run.i, *line);
             int k = plan->keyword[run.i - 1];
             if (k >= 0) {
                 const KeywordRow& row = *table[size_t(k)];

@@ -27,6 +27,8 @@ struct ScriptPlan;
 
 namespace script {
 
+class Tracer;
+
 // What the engine needs of the game it runs in.
 class Host {
 public:
@@ -89,6 +91,7 @@ public:
     bool StopFOR = false;
     int runDepth = 0;
     std::mt19937_64 Random;
+    Tracer* tracer = nullptr;              // the line trace, when one is asked for
     ScriptCaches& Caches();
 
     // The dispatch, made from the added tables in the order of trying.
@@ -107,8 +110,14 @@ public:
     const NumberRow* FindNumber(std::string_view operand) const;
     const TextRow* FindText(std::string_view operand) const;
 
-    // ExecuteScript's loop on a parsed script.
-    Variant RunLines(std::shared_ptr<ScriptPlan> plan, const std::string& location);
+    // A script cut into lines with each line's keyword branch, as a run
+    // would take it (none for the empty script).
+    std::shared_ptr<ScriptPlan> Plan(const std::string& script);
+
+    // ExecuteScript's loop on a parsed script. firstLine is the number, in
+    // the script it was taken from, of the line before the plan's first
+    // (a block body's opening line); the trace counts from it.
+    Variant RunLines(std::shared_ptr<ScriptPlan> plan, const std::string& location, size_t firstLine = 0);
 
 private:
     Host& host_;

@@ -47,7 +47,10 @@ std::shared_ptr<ScriptPlan> ScriptPlanOf(script::Engine& e, const std::string& s
 std::shared_ptr<MathPlan> MathPlanOf(script::Engine& e, const std::string& expression);
 std::shared_ptr<StringPlan> StringPlanOf(script::Engine& e, const std::string& expression);
 // ExecuteScript, Math and ProcessString on those forms.
-Variant RunPlanned(script::Engine& e, const std::shared_ptr<ScriptPlan>& plan, const std::string& location);
+// firstLine: the number of the line before the plan's first in the script it
+// was taken from (a block body's opening line), for the trace.
+Variant RunPlanned(script::Engine& e, const std::shared_ptr<ScriptPlan>& plan, const std::string& location,
+                   size_t firstLine = 0);
 double MathPlanned(script::Engine& e, const MathPlan& plan, const std::string& expression);
 std::string ProcessPlanned(script::Engine& e, const StringPlan& plan);
 

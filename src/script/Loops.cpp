@@ -1,8 +1,10 @@
 // FOR ... NEXT (with EXIT to leave it) and the timer block ON TIMER ... END
 // TIMER, which stores its lines as the timer script and starts the timer.
+#include "script/BlockScan.h"
 #include "script/EngineInternal.h"
 #include "script/Numbers.h"
 #include "script/Text.h"
+#include "script/Tracer.h"
 #include "script/VariableStores.h"
 
 namespace kl {
@@ -21,26 +23,11 @@ struct BlockPlan : LinePlan {
     size_t Bytes() const { return 400 + body.size() + 4 * (start.text.size() + end.text.size()); }
 };
 
-// Collects the lines after the current one up to the line that starts with
-// close at depth 0; a line that starts with open nests.
 void CollectBlock(BlockPlan& p, const ScriptRun& run, std::string_view open, std::string_view close) {
-    size_t i = run.i + 1;
-    int depth = 0;
-    while (true) {
-        const std::string& l = LineAt(run, i);
-        if (depth == 0 && StartsWithNoCase(l, close)) break;
-        p.body += l;
-        p.body += '\r';
-        if (StartsWithNoCase(l, open)) ++depth;
-        else if (StartsWithNoCase(l, close)) --depth;
-        else if (l.empty()) {
-            p.missingEnd = true;
-            return;
-        }
-        ++i;
-    }
-    if (!p.body.empty()) p.body.pop_back();
-    p.endLine = i;
+    BlockScan scan = ScanBlock(run.lines, run.i, open, close);
+    p.missingEnd = scan.missingEnd;
+    p.endLine = scan.missingEnd ? 0 : scan.endLine;
+    p.body = std::move(scan.body);
 }
 
 }  // namespace
@@ -66,6 +53,7 @@ Flow Cmd_FOR(script::Engine& e, ScriptRun& run, const std::string& line) {
         ScriptError(e, run.location, "", "Missing NEXT statement in a FOR loop.");  // the empty line
         return Flow::End;
     }
+    const size_t forLine = run.i;
     run.i = p.endLine;
     // The body runs at least once, counting down when end < start.
     const int64_t step = end < start ? -1 : 1;
@@ -73,7 +61,8 @@ Flow Cmd_FOR(script::Engine& e, ScriptRun& run, const std::string& line) {
     for (int64_t v = start;; v += step) {
         // Written directly, so the special names of SetVariable do nothing here.
         e.vars->numvars.SetFolded(p.variableFolded, p.variable, double(v));
-        result = RunPlanned(e, p.bodyPlan, run.location);
+        if (e.tracer) e.tracer->Number(p.variable, double(v));
+        result = RunPlanned(e, p.bodyPlan, run.location, run.firstLine + forLine);
         if (!e.Running()) break;
         if (e.StopFOR) {
             e.StopFOR = false;

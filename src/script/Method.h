@@ -5,6 +5,8 @@
 
 namespace kl {
 
+struct ArgumentSet;
+
 namespace script {
 class Engine;
 }
@@ -14,6 +16,10 @@ struct KLMethod {
     int ReturnType = 0;
     std::string Name;
     std::string Parameters;
+
+    // Whether a call with these arguments (args the text they were cut from)
+    // passes the count check.
+    bool ArgumentsFit(const ArgumentSet& a, const std::string& args) const;
 
     void Run(script::Engine& e, const std::string& args);
     int RunInteger(script::Engine& e, const std::string& args);

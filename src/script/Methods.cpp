@@ -12,7 +12,7 @@ namespace {
 
 // The argument count check; false when it failed (and has been reported).
 bool CheckCount(script::Engine& e, const KLMethod& m, const ArgumentSet& a, const std::string& args, bool function) {
-    if (CountFields(m.Parameters, ",") == int64_t(a.Count()) || (m.Parameters.empty() && args.empty())) return true;
+    if (m.ArgumentsFit(a, args)) return true;
     if (function)
         ScriptError(e, e.ScriptLocation, e.ScriptLine,
                     "Invalid number of arguments passed to function \"" + m.Name + "\".");
@@ -44,6 +44,10 @@ Variant RunBody(script::Engine& e, const KLMethod& m, const char* kind) {
 }
 
 }  // namespace
+
+bool KLMethod::ArgumentsFit(const ArgumentSet& a, const std::string& args) const {
+    return CountFields(Parameters, ",") == int64_t(a.Count()) || (Parameters.empty() && args.empty());
+}
 
 void KLMethod::Run(script::Engine& e, const std::string& args) {
     try {

@@ -8,6 +8,7 @@
 #include "script/Limits.h"
 #include "script/Numbers.h"
 #include "script/Text.h"
+#include "script/Tracer.h"
 #include "script/VariableStores.h"
 
 namespace kl {
@@ -30,8 +31,12 @@ NumTarget MakeNumTarget(std::string_view raw) {
 }
 
 void Assign(script::Engine& e, const NumTarget& t, double value) {
-    if (t.plain) e.vars->numvars.SetFolded(t.folded, t.name, value);
-    else e.SetVariable(t.name, value);
+    if (t.plain) {
+        e.vars->numvars.SetFolded(t.folded, t.name, value);
+        if (e.tracer) e.tracer->Number(t.name, value);
+    } else {
+        e.SetVariable(t.name, value);
+    }
 }
 
 // The array of that name; a missing one (forgotten while an index was being
@@ -67,6 +72,7 @@ void SetSpecialOrElement(script::Engine& e, const std::string& name, double valu
             return;
         }
         arr->thearray[size_t(k - 1)] = value;
+        if (e.tracer) e.tracer->Number(name.substr(0, p) + "(" + std::to_string(k) + ")", value);
     }
 }
 
@@ -115,8 +121,12 @@ void script::Engine::SetVariable(const std::string& name, double value) {
 
 void script::Engine::SetStringVariable(const std::string& name, const std::string& value) {
     std::string n = Trim(name);
-    if (EqualsNoCase(n, "WINDOWTITLE$")) window().setTitle(value);
-    else vars->strvars.Set(n, value);
+    if (EqualsNoCase(n, "WINDOWTITLE$")) {
+        window().setTitle(value);
+        return;
+    }
+    vars->strvars.Set(n, value);
+    if (tracer) tracer->Text(n, value);
 }
 
 Flow Cmd_LETS(script::Engine& e, ScriptRun& run, const std::string& line) {
@@ -124,7 +134,10 @@ Flow Cmd_LETS(script::Engine& e, ScriptRun& run, const std::string& line) {
     std::string value = p.strExpr.Eval(e);
     if (!e.Running()) return Flow::End;
     if (p.windowTitle) e.window().setTitle(value);
-    else e.vars->strvars.SetFolded(p.strFolded, p.strName, std::move(value));
+    else {
+        if (e.tracer) e.tracer->Text(p.strName, value);
+        e.vars->strvars.SetFolded(p.strFolded, p.strName, std::move(value));
+    }
     return Flow::Next;
 }
 
@@ -161,6 +174,7 @@ Flow Cmd_DIM(script::Engine& e, ScriptRun& run, const std::string& line) {
     }
     e.CheckGrowth(size_t(count) * sizeof(double));
     e.vars->numarrays.Set(name, std::make_shared<KLNumArray>(count));
+    if (e.tracer) e.tracer->Array(name, size_t(count));
     return Flow::Next;
 }
 
@@ -181,6 +195,7 @@ Flow Cmd_APPENDARRAY(script::Engine& e, ScriptRun& run, const std::string& line)
     if (elements.size() >= kMaxArrayElements) throw std::bad_alloc();  // reported as OutOfMemoryException
     if (elements.size() == elements.capacity()) e.CheckGrowth(std::max<size_t>(elements.capacity(), 1) * 2 * sizeof(double));
     elements.push_back(value);
+    if (e.tracer) e.tracer->Number(name + "(" + std::to_string(elements.size()) + ")", value);
     return Flow::Next;
 }
 
@@ -188,6 +203,7 @@ Flow Cmd_RESET(script::Engine& e, ScriptRun&, const std::string&) {
     e.vars->numvars.Clear();
     e.vars->strvars.Clear();
     e.vars->numarrays.Clear();
+    if (e.tracer) e.tracer->Reset();
     return Flow::Next;
 }
 

@@ -83,3 +83,49 @@ TEST(PlayerProcess, CommandLine) {
         EXPECT_EQ(r.out.substr(0, c.start.size()), c.start) << c.args;
     }
 }
+
+// A start-up failure keeps its alert; standard error says where the player
+// looked and what it found there.
+TEST(PlayerProcess, StartUpFailuresNameThePath) {
+    kl::test::TempDir d;
+    const std::string notGame = d.write("notes.txt", "Hello, this is a letter and no game at all.\n");
+    const std::string empty = d.write("empty/kestrelite.dat", "");
+    d.write("folder/readme", "x");
+    struct Case {
+        std::string arg;
+        std::string alert;
+        std::string error;  // what standard error holds
+    };
+    const Case cases[] = {
+        {d.path() + "/nothing", "Can't find kestrelite.dat.", "kestrelite: no game at " + d.path() + "/nothing"},
+        {d.path() + "/folder", "Can't find kestrelite.dat.", "kestrelite: no game at " + d.path() + "/folder"},
+        {notGame, "kestrelite.dat is damaged", "kestrelite: " + notGame + " is not a Kestrelite game"},
+        {empty, "kestrelite.dat is damaged", "kestrelite: " + empty + " is not a Kestrelite game"},
+    };
+    for (const Case& c : cases) {
+        ProcessRun r = Player("--headless '" + c.arg + "' --transcript /dev/null", true);
+        EXPECT_EQ(r.status, 1) << c.arg;
+        EXPECT_NE(r.out.find(c.error), std::string::npos) << c.arg << ": " << r.out;
+        ProcessRun t = Player("--headless '" + c.arg + "' --transcript -");
+        auto alerts = kl::test::OfType(kl::test::ParseRecords(t.out), "alert");
+        ASSERT_EQ(alerts.size(), 1u) << t.out;
+        EXPECT_TRUE(kl::test::Field(alerts[0], "message").starts_with(c.alert)) << t.out;
+    }
+}
+
+TEST(PlayerProcess, NoGameBesideThePlayerShowsTheUsage) {
+    // The build's player has no Resources folder two levels above it.
+    ProcessRun r = Player("--headless --transcript /dev/null", true);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("kestrelite: no game given, and no kestrelite.dat in "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Usage: kestrelite [GAME] [options]"), std::string::npos) << r.out;
+}
+
+// A good game says nothing of where it was found.
+TEST(PlayerProcess, GoodGameSaysNothingOnStandardError) {
+    kl::test::TempDir d;
+    d.write("Game.app/Contents/Resources/kestrelite.dat", kl::EncodeDataFile(kl::test::SampleGame()));
+    ProcessRun r = Player("--headless '" + d.path() + "/Game.app' --transcript /dev/null", true);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "");
+}

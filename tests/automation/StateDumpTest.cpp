@@ -57,3 +57,23 @@ TEST(StateDump, BytesThatAreNotUtf8BecomeReplacementCharactersInTheLine) {
 
 }  // namespace
 }  // namespace kl::test
+
+namespace kl::test {
+namespace {
+
+TEST(StateDump, HoldsTheVariablesStringsAndArraysByTheirNames) {
+    TestGame g(1);
+    g.run("LETN Score = 5\nLETN half = 0.5\nLETS Name$ = \"Robin\"\nDIM Board(3)\nLETN Board(2) = 7");
+    Json j = DumpState(g.game);
+    EXPECT_EQ(j["numvars"], (Json{{"half", 0.5}, {"Score", 5}})) << j;
+    EXPECT_EQ(j["strvars"], (Json{{"Name$", "Robin"}})) << j;
+    EXPECT_EQ(j["numarrays"], (Json{{"Board", Json::array({0, 7, 0})}})) << j;
+    // A million elements stay one line.
+    g.run("DIM big(1000000)");
+    std::string line = Transcript::Line(DumpState(g.game));
+    EXPECT_EQ(line.find('\n'), std::string::npos);
+    EXPECT_EQ(DumpState(g.game)["numarrays"]["big"].size(), 1000000u);
+}
+
+}  // namespace
+}  // namespace kl::test

@@ -63,7 +63,7 @@ TEST(FileAccess, TheGameFolderPreferencesAndTemporaryFolderAreReachable) {
           "OPENOUTFILE 2 | PREFERENCESFOLDER$ + \"Scores\"\nFILEWRITE 2 | \"99\"\nCLOSEOUTFILE 2\n"
           "OPENOUTFILE 3 | T$\nCLOSEOUTFILE 3\nDELETEFILE T$\n"
           "OPENOUTFILE 4 | \"saves/../b.txt\"\nCLOSEOUTFILE 4\n"
-          "LETN E := FILEEXISTS(\"" + g.app + "/saves/a.txt\")");
+          "LETN E = FILEEXISTS(\"" + g.app + "/saves/a.txt\")");
     EXPECT_EQ(g.error(), "");
     EXPECT_TRUE(g.exists(g.app + "/saves/a.txt"));
     EXPECT_TRUE(g.exists(g.app + "/b.txt"));
@@ -81,14 +81,14 @@ TEST(FileAccess, AFileChosenInADialogIsReachable) {
     FileGame g("sandbox_chosen");
     std::string chosen = g.outside() + "/saved game";
     g.platform.headlessDialogs().queue({DialogAnswer::File, chosen});
-    g.run("LETS F$ := SAVEFILE$(\"My game\")\nOPENOUTFILE 1 | F$\nFILEWRITELINE 1 | \"pos\"\nCLOSEOUTFILE 1");
+    g.run("LETS F$ = SAVEFILE$(\"My game\")\nOPENOUTFILE 1 | F$\nFILEWRITELINE 1 | \"pos\"\nCLOSEOUTFILE 1");
     EXPECT_EQ(g.error(), "");
     EXPECT_EQ(g.str("F$"), chosen);
     EXPECT_EQ(g.read(chosen), "pos\r");
     // Only that file: its neighbour is still out of reach.
     EXPECT_EQ(g.number("FILEEXISTS(\"" + g.outside() + "\")"), 0);
     g.platform.headlessDialogs().queue({DialogAnswer::File, chosen});
-    g.run("LETS G$ := OPENFILE$(\"special/any\")\nOPENINFILE 1 | G$\nLETS L$ := FILEREADLINE$(1)");
+    g.run("LETS G$ = OPENFILE$(\"special/any\")\nOPENINFILE 1 | G$\nLETS L$ = FILEREADLINE$(1)");
     EXPECT_EQ(g.str("L$"), "pos");
 }
 

@@ -21,9 +21,9 @@ TEST(FileCommands, LinesWrittenAreReadBackThenTheEmptyText) {
     g.run("OPENOUTFILE 1 | \"scores.txt\"\nFILEWRITELINE 1 | \"one\"\nFILEWRITELINE 1 | \"two\"\n"
           "FILEWRITELINE 1 | \"three\"\nCLOSEOUTFILE 1");
     EXPECT_EQ(g.read(g.app + "/scores.txt"), "one\rtwo\rthree\r");
-    g.run("OPENINFILE 2 | \"scores.txt\"\nLETS A$ := FILEREADLINE$(2)\nLETS B$ := FILEREADLINE$(2)\n"
-          "LETS C$ := FILEREADLINE$(2)\nLETS D$ := FILEREADLINE$(2)\nCLOSEINFILE 2");
-    EXPECT_EQ(g.str("A$") + "|" + g.str("B$") + "|" + g.str("C$") + "|" + g.str("D$"), "one|two|three|");
+    g.run("OPENINFILE 2 | \"scores.txt\"\nLETS A$ = FILEREADLINE$(2)\nLETS B$ = FILEREADLINE$(2)\n"
+          "LETS C$ = FILEREADLINE$(2)\nLETS D$ = FILEREADLINE$(2)\nCLOSEINFILE 2");
+    EXPECT_EQ(*g.str("A$") + "|" + *g.str("B$") + "|" + *g.str("C$") + "|" + *g.str("D$"), "one|two|three|");
     EXPECT_EQ(g.error(), "");
 }
 
@@ -102,9 +102,9 @@ TEST(FileCommands, FileNumbersOutsideOneToFive) {
     };
     for (const Case& c : cases) {
         FileGame g("numbers");
-        g.run(c.script + "\nLETS AFTER$ := \"ran\"", kLoc);
+        g.run(c.script + "\nLETS AFTER$ = \"ran\"", kLoc);
         EXPECT_EQ(g.error(), std::string(kLoc) + " | " + Script(c.script) + " | " + c.message) << c.script;
-        EXPECT_EQ(g.str("AFTER$"), "<unset>") << c.script;
+        EXPECT_EQ(g.str("AFTER$"), std::nullopt) << c.script;
         EXPECT_FALSE(g.game.Running) << c.script;
         EXPECT_FALSE(g.exists(g.app + "/n.txt")) << c.script;
     }
@@ -125,10 +125,10 @@ TEST(FileCommands, ReadingFunctionsCheckTheirSlot) {
     };
     for (const Case& c : cases) {
         FileGame g("slots");
-        g.run(std::string("LETS R$ := \"x\" + ") + c.expression, kLoc);
+        g.run(std::string("LETS R$ = \"x\" + ") + c.expression, kLoc);
         ASSERT_EQ(g.observer.errors.size(), 1u) << c.expression;
         // Reported with the line being run.
-        EXPECT_EQ(g.error(), std::string(kLoc) + " | " + Script(std::string("LETS R$ := \"x\" + ") + c.expression) +
+        EXPECT_EQ(g.error(), std::string(kLoc) + " | " + Script(std::string("LETS R$ = \"x\" + ") + c.expression) +
                                  " | " + c.message)
             << c.expression;
     }
@@ -136,16 +136,16 @@ TEST(FileCommands, ReadingFunctionsCheckTheirSlot) {
 
 TEST(FileCommands, OpeningAMissingFileForInputIsReportedAtTheFirstRead) {
     FileGame g("missing_in");
-    g.run("OPENINFILE 1 | \"nothing.txt\"\nLETS A$ := \"opened\"", kLoc);
+    g.run("OPENINFILE 1 | \"nothing.txt\"\nLETS A$ = \"opened\"", kLoc);
     EXPECT_EQ(g.str("A$"), "opened");
     EXPECT_EQ(g.error(), "");
-    g.run("LETS B$ := FILEREADLINE$(1)", kLoc);
-    EXPECT_EQ(g.error(), std::string(kLoc) + " | " + Script("LETS B$ := FILEREADLINE$(1)") +
+    g.run("LETS B$ = FILEREADLINE$(1)", kLoc);
+    EXPECT_EQ(g.error(), std::string(kLoc) + " | " + Script("LETS B$ = FILEREADLINE$(1)") +
                              " | Tried to access uninitialized file ID \"1\".");
     // A folder cannot be read either.
     FileGame h("folder_in");
     std::filesystem::create_directories(h.app + "/sub");
-    h.run("OPENINFILE 1 | \"sub\"\nLETS B$ := FILEREAD$(1, 5)");
+    h.run("OPENINFILE 1 | \"sub\"\nLETS B$ = FILEREAD$(1, 5)");
     EXPECT_EQ(h.observer.errors.size(), 1u);
 }
 
@@ -172,9 +172,9 @@ TEST(FileCommands, ExistsLengthAndDelete) {
     d.run("DELETEFILE \"gone\" + \".txt\"");
     EXPECT_FALSE(d.exists(d.app + "/gone.txt"));
     EXPECT_EQ(d.error(), "");
-    d.run("DELETEFILE \"gone\" + \".txt\"\nLETS AFTER$ := \"ran\"", kLoc);
+    d.run("DELETEFILE \"gone\" + \".txt\"\nLETS AFTER$ = \"ran\"", kLoc);
     EXPECT_EQ(d.error(), std::string(kLoc) + " | DELETEFILE \"gone\" + \".txt\" | Invalid file path: gone.txt");
-    EXPECT_EQ(d.str("AFTER$"), "<unset>");
+    EXPECT_EQ(d.str("AFTER$"), std::nullopt);
 }
 
 TEST(FileCommands, TypeAndCreatorCodes) {
@@ -195,9 +195,9 @@ TEST(FileCommands, TypeAndCreatorCodes) {
     // The path as written, not its value.
     FileGame h("codes_missing");
     h.w().SetStringVariable("P$", "nothing.txt");
-    h.run("SETFILETYPE P$ | \"TEXT\"\nLETS AFTER$ := \"ran\"", kLoc);
+    h.run("SETFILETYPE P$ | \"TEXT\"\nLETS AFTER$ = \"ran\"", kLoc);
     EXPECT_EQ(h.error(), std::string(kLoc) + " | " + Script("SETFILETYPE P$ | \"TEXT\"") + " | Invalid file path: P$");
-    EXPECT_EQ(h.str("AFTER$"), "<unset>");
+    EXPECT_EQ(h.str("AFTER$"), std::nullopt);
     FileGame k("creator_missing");
     k.run("SETFILECREATOR \"no\" + \"thing\" | \"ttxt\"", kLoc);
     EXPECT_EQ(k.lastError(), "Invalid file path: \"no\" + \"thing\"");

@@ -15,14 +15,25 @@
 
 namespace kl::test {
 
-struct FileGame : TestGame {
+// The fixture's folders, made before the game: its temporary folder too, so
+// that "outside" stays outside wherever the build tree lies (even under /tmp).
+struct FileFixtureFolders {
+    explicit FileFixtureFolders(const std::string& base) {
+        std::filesystem::remove_all(base);
+        std::filesystem::create_directories(base + "/tmp");
+        setenv("TMPDIR", (base + "/tmp").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (base + "/config").c_str(), 1);
+    }
+};
+
+struct FileGame : FileFixtureFolders, TestGame {
     // name: a folder of its own under the build tree.
     explicit FileGame(const std::string& name)
-        : base(std::string(KL_BINARY_DIR) + "/file_fixtures/" + name), app(base + "/app") {
-        std::filesystem::remove_all(base);
+        : FileFixtureFolders(std::string(KL_BINARY_DIR) + "/file_fixtures/" + name),
+          base(std::string(KL_BINARY_DIR) + "/file_fixtures/" + name),
+          app(base + "/app") {
         std::filesystem::create_directories(app);
         std::filesystem::create_directories(base + "/outside");
-        setenv("XDG_CONFIG_HOME", (base + "/config").c_str(), 1);
         w().RootFolder = app;
         w().Files->access.note = [this](const std::string& text) { notes.push_back(text); };
     }
@@ -40,14 +51,6 @@ struct FileGame : TestGame {
         std::ofstream(path, std::ios::binary) << bytes;
     }
     static bool exists(const std::string& path) { return std::filesystem::exists(path); }
-    std::string str(const std::string& name) {
-        auto* v = w().engine.vars->strvars.Find(name);
-        return v ? *v : std::string("<unset>");
-    }
-    double num(const std::string& name) {
-        auto* v = w().engine.vars->numvars.Find(name);
-        return v ? *v : -999;
-    }
     // Evaluates a string expression, and a numeric one.
     std::string text(const std::string& expression) { return w().ProcessString(expression); }
     double number(const std::string& expression) { return w().Math(expression); }

@@ -42,13 +42,13 @@ TEST(GeneralCommands, PrintAppendsAtTheEnd) {
 
 TEST(GeneralCommands, GotoCardChangesCardAndGoesOn) {
     CmdGame g;
-    g.run("GOTOCARD 2.7\nLETS L$ := L$ + \"after,\"");
+    g.run("GOTOCARD 2.7\nLETS L$ = L$ + \"after,\"");
     EXPECT_EQ(g.w().card, 2);
     EXPECT_EQ(g.log(), "close1,after,");
     for (auto [line, msg] : {std::pair{"GOTOCARD 0", "Invalid card: 0"}, {"GOTOCARD 4", "Invalid card: 4"},
                              {"GOTOCARD -2.5", "Invalid card: -2"}}) {
         CmdGame e;
-        e.run(std::string(line) + "\nLETS L$ := L$ + \"after,\"", "Card 1, Button 1");
+        e.run(std::string(line) + "\nLETS L$ = L$ + \"after,\"", "Card 1, Button 1");
         EXPECT_EQ(e.lastError(), msg);
         EXPECT_EQ(e.firstErrorLocation(), "Card 1, Button 1");
         EXPECT_EQ(e.log(), "");  // the run ended; the game closed without its close scripts
@@ -58,7 +58,7 @@ TEST(GeneralCommands, GotoCardChangesCardAndGoesOn) {
 
 TEST(GeneralCommands, QuitRunsTheCloseScriptsOnceAndNeverReturns) {
     CmdGame g;
-    g.run("QUIT\nLETS L$ := L$ + \"after,\"");
+    g.run("QUIT\nLETS L$ = L$ + \"after,\"");
     EXPECT_EQ(g.log(), "close1,closegame,");
     EXPECT_TRUE(g.platform.quitRequested());
 }
@@ -98,7 +98,7 @@ TEST(GeneralCommands, ServicesAreHandedToThePlatform) {
 }
 
 TEST(GeneralCommands, LaunchOpensExistingFilesOnly) {
-    std::string dir = std::string(KL_BINARY_DIR) + "/launch_fixture";
+    std::string dir = std::string(KL_BINARY_DIR) + "/launch_fixture";  // this test alone uses it
     std::filesystem::create_directories(dir);
     std::ofstream(dir + "/readme.txt") << "hello";
     CmdGame g;
@@ -109,7 +109,7 @@ TEST(GeneralCommands, LaunchOpensExistingFilesOnly) {
     ASSERT_EQ(l.size(), 2u);
     EXPECT_EQ(l[0]["path"], dir + "/readme.txt");
     EXPECT_EQ(l[1]["path"], dir + "/readme.txt");
-    g.run("LAUNCH \"missing.txt\"\nLETS L$ := L$ + \"after,\"", "Card 1, Open Card Event");
+    g.run("LAUNCH \"missing.txt\"\nLETS L$ = L$ + \"after,\"", "Card 1, Open Card Event");
     EXPECT_EQ(g.lastError(), "Invalid parameter in LAUNCH.");
     EXPECT_EQ(g.log(), "");
 }
@@ -147,7 +147,7 @@ TEST(GeneralCommands, LaunchAsksOnceForEachPathAndTheAnswerHoldsForTheRun) {
     g.w().RootFolder = dir;
     g.platform.headlessDialogs().queue({DialogAnswer::Text, "Open"});
     g.run("LAUNCH \"notes.txt\"\nLAUNCH \"notes.txt\"\nLAUNCH \"run.sh\"\nLAUNCH \"run.sh\"\n"
-          "GOTOURL \"file:///x\"\nLETS L$ := L$ + \"after,\"");
+          "GOTOURL \"file:///x\"\nLETS L$ = L$ + \"after,\"");
     auto alerts = g.records("alert");
     ASSERT_EQ(alerts.size(), 3u);  // notes.txt (opened), run.sh and the address (not opened)
     EXPECT_EQ(alerts[0]["answer"], "Open");
@@ -180,7 +180,7 @@ TEST(GeneralCommands, QuitChosenDuringAWaitEndsTheGameOnceTheScriptHasUnwound) {
     EXPECT_EQ(g.platform.menuBar().choose("AboutGame"), MenuBar::Choice::Handled);
     EXPECT_FALSE(g.platform.aboutBox().visible());  // other choices wait with the game
     EXPECT_TRUE(g.game.Running);
-    g.run("WAIT 6000\nLETS L$ := L$ + \"unwound,\"");  // the wait ends at once
+    g.run("WAIT 6000\nLETS L$ = L$ + \"unwound,\"");  // the wait ends at once
     g.w().Waiting = false;
     EXPECT_LT(g.platform.ticks(), 100);
     g.platform.drainPosted();
@@ -190,12 +190,12 @@ TEST(GeneralCommands, QuitChosenDuringAWaitEndsTheGameOnceTheScriptHasUnwound) {
 
 TEST(GeneralCommands, InputOpensTheFieldAtTheEndOfItsText) {
     CmdGame g;
-    g.run("PRINT \"Name?\";\nINPUT\nLETS L$ := L$ + \"goes on,\"");
+    g.run("PRINT \"Name?\";\nINPUT\nLETS L$ = L$ + \"goes on,\"");
     EXPECT_FALSE(g.field().readOnly());
     EXPECT_EQ(g.w().EditFix, 5);
     EXPECT_EQ(g.w().FieldGoodText, "Name?");
     EXPECT_EQ(g.log(), "goes on,");
-    g.card(1).Scripts[kCardInput] = test::Script("LETS L$ := L$ + INPUT$ + \",\"");
+    g.card(1).Scripts[kCardInput] = test::Script("LETS L$ = L$ + INPUT$ + \",\"");
     g.game.GlobalScripts[kGlobalHelpAndInput] = test::EventGame::Log("global");
     g.events("type Zed\nkey return\n");
     EXPECT_EQ(g.log(), "goes on,Zed,global,");
@@ -215,7 +215,7 @@ TEST(GeneralCommands, AnArgumentThatFailsStopsTheCommandBeforeItsEffect) {
     };
     for (const char* line : lines) {
         CmdGame g;
-        g.run(std::string(line) + "\nLETS L$ := L$ + \"after,\"");
+        g.run(std::string(line) + "\nLETS L$ = L$ + \"after,\"");
         EXPECT_FALSE(g.game.Running) << line;
         EXPECT_EQ(g.observer.errors.size(), 1u) << line;
         EXPECT_EQ(g.records("alert").size(), 1u) << line;  // the error's alert only
@@ -228,9 +228,9 @@ TEST(GeneralCommands, AnArgumentThatFailsStopsTheCommandBeforeItsEffect) {
 
 TEST(GeneralCommands, AVeryLongWaitEndsInVirtualTimeAtOnce) {
     CmdGame g;
-    g.run("WAIT 1e12\nLETS L$ := L$ + \"after,\"");
+    g.run("WAIT 1e12\nLETS L$ = L$ + \"after,\"");
     EXPECT_EQ(g.platform.ticks(), int64_t(1e12));
-    g.run("WAIT 1e300\nLETS L$ := L$ + \"after,\"");  // held to the virtual clock's range
+    g.run("WAIT 1e300\nLETS L$ = L$ + \"after,\"");  // held to the virtual clock's range
     EXPECT_GT(g.platform.ticks(), int64_t(1e12));
     EXPECT_EQ(g.log(), "after,after,");
 }

@@ -12,14 +12,6 @@ namespace {
 struct PromptGame : test::TestGame {
     PromptGame() { w().ChangeCard(1); }
     void answer(DialogAnswer::Kind k, const std::string& v = "") { platform.headlessDialogs().queue({k, v}); }
-    std::string str(const std::string& name) {
-        auto* v = w().engine.vars->strvars.Find(name);
-        return v ? *v : "<none>";
-    }
-    double num(const std::string& name) {
-        auto* v = w().engine.vars->numvars.Find(name);
-        return v ? *v : -999;
-    }
     std::vector<Json> prompts() { return platform.transcript().ofType("prompt"); }
 };
 
@@ -34,19 +26,19 @@ TEST(Prompt, AnswersAndCancels) {
         double number;     // the numeric one
         double cancelled;
     } cases[] = {
-        {"LETS A$ := PROMPT$(\"Name?\")", {DialogAnswer::Text, "Ann"}, "A$", "Ann", 0, 0},
-        {"LETS A$ := PROMPT$(\"Name?\")", {DialogAnswer::Text, ""}, "A$", "", 0, 0},
-        {"LETS A$ := PROMPT$(\"Name?\")", {DialogAnswer::Ok, ""}, "A$", "", 0, 0},
-        {"LETS A$ := PROMPT$(\"Name?\")", {DialogAnswer::Cancel, ""}, "A$", "", 0, 1},
-        {"LETS A$ := PROMPT$(\"Name?\")", {DialogAnswer::Quit, ""}, "A$", "", 0, 1},
-        {"LETS A$ := PROMPT$(\"Name?\", 5)", {DialogAnswer::Text, "Maximilian"}, "A$", "Maxim", 0, 0},
-        {"LETS A$ := PROMPT$(\"Name?\", 0)", {DialogAnswer::Text, "Maximilian"}, "A$", "Maximilian", 0, 0},
-        {"LETS A$ := PROMPT$(\"Name?\", 2.9)", {DialogAnswer::Text, "abc"}, "A$", "ab", 0, 0},
-        {"LETN N := PROMPT(\"Age?\")", {DialogAnswer::Text, "a-1b2.3.4"}, "N", nullptr, 12.34, 0},
-        {"LETN N := PROMPT(\"Age?\")", {DialogAnswer::Text, "-42"}, "N", nullptr, -42, 0},
-        {"LETN N := PROMPT(\"Age?\")", {DialogAnswer::Text, ""}, "N", nullptr, 0, 0},
-        {"LETN N := PROMPT(\"Age?\")", {DialogAnswer::Cancel, ""}, "N", nullptr, 0, 1},
-        {"LETN N := PROMPT(\"Age?\", 3)", {DialogAnswer::Text, "12345"}, "N", nullptr, 123, 0},
+        {"LETS A$ = PROMPT$(\"Name?\")", {DialogAnswer::Text, "Ann"}, "A$", "Ann", 0, 0},
+        {"LETS A$ = PROMPT$(\"Name?\")", {DialogAnswer::Text, ""}, "A$", "", 0, 0},
+        {"LETS A$ = PROMPT$(\"Name?\")", {DialogAnswer::Ok, ""}, "A$", "", 0, 0},
+        {"LETS A$ = PROMPT$(\"Name?\")", {DialogAnswer::Cancel, ""}, "A$", "", 0, 1},
+        {"LETS A$ = PROMPT$(\"Name?\")", {DialogAnswer::Quit, ""}, "A$", "", 0, 1},
+        {"LETS A$ = PROMPT$(\"Name?\", 5)", {DialogAnswer::Text, "Maximilian"}, "A$", "Maxim", 0, 0},
+        {"LETS A$ = PROMPT$(\"Name?\", 0)", {DialogAnswer::Text, "Maximilian"}, "A$", "Maximilian", 0, 0},
+        {"LETS A$ = PROMPT$(\"Name?\", 2.9)", {DialogAnswer::Text, "abc"}, "A$", "ab", 0, 0},
+        {"LETN N = PROMPT(\"Age?\")", {DialogAnswer::Text, "a-1b2.3.4"}, "N", nullptr, 12.34, 0},
+        {"LETN N = PROMPT(\"Age?\")", {DialogAnswer::Text, "-42"}, "N", nullptr, -42, 0},
+        {"LETN N = PROMPT(\"Age?\")", {DialogAnswer::Text, ""}, "N", nullptr, 0, 0},
+        {"LETN N = PROMPT(\"Age?\")", {DialogAnswer::Cancel, ""}, "N", nullptr, 0, 1},
+        {"LETN N = PROMPT(\"Age?\", 3)", {DialogAnswer::Text, "12345"}, "N", nullptr, 123, 0},
     };
     for (const auto& c : cases) {
         PromptGame g;
@@ -64,7 +56,7 @@ TEST(Prompt, TranscriptRecordsTheRequestAndTheAnswer) {
     PromptGame g;
     g.answer(DialogAnswer::Text, "7x");
     g.answer(DialogAnswer::Cancel);
-    g.run("LETN N := PROMPT(\"How\" + \" many?\", 4)\nLETS A$ := PROMPT$(\"Name?\")\nLETS B$ := PROMPT$(\"Again?\")");
+    g.run("LETN N = PROMPT(\"How\" + \" many?\", 4)\nLETS A$ = PROMPT$(\"Name?\")\nLETS B$ = PROMPT$(\"Again?\")");
     auto p = g.prompts();
     ASSERT_EQ(p.size(), 3u);
     EXPECT_EQ(p[0], (Json{{"t", p[0]["t"]}, {"type", "prompt"}, {"title", "Question"}, {"message", "How many?"},
@@ -78,8 +70,8 @@ TEST(Prompt, TranscriptRecordsTheRequestAndTheAnswer) {
 }
 
 TEST(Prompt, WrongArgumentCountsAreReported) {
-    for (const char* script : {"LETS A$ := PROMPT$()", "LETS A$ := PROMPT$(\"a\", 1, 2)",
-                               "LETN N := PROMPT()", "LETN N := PROMPT(\"a\", 1, 2)"}) {
+    for (const char* script : {"LETS A$ = PROMPT$()", "LETS A$ = PROMPT$(\"a\", 1, 2)",
+                               "LETN N = PROMPT()", "LETN N = PROMPT(\"a\", 1, 2)"}) {
         PromptGame g;
         g.run(script);
         EXPECT_NE(g.lastError().find("Too many values passed."), std::string::npos) << script;
@@ -90,7 +82,7 @@ TEST(Prompt, WrongArgumentCountsAreReported) {
 
 TEST(Prompt, PromptCancelledIsAVariableNeverACall) {
     PromptGame g;
-    g.run("LETN C := PROMPTCANCELLED\nLETN D := PROMPTCANCELLED + 1");
+    g.run("LETN C = PROMPTCANCELLED\nLETN D = PROMPTCANCELLED + 1");
     EXPECT_EQ(g.lastError(), "");
     EXPECT_EQ(g.num("C"), 0);
     EXPECT_EQ(g.num("D"), 1);
@@ -99,7 +91,7 @@ TEST(Prompt, PromptCancelledIsAVariableNeverACall) {
 
 TEST(Prompt, AFailedMessageShowsNoPrompt) {
     PromptGame g;
-    g.run("LETS A$ := PROMPT$(NOSUCH$(1))");
+    g.run("LETS A$ = PROMPT$(NOSUCH$(1))");
     EXPECT_FALSE(g.game.Running);
     EXPECT_TRUE(g.prompts().empty());
 }

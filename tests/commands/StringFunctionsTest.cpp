@@ -164,14 +164,14 @@ TEST_F(StringFunctions, NumericNameIsTheWrongType) {
 }
 
 TEST_F(StringFunctions, FunctionsOfOtherSubsystemsAreRecognisedInOrder) {
-    // Until their subsystems answer them they report as unknown calls; what
-    // matters here is that the prefix is theirs and nothing later takes it.
-    // (The file and prompt functions answer for themselves.)
+    // The prefix is theirs and nothing later takes it: the socket function
+    // answers for itself, here about its empty socket position. (The file
+    // and prompt functions have tests of their own.)
     for (const char* op : {"SOCKETLISTEN$(1, 80)"}) {
         TestGame fresh;
         EXPECT_EQ(fresh.w().GetStringVariable(op), "") << op;
         ASSERT_EQ(fresh.observer.errors.size(), 1u) << op;
-        EXPECT_EQ(fresh.observer.errors[0].message, "Unknown string function.") << op;
+        EXPECT_EQ(fresh.observer.errors[0].message, "Tried to access uninitialized socket ID \"1\".") << op;
         EXPECT_EQ(fresh.observer.errors[0].statement, op);
     }
 }
@@ -259,14 +259,14 @@ TEST_F(StringFunctions, UserStringFunctions) {
 }
 
 TEST_F(StringFunctions, InScripts) {
-    Variant r = g.run("LETS A$ := \"Kitchen\"\nLETS B$ := MID$(A$, 2, 3) + STR$(LEN(A$))\nRETURN UPPERCASE$(B$)");
+    Variant r = g.run("LETS A$ = \"Kitchen\"\nLETS B$ = MID$(A$, 2, 3) + STR$(LEN(A$))\nRETURN UPPERCASE$(B$)");
     ASSERT_TRUE(std::holds_alternative<std::string>(r)) << g.lastError();
     EXPECT_EQ(std::get<std::string>(r), "ITC7");
     EXPECT_EQ(*w().engine.vars->strvars.Find("b$"), "itc7");
 }
 
 TEST_F(StringFunctions, ANumericVariableInAStringExpressionIsTheWrongType) {
-    g.run("LETN A := 5\nLETS B$ := \"x\" + A", "Card 1, Open Card Event");
+    g.run("LETN A = 5\nLETS B$ = \"x\" + A", "Card 1, Open Card Event");
     ASSERT_EQ(g.observer.errors.size(), 1u);
     EXPECT_EQ(g.observer.errors[0].message, "\"A\" is wrong type (needs to be a string).");
     EXPECT_EQ(g.observer.errors[0].location, "Card 1, Open Card Event");

@@ -100,7 +100,7 @@ TEST(TextWindow, StateRecordShowsItOnceUsed) {
 }
 
 TEST(TextWindow, AFailedArgumentEndsTheRunWithoutShowing) {
-    for (const char* script : {"TEXTWINDOW NOSUCH$(1) | \"x\"\nLETN R := 1", "TEXTWINDOW \"t\" | \"x\" | FOO(1) | 2\nLETN R := 1"}) {
+    for (const char* script : {"TEXTWINDOW NOSUCH$(1) | \"x\"\nLETN R = 1", "TEXTWINDOW \"t\" | \"x\" | FOO(1) | 2\nLETN R = 1"}) {
         TextWindowGame g;
         g.run(script);
         EXPECT_FALSE(g.game.Running) << script;

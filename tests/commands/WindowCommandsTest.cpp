@@ -24,10 +24,6 @@ struct WindowGame : test::TestGame {
     HeadlessWindow& hw() { return platform.window(); }
     HeadlessTextField& field() { return platform.window().headlessField(); }
     PushButton& button(int n) { return platform.window().button(n - 1); }
-    std::string str(const std::string& name) {
-        auto* v = w().engine.vars->strvars.Find(name);
-        return v ? *v : "";
-    }
 };
 
 }  // namespace
@@ -105,12 +101,12 @@ TEST(WindowCommands, ButtonNumberOutsideTheCardsButtonsIsReportedAndEndsTheRun) 
     for (size_t i = 0; i < std::size(scripts); ++i) {
         SCOPED_TRACE(scripts[i]);
         WindowGame g;
-        g.run(std::string(scripts[i]) + "\nLETS L$ := \"went on\"", "Where");
+        g.run(std::string(scripts[i]) + "\nLETS L$ = \"went on\"", "Where");
         ASSERT_EQ(g.observer.errors.size(), 1u);
         EXPECT_EQ(g.observer.errors[0].message, std::string("Invalid button number: ") + numbers[i]);
         EXPECT_EQ(g.observer.errors[0].location, "Where");
         EXPECT_EQ(g.observer.errors[0].statement, test::Script(scripts[i]));
-        EXPECT_EQ(g.str("L$"), "");
+        EXPECT_EQ(g.str("L$"), std::nullopt);
         for (int b = 1; b <= 3; ++b) {
             EXPECT_TRUE(g.button(b).visible() && g.button(b).enabled());
             EXPECT_FALSE(g.button(b).bold() || g.button(b).italic() || g.button(b).underline());
@@ -136,10 +132,10 @@ TEST(WindowCommands, ButtonChangesLastUntilTheNextCardChange) {
 TEST(WindowCommands, PushButtonRunsTheButtonsWholeActionBeforeTheNextLine) {
     WindowGame g;
     auto& b = *g.card(1).Buttons[2];
-    b.Script = test::Script("LETS L$ := L$ + \"script,\"\nGOTOCARD 2\nLETS L$ := L$ + \"after goto,\"");
+    b.Script = test::Script("LETS L$ = L$ + \"script,\"\nGOTOCARD 2\nLETS L$ = L$ + \"after goto,\"");
     b.GoToCard = 1;
     g.w().engine.vars->strvars.Set("L$", "");
-    g.run("PUSHBUTTON 2.6\nLETS L$ := L$ + \"next line,\"");
+    g.run("PUSHBUTTON 2.6\nLETS L$ = L$ + \"next line,\"");
     EXPECT_EQ(g.lastError(), "");
     EXPECT_EQ(g.str("L$"), "script,after goto,next line,");
     EXPECT_EQ(g.observer.cards, (std::vector<int>{1, 2, 1}));  // the script's change, then the button's

@@ -36,7 +36,7 @@ TEST(Actions, ClickAreaRunsMenuCommandScriptThenCardChange) {
     auto a = g.area(4);
     a->dothemenu = true;
     a->domenu = 2;
-    a->Script = test::Script("LETN seen := ClickNum\nLETS L$ := L$ + \"script,\"\nGOTOCARD 2");
+    a->Script = test::Script("LETN seen = ClickNum\nLETS L$ = L$ + \"script,\"\nGOTOCARD 2");
     a->gotocard = 3;
     g.events("click 20 20\n");
     // The script's own card change does not cancel the area's, which follows it.

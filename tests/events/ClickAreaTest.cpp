@@ -44,7 +44,7 @@ TEST(ClickAreas, FirstEnabledHitIsPressedAndActsOnReleaseInside) {
     auto second = g.area(0, 0, 100, 100, 3);
     g.events("down 30 30\n");
     EXPECT_EQ(g.w().CurrentCA, first);
-    EXPECT_EQ(g.num("ClickNum"), -999);  // nothing acts before the release
+    EXPECT_EQ(g.num("ClickNum"), std::nullopt);  // nothing acts before the release
     g.events("drag 200 200\ndrag 30 30\nup 30 30\n");
     EXPECT_EQ(g.w().CurrentCA, nullptr);
     EXPECT_EQ(g.num("ClickNum"), 2);
@@ -54,7 +54,7 @@ TEST(ClickAreas, ReleaseOutsideThePressedAreaDoesNotAct) {
     AreaGame g;
     g.area(10, 10, 20, 20, 4);
     g.events("down 20 20\nup 100 100\n");
-    EXPECT_EQ(g.num("ClickNum"), -999);
+    EXPECT_EQ(g.num("ClickNum"), std::nullopt);
     EXPECT_EQ(g.w().CurrentCA, nullptr);
 }
 
@@ -124,7 +124,7 @@ TEST(Buttons, ClickOnAVisibleButtonActsAndSetsNoVariable) {
     EXPECT_EQ(g.w().card, 1);  // released away from the button
     g.events("button 2\n");
     EXPECT_EQ(g.w().card, 2);
-    EXPECT_EQ(g.num("ClickNum"), -999);
+    EXPECT_EQ(g.num("ClickNum"), std::nullopt);
 }
 
 TEST(ClickAreas, PressedAreaShowsInvertedWhileTheMouseIsOverIt) {

@@ -102,7 +102,7 @@ TEST(EventScripts, PressClaimingDecidesWhetherDragAndUpFollow) {
 
 TEST(EventScripts, KeySetsKeyBeforeTheScriptsRun) {
     Shown g;
-    g.card(2).Scripts[kCardKeyDown] = test::Script("LETS L$ := KEY$");
+    g.card(2).Scripts[kCardKeyDown] = test::Script("LETS L$ = KEY$");
     g.events("key escape\n");
     EXPECT_EQ(g.log(), "\x1b");
 }

@@ -107,7 +107,7 @@ TEST(GameField, ReadOnlyKeysAreKeyDownEventsAndASecondInputMovesTheStart) {
     EXPECT_EQ(g.field().text(), "Name: ab");
     g.w().ChangeCard(2);  // a card change ends the input without running it
     EXPECT_TRUE(g.field().readOnly());
-    EXPECT_EQ(g.str("INPUT$"), "<unset>");
+    EXPECT_EQ(g.str("INPUT$"), std::nullopt);
     g.events("key q\n");
     EXPECT_EQ(g.str("KEY$"), "q");
     EXPECT_EQ(g.field().text(), "");
@@ -116,7 +116,7 @@ TEST(GameField, ReadOnlyKeysAreKeyDownEventsAndASecondInputMovesTheStart) {
 TEST(GameField, KeysBeforeTheFirstCardLeaveKeyUnchanged) {
     test::EventGame g;
     g.events("key x\n");
-    EXPECT_EQ(g.str("KEY$"), "<unset>");
+    EXPECT_EQ(g.str("KEY$"), std::nullopt);
     EXPECT_FALSE(g.w().onKeyDown("x"));
     g.w().ChangeCard(1);
     g.events("key up\n");

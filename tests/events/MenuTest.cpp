@@ -143,15 +143,15 @@ TEST(Menus, ChoicesRunTheirScriptsWithTheirLocations) {
 TEST(Menus, QuitRunsTheCloseScriptsOnceButNotAfterAnError) {
     MenuGame g;
     g.w().ChangeCard(1);
-    g.card(1).Scripts[kCardClose] = test::Script("LETN c := c + 1");
-    g.game.GlobalScripts[kGlobalCloseGame] = test::Script("LETN c := c + 10");
+    g.card(1).Scripts[kCardClose] = test::Script("LETN c = c + 1");
+    g.game.GlobalScripts[kGlobalCloseGame] = test::Script("LETN c = c + 10");
     g.w().SetUpMenus();
     g.bar().choose("FileQuit");
     g.bar().choose("FileQuit");
     EXPECT_EQ(*g.w().engine.vars->numvars.Find("c"), 11);
     MenuGame e;
     e.w().ChangeCard(1);
-    e.card(1).Scripts[kCardClose] = test::Script("LETN c := 1");
+    e.card(1).Scripts[kCardClose] = test::Script("LETN c = 1");
     e.w().SetUpMenus();
     e.run("FAIL");
     e.bar().choose("FileQuit");

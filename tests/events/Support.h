@@ -41,17 +41,9 @@ struct EventGame : TestGame {
         return Flow::NoMatch;
     }
     // A script that appends tag and a comma to the string variable L$.
-    static std::string Log(const std::string& tag) { return Script("LETS L$ := L$ + \"" + tag + ",\""); }
-    std::string log() { return str("L$") == "<unset>" ? "" : str("L$"); }
+    static std::string Log(const std::string& tag) { return Script("LETS L$ = L$ + \"" + tag + ",\""); }
+    std::string log() { return str("L$").value_or(""); }
     std::string firstErrorLocation() const { return observer.errors.empty() ? "" : observer.errors.front().location; }
-    std::string str(const std::string& name) {
-        auto* v = w().engine.vars->strvars.Find(name);
-        return v ? *v : std::string("<unset>");
-    }
-    double num(const std::string& name) {
-        auto* v = w().engine.vars->numvars.Find(name);
-        return v ? *v : -999;
-    }
 };
 
 }  // namespace kl::test

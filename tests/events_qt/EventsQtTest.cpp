@@ -40,14 +40,6 @@ struct EventsQt : QtGame {
     KLCard& card(int n) { return *w().Cards[size_t(n)]; }
     QTextEdit* field() { return qt().fieldWidget(); }
     std::string text() { return w().win.field().text(); }
-    std::string str(const char* name) {
-        auto* v = w().engine.vars->strvars.Find(name);
-        return v ? *v : "<unset>";
-    }
-    double num(const char* name) {
-        auto* v = w().engine.vars->numvars.Find(name);
-        return v ? *v : -999;
-    }
     void input() { w().ExecuteScript(Script("INPUT"), "Test"); }
     // Selects characters [a, b) of the field as a mouse drag would.
     void select(int a, int b) {
@@ -74,7 +66,7 @@ TEST(EventsQt, ClickOnAButtonRunsItsScriptAndTakesNoFocus) {
     g.card(1).NumButtons = 1;
     g.card(1).Buttons[1]->Caption = "Go";
     g.card(1).Buttons[1]->Visible = g.card(1).Buttons[1]->Enabled = true;
-    g.card(1).Buttons[1]->Script = Script("LETS L$ := \"clicked\"");
+    g.card(1).Buttons[1]->Script = Script("LETS L$ = \"clicked\"");
     g.w().ChangeCard(1);
     QPushButton* b = g.qt().buttonWidget(0);
     ASSERT_TRUE(b->isVisible());
@@ -128,7 +120,7 @@ TEST(EventsQt, TypingCannotChangeTheProtectedText) {
 
 TEST(EventsQt, ReturnEndsTheInput) {
     EventsQt g;
-    g.card(1).Scripts[kCardInput] = Script("LETS L$ := INPUT$");
+    g.card(1).Scripts[kCardInput] = Script("LETS L$ = INPUT$");
     g.input();
     QTest::keyClicks(g.field(), "Ann");
     QTest::keyClick(g.field(), Qt::Key_Return);
@@ -142,7 +134,7 @@ TEST(EventsQt, ReturnEndsTheInput) {
 
 TEST(EventsQt, TimerScriptTicksAtItsPeriod) {
     EventsQt g;
-    g.w().ExecuteScript(Script("ON TIMER(6)\nLETN n := n + 1\nEND TIMER"), "Test");
+    g.w().ExecuteScript(Script("ON TIMER(6)\nLETN n = n + 1\nEND TIMER"), "Test");
     EXPECT_EQ(g.w().MasterTimer->period(), 100);
     QTest::qWait(1050);
     EXPECT_GE(g.num("n"), 7);
@@ -152,7 +144,7 @@ TEST(EventsQt, TimerScriptTicksAtItsPeriod) {
 TEST(EventsQt, MenuChoicesRunTheirGlobalScripts) {
     EventsQt g;
     g.game.settings.HasOpenSaveMenus = true;
-    g.game.GlobalScripts[kGlobalSaveGame] = Script("LETS L$ := \"saved\"");
+    g.game.GlobalScripts[kGlobalSaveGame] = Script("LETS L$ = \"saved\"");
     g.w().SetUpMenus();
     MenuItem* save = g.platform.menuBar().item("FileSave");
     QAction* a = g.platform.menuView().action(*save);
@@ -167,15 +159,15 @@ TEST(EventsQt, MenuChoicesRunTheirGlobalScripts) {
 
 TEST(EventsQt, QuitDuringAWaitEndsTheGameOnceTheScriptHasUnwound) {
     EventsQt g;
-    g.card(1).Scripts[kCardClose] = Script("LETS L$ := L$ + \",closed\"");
-    g.w().ExecuteScript(Script("ON TIMER(1)\nLETN n := n + 1\nEND TIMER"), "Test");
+    g.card(1).Scripts[kCardClose] = Script("LETS L$ = L$ + \",closed\"");
+    g.w().ExecuteScript(Script("ON TIMER(1)\nLETN n = n + 1\nEND TIMER"), "Test");
     QAction* quit = g.platform.menuView().action(*g.platform.menuBar().item("FileQuit"));
     QTimer::singleShot(200, quit, [quit] { quit->trigger(); });
     QElapsedTimer clock;
     clock.start();
-    g.w().ExecuteScript(Script("WAIT 600\nLETS L$ := \"unwound\""), "Card 1, Button 1");
+    g.w().ExecuteScript(Script("WAIT 600\nLETS L$ = \"unwound\""), "Card 1, Button 1");
     EXPECT_LT(clock.elapsed(), 3000);
-    EXPECT_EQ(g.num("n"), -999);  // no tick during the wait
+    EXPECT_EQ(g.num("n"), std::nullopt);  // no tick during the wait
     EXPECT_EQ(g.str("L$"), "unwound");
     EXPECT_TRUE(g.game.Running);
     QTest::qWait(50);
@@ -185,7 +177,7 @@ TEST(EventsQt, QuitDuringAWaitEndsTheGameOnceTheScriptHasUnwound) {
 
 TEST(EventsQt, EventsFileLinesBecomeRealInput) {
     EventsQt g;
-    g.card(1).Scripts[kCardKeyDown] = Script("LETS L$ := L$ + KEY$");
+    g.card(1).Scripts[kCardKeyDown] = Script("LETS L$ = L$ + KEY$");
     std::string error;
     auto ev = ParseEventScript("key a\ntype bc\nkey left\n", error);
     ASSERT_TRUE(ev) << error;

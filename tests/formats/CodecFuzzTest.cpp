@@ -8,6 +8,7 @@
 
 #include "PictWriter.h"
 #include "formats/pict/Pict.h"
+#include "formats/png/Png.h"
 #include "formats/snd/SoundResource.h"
 #include "formats/wav/WavFile.h"
 #include "formats/styl/Styl.h"
@@ -106,6 +107,20 @@ std::vector<std::string> pictSeeds() {
         pw.pixMap(16, {0, 0, 2, 8}, 3, 16, 3);
         pw.rects({0, 0, 2, 8}, {0, 0, 2, 8});
         pw.rows({test::Row(16, 0x12), test::Row(16, 0x7F)}, 16, true, 2);
+        seeds.push_back(pw.finish());
+    }
+    {  // shapes, a clip region, text and a QuickTime image
+        PictWriter pw({0, 0, 6, 8});
+        auto& d = pw.data();
+        pw.opcode(0x0001), d.u16(10 + 8 + 2), d.u32(0), d.u32(0x00060008);
+        d.s16(0), d.s16(0), d.s16(4), d.s16(0x7FFF), d.s16(0x7FFF);
+        pw.opcode(0x0051), d.u32(0), d.u32(0x00050007);
+        pw.opcode(0x0061), d.u32(0), d.u32(0x00060008), d.s16(45), d.s16(200);
+        pw.opcode(0x0071), d.u16(22), d.u32(0), d.u32(0x00060008), d.u32(0), d.u32(0x00060008), d.u32(0x00060000);
+        pw.opcode(0x0020), d.u32(0), d.u32(0x00050007);
+        pw.opcode(0x0028), d.u32(0x00050000), d.u8(2), d.bytes("Ab");
+        Picture img(2, 2);
+        pw.quickTime("png ", 2, 2, 24, EncodePng(img), 1, 1);
         seeds.push_back(pw.finish());
     }
     return seeds;

@@ -264,6 +264,7 @@ TEST(PictDecodeTest, LaterImagesDrawOverEarlierOnes) {
 
 // ---- Opcodes read past -------------------------------------------------------
 
+// Opcodes of every length; what they draw lies outside a small frame.
 void writeSkippedOpcodes(PictWriter& pw) {
     auto& d = pw.data();
     pw.opcode(0x0000);                                      // NOP
@@ -274,11 +275,11 @@ void writeSkippedOpcodes(PictWriter& pw) {
     pw.opcode(0x0004), d.u8(1);                             // TxFace, padded
     pw.opcode(0x001A), d.u16(1), d.u16(2), d.u16(3);        // RGBFgCol
     pw.opcode(0x0003), d.u16(21);                           // TxFont
-    pw.opcode(0x0028), d.u32(0), d.u8(2), d.bytes("hi");    // LongText
+    pw.opcode(0x0028), d.u32(0x00640064), d.u8(2), d.bytes("hi");  // LongText
     pw.opcode(0x002B), d.u16(0), d.u8(1), d.bytes("x");     // DHDVText
-    pw.opcode(0x0031), d.u32(0), d.u32(0x00020002);         // paintRect
+    pw.opcode(0x0031), d.u32(0x00640064), d.u32(0x00660066);  // paintRect
     pw.opcode(0x0038);                                      // frameSameRect
-    pw.opcode(0x0061), d.u32(0), d.u32(0x00020002), d.u32(0);  // paintArc
+    pw.opcode(0x0061), d.u32(0x00640064), d.u32(0x00660066), d.u32(0);  // paintArc
     pw.opcode(0x0071), d.u16(14), d.u32(0), d.u32(0), d.u32(0);  // paintPoly
     pw.opcode(0x0081), d.u16(10), d.u32(0), d.u32(0);       // paintRgn
     pw.opcode(0x002C), d.u16(3), d.bytes("abc");            // fontName
@@ -297,7 +298,7 @@ void writeSkippedOpcodes(PictWriter& pw) {
     pw.opcode(0x0009), d.u32(0), d.u32(0);                 // PnPat
 }
 
-TEST(PictDecodeTest, DrawingAndCommentOpcodesAreReadPast) {
+TEST(PictDecodeTest, EveryOpcodeLengthIsReadRight) {
     PictWriter pw({0, 0, 1, 2});
     pw.extendedHeader({0, 0, 1, 2});
     writeSkippedOpcodes(pw);
@@ -329,7 +330,7 @@ TEST(PictDecodeTest, VersionOnePicturesHaveByteOpcodesWithoutPadding) {
     EXPECT_EQ(pixelsOf(*pic), (std::vector<uint32_t>{0, kWhite, 0, kWhite, kWhite, 0, kWhite, 0}));
 }
 
-TEST(PictDecodeTest, PictureWithoutImagesIsWhite) {
+TEST(PictDecodeTest, PictureWhoseDrawingLiesOutsideTheFrameIsWhite) {
     PictWriter pw({0, 0, 2, 3});
     pw.extendedHeader({0, 0, 2, 3});
     writeSkippedOpcodes(pw);

@@ -118,6 +118,36 @@ public:
             w_.bytes(p);
         }
     }
+    // CompressedQuickTime: an image of the codec, its source rectangle moved
+    // by (tx, ty) and scaled by `scale` through the matrix, with an optional
+    // mask region record.
+    void quickTime(const std::string& codec, int w, int h, int depth, const std::string& image, int tx, int ty,
+                   int scale = 1, const std::string& maskRegion = {}) {
+        ByteWriter q;
+        q.u16(0);
+        const int32_t matrix[9] = {scale << 16, 0, 0, 0, scale << 16, 0, tx << 16, ty << 16, 1 << 30};
+        for (int32_t e : matrix) q.u32(uint32_t(e));
+        q.u32(0);                       // matteSize
+        pict::writeRect(q, {0, 0, 0, 0});  // matteRect
+        q.u16(0);                       // mode
+        pict::writeRect(q, {0, 0, h, w});
+        q.u32(0);                       // accuracy
+        q.u32(uint32_t(maskRegion.size()));
+        q.bytes(maskRegion);
+        q.u32(86);
+        q.bytes(codec);
+        q.u32(0), q.u16(0), q.u16(0), q.u16(0), q.u16(0), q.u32(0), q.u32(0), q.u32(0);
+        q.u16(unsigned(w)), q.u16(unsigned(h));
+        q.u32(72u << 16), q.u32(72u << 16);
+        q.u32(uint32_t(image.size()));
+        q.u16(1);
+        q.bytes(std::string(32, '\0'));
+        q.u16(unsigned(depth)), q.u16(0xFFFF);
+        q.bytes(image);
+        opcode(0x8200);
+        w_.u32(uint32_t(q.size()));
+        w_.bytes(q.take());
+    }
     std::string finish() {
         opcode(v1_ ? 0xFF : 0x00FF);
         w_.patch16(0, w_.size() & 0xFFFF);  // the size word keeps only the low 16 bits

@@ -79,19 +79,19 @@ TEST(MovieCommands, EachFailureHasItsMessageAndEndsTheGame) {
     };
     for (const Case& c : cases) {
         MovieGame g;
-        g.run(std::string(c.script) + "\nLETN after := 1", "Card 1, Button 1");
+        g.run(std::string(c.script) + "\nLETN after = 1", "Card 1, Button 1");
         ASSERT_EQ(g.observer.errors.size(), 1u) << c.script;
         EXPECT_EQ(g.observer.errors[0].message, c.message) << c.script;
         EXPECT_EQ(g.observer.errors[0].location, "Card 1, Button 1");
         EXPECT_FALSE(g.game.Running) << c.script;
-        EXPECT_EQ(g.num("after"), -999) << c.script;
+        EXPECT_EQ(g.num("after"), std::nullopt) << c.script;
         EXPECT_FALSE(g.movie().hasMovie()) << c.script;
     }
 }
 
 TEST(MovieCommands, StopAndLoopNeedNoMovie) {
     MovieGame g;
-    g.run("STOPMOVIE whatever follows\nLOOPMOVIE\nLOOPMOVIE\nLETN after := 1");
+    g.run("STOPMOVIE whatever follows\nLOOPMOVIE\nLOOPMOVIE\nLETN after = 1");
     EXPECT_TRUE(g.observer.errors.empty()) << g.lastError();
     EXPECT_EQ(g.num("after"), 1);
     EXPECT_EQ(g.movies(), "");
@@ -106,7 +106,7 @@ TEST(MovieCommands, TheStatesOfTheControl) {
 
     // Loaded and placed at its natural size, with the bar of style 2: hidden,
     // stopped and not looping.
-    g.run("LETN x := 20\nLOADMOVIE 1 | \"in\" + \"tro.mov\" | 10 | x | 2");
+    g.run("LETN x = 20\nLOADMOVIE 1 | \"in\" + \"tro.mov\" | 10 | x | 2");
     EXPECT_TRUE(g.observer.errors.empty()) << g.lastError();
     EXPECT_TRUE(m.hasMovie());
     EXPECT_EQ(m.geometry(), (Rect{20, 10, 64, 48 + ControllerBarHeight}));

@@ -12,7 +12,7 @@ TEST(SoundCommands, PlaySoundStartsAndGoesOnAtOnceTheSoundEndsByItself) {
     SoundGame g;
     auto a = g.add("Bell", SndOfTicks(30));
     EXPECT_FALSE(a->prepared);
-    g.run("PLAYSOUND \"be\" + \"ll\"\nLETN p := SOUNDPLAYING(\"BELL\")");
+    g.run("PLAYSOUND \"be\" + \"ll\"\nLETN p = SOUNDPLAYING(\"BELL\")");
     EXPECT_EQ(g.platform.ticks(), 0);  // no wait
     EXPECT_EQ(g.num("p"), 1);
     EXPECT_TRUE(a->prepared);
@@ -38,17 +38,17 @@ TEST(SoundCommands, PlayingAPlayingSoundStartsItAgain) {
 TEST(SoundCommands, AnUnknownNameIsAnErrorOnlyForPlaySound) {
     SoundGame g;
     g.add("Bell", SndOfTicks(30));
-    g.run("LETS n$ := \"Gong\"\nPLAYSOUND n$\nLETN after := 1", "Card 1, Button 2");
+    g.run("LETS n$ = \"Gong\"\nPLAYSOUND n$\nLETN after = 1", "Card 1, Button 2");
     ASSERT_EQ(g.observer.errors.size(), 1u);
     EXPECT_EQ(g.observer.errors[0].message, "Sound \"Gong\" can't be found.");
     EXPECT_EQ(g.observer.errors[0].location, "Card 1, Button 2");
     EXPECT_EQ(g.observer.errors[0].statement, "PLAYSOUND n$");
-    EXPECT_EQ(g.num("after"), -999);  // the game has ended
+    EXPECT_EQ(g.num("after"), std::nullopt);  // the game has ended
     EXPECT_FALSE(g.game.Running);
 
     SoundGame q;
     q.add("Bell", SndOfTicks(30));
-    q.run("LOOPSOUND \"Gong\"\nSTOPSOUND \"Gong\"\nLETN p := SOUNDPLAYING(\"Gong\")");
+    q.run("LOOPSOUND \"Gong\"\nSTOPSOUND \"Gong\"\nLETN p = SOUNDPLAYING(\"Gong\")");
     EXPECT_TRUE(q.observer.errors.empty());
     EXPECT_EQ(q.num("p"), 0);
     EXPECT_EQ(q.sounds(), "");  // nothing was started: LastSound is not set yet
@@ -85,9 +85,9 @@ TEST(SoundCommands, SoundPlayingOfNoSoundAsksWhetherAnySoundPlays) {
     g.add("Bell", SndOfTicks(30));
     g.add("Drum", SndOfTicks(60));
     const std::string ask =
-        "LETN any := SOUNDPLAYING(\"\")\nLETN bell := SOUNDPLAYING(\"Bell\")\nLETN none := SOUNDPLAYING(\"x\")";
+        "LETN any = SOUNDPLAYING(\"\")\nLETN bell = SOUNDPLAYING(\"Bell\")\nLETN none = SOUNDPLAYING(\"x\")";
     g.run(ask);
-    EXPECT_EQ(g.num("any") + g.num("bell") + g.num("none"), 0);
+    EXPECT_EQ(*g.num("any") + *g.num("bell") + *g.num("none"), 0);
     g.run("PLAYSOUND \"Bell\"\nPLAYSOUND \"Drum\"");
     g.platform.advanceTicks(45);
     g.run(ask);

@@ -60,10 +60,6 @@ struct SoundGame : TestGame {
             out += (out.empty() ? "" : ", ") + r.value("action", "") + " " + r.value("name", "");
         return out;
     }
-    double num(const std::string& name) {
-        auto* v = w().engine.vars->numvars.Find(name);
-        return v ? *v : -999;
-    }
 };
 
 }  // namespace kl::test

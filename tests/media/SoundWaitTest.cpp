@@ -25,7 +25,7 @@ TEST(SoundWait, ACardSoundThatIsWaitedForIsNotLooped) {
     g.card(2).PlaySound = "bell";
     g.card(2).SoundWaitFinished = true;
     g.card(2).SoundLooping = true;
-    g.card(2).Scripts[kCardOpen] = test::Script("LETN t := TICKS");
+    g.card(2).Scripts[kCardOpen] = test::Script("LETN t = TICKS");
     g.w().ChangeCard(1);
     g.w().ChangeCard(2);
     EXPECT_EQ(g.num("t"), 30);  // the open script follows the whole sound
@@ -78,11 +78,11 @@ TEST(SoundWait, SoundsThatCannotBePreparedEndTheGameWithAClearError) {
         // In a script: the engine's fault handler reports it with the statement.
         SoundGame g;
         g.add("Bad", c.data, false, c.file);
-        g.run("PLAYSOUND \"Bad\"\nLETN after := 1", "Card 1, Open Card Event");
+        g.run("PLAYSOUND \"Bad\"\nLETN after = 1", "Card 1, Open Card Event");
         ASSERT_EQ(g.observer.errors.size(), 1u) << c.error;
         EXPECT_EQ(g.observer.errors[0].message, c.error + " (ExecuteScript)");
         EXPECT_EQ(g.observer.errors[0].statement, "PLAYSOUND \"Bad\"");
-        EXPECT_EQ(g.num("after"), -999);
+        EXPECT_EQ(g.num("after"), std::nullopt);
         EXPECT_EQ(g.w().LastSound, nullptr);
 
         // A card's own sound has no script around it: reported the same way.
@@ -97,10 +97,29 @@ TEST(SoundWait, SoundsThatCannotBePreparedEndTheGameWithAClearError) {
     }
 }
 
+TEST(SoundWait, AMissingSeparateFileIsNamedOnceAndTheAlertStays) {
+    SoundGame g;
+    auto s = g.add("Theme", "", true, "/nonexistent/theme.mov");
+    s->fileName = "theme.mov";
+    testing::internal::CaptureStderr();
+    g.run("PLAYSOUND \"Theme\"");
+    g.game.Running = true;  // the error ended the game; a second try
+    g.run("LOOPSOUND \"Theme\"");
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("sound \"Theme\" needs the file \"theme.mov\""), std::string::npos) << err;
+    EXPECT_EQ(err.find("needs the file", err.find("needs the file") + 1), std::string::npos) << err;  // once
+    auto records = g.platform.transcript().ofType("sound");
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0]["action"], "missing");
+    EXPECT_EQ(records[0]["file"], "theme.mov");
+    ASSERT_FALSE(g.observer.errors.empty());
+    EXPECT_EQ(g.observer.errors[0].message, "NilObjectException (ExecuteScript)");
+}
+
 TEST(SoundWait, ClosingTheWindowStopsEverySoundBeforeTheCloseScripts) {
     SoundGame g;
     auto a = g.add("Bell", SndOfTicks(30));
-    g.card(1).Scripts[kCardClose] = test::Script("LETN during := SOUNDPLAYING(\"\")");
+    g.card(1).Scripts[kCardClose] = test::Script("LETN during = SOUNDPLAYING(\"\")");
     g.w().ChangeCard(1);
     g.run("LOOPSOUND \"Bell\"\nPLAYSOUND \"Bell\"\nLOOPSOUND \"x\"");
     g.w().onClose();

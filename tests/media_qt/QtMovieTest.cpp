@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <functional>
 
+#include <unistd.h>
+
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtPlatform.h"
 #include "presentation_qt/QtGame.h"
@@ -33,9 +35,15 @@ bool MakeMovie(const std::string& name, const std::string& args, double seconds 
     fs::create_directories(MovieDir());
     const fs::path out = MovieDir() / name;
     if (fs::exists(out)) return true;
+    // Made under a name of this process's own and then renamed: ctest runs
+    // the tests side by side, and none may see a movie half written.
+    const fs::path part = out.string() + "." + std::to_string(::getpid()) + out.extension().string();
     std::string cmd = "ffmpeg -v error -y -f lavfi -i color=c=" + colour + ":size=64x48:rate=10:duration=" +
-                      std::to_string(seconds) + " " + args + " '" + out.string() + "' </dev/null";
-    return std::system(cmd.c_str()) == 0 && fs::exists(out);
+                      std::to_string(seconds) + " " + args + " '" + part.string() + "' </dev/null";
+    if (std::system(cmd.c_str()) != 0 || !fs::exists(part)) return false;
+    std::error_code ec;
+    fs::rename(part, out, ec);
+    return fs::exists(out);
 }
 
 // Lets the event loop run until done() or ms have passed.

@@ -26,7 +26,9 @@ struct QtFileDialogs : ::testing::Test {
     char name[5] = "test";
     char* argv[2] = {name, nullptr};
     QtPlatform p{argc, argv};
-    std::string dir = std::string(KL_BINARY_DIR) + "/qt_file_dialog";
+    // A folder of each test's own: ctest runs the tests side by side.
+    std::string dir = std::string(KL_BINARY_DIR) + "/qt_file_dialog/" +
+                      ::testing::UnitTest::GetInstance()->current_test_info()->name();
 
     void SetUp() override {
         std::filesystem::remove_all(dir);

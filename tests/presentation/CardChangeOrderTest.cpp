@@ -11,21 +11,15 @@ class ChangeOrder : public ::testing::Test {
 protected:
     TestGame g{3};
     GameWindow& w = g.w();
-    double num(const std::string& name) {
-        double* v = w.engine.vars->numvars.Find(name);
-        return v ? *v : -1;
-    }
-    std::string str(const std::string& name) {
-        std::string* v = w.engine.vars->strvars.Find(name);
-        return v ? *v : "<none>";
-    }
+    std::optional<double> num(const std::string& name) { return g.num(name); }
+    std::optional<std::string> str(const std::string& name) { return g.str(name); }
 };
 
 TEST_F(ChangeOrder, CloseScriptSeesTheOldCardAndOpenScriptTheNewOne) {
-    g.card(1).Scripts[kCardClose] = Script("LETN closedon := CURRENTCARD\nLETN recentatclose := RecentCard");
+    g.card(1).Scripts[kCardClose] = Script("LETN closedon = CURRENTCARD\nLETN recentatclose = RecentCard");
     g.card(2).Text = "Second card";
     g.card(2).Scripts[kCardOpen] =
-        Script("LETN openedon := CURRENTCARD\nLETN recentatopen := RecentCard\nPRINT \" seen\"");
+        Script("LETN openedon = CURRENTCARD\nLETN recentatopen = RecentCard\nPRINT \" seen\"");
     w.ChangeCard(1);
     w.ChangeCard(2);
     EXPECT_EQ(num("closedon"), 1);
@@ -52,20 +46,20 @@ TEST_F(ChangeOrder, CloseScriptThatEndsTheGameStopsTheChange) {
     g.card(1).Text = "first";
     g.card(1).Scripts[kCardClose] = Script("QUIT");
     g.card(2).Text = "second";
-    g.card(2).Scripts[kCardOpen] = Script("LETN opened := 1");
+    g.card(2).Scripts[kCardOpen] = Script("LETN opened = 1");
     w.ChangeCard(1);
     w.ChangeCard(2);
     EXPECT_EQ(w.card, 1);
     EXPECT_EQ(w.win.field().text(), "first");
-    EXPECT_EQ(num("opened"), -1);
+    EXPECT_EQ(num("opened"), std::nullopt);
     EXPECT_EQ(g.observer.cards, (std::vector<int>{1}));
 }
 
 TEST_F(ChangeOrder, FirstCardsOpenScriptWaitsForTheStartUpTimer) {
-    g.game.GlobalScripts[kGlobalOpenGame] = Script("LETS order$ := order$ + \"game \"");
-    g.card(1).Scripts[kCardOpen] = Script("LETS order$ := order$ + \"card \"");
+    g.game.GlobalScripts[kGlobalOpenGame] = Script("LETS order$ = order$ + \"game \"");
+    g.card(1).Scripts[kCardOpen] = Script("LETS order$ = order$ + \"card \"");
     w.ChangeCard(1);
-    EXPECT_EQ(str("order$"), "<none>");  // nothing has run yet
+    EXPECT_EQ(str("order$"), std::nullopt);  // nothing has run yet
     g.platform.advanceTicks(1);
     EXPECT_EQ(str("order$"), "game card ");
     // A later change runs the open script at once.

@@ -131,7 +131,7 @@ TEST_F(SpriteCommands, EachCommandNamesTheMissingSprite) {
         TestGame t{1};
         t.w().Sprites.push_back(w.Sprites[1]);
         t.w().ChangeCard(1);
-        t.run(std::string(c.script) + "\nLETN AFTER := 1");
+        t.run(std::string(c.script) + "\nLETN AFTER = 1");
         EXPECT_EQ(t.lastError(), c.message) << c.script;
         EXPECT_EQ(t.observer.errors.size(), 1u) << c.script;
         EXPECT_EQ(t.w().screenchanges, 0) << c.script;
@@ -393,7 +393,7 @@ TEST_F(SpriteCommands, TouchingTestsReportInvalidSlots) {
         TestGame t{1};
         t.w().Sprites.push_back(w.Sprites[1]);
         t.run("CREATESPRITE 1 | \"Ball\"");
-        t.run(std::string("LETN R := ") + c.script + "\nLETN AFTER := 1", "Card 1, Key Down Event");
+        t.run(std::string("LETN R = ") + c.script + "\nLETN AFTER = 1", "Card 1, Key Down Event");
         ASSERT_EQ(t.observer.errors.size(), 1u) << c.script;
         EXPECT_EQ(t.observer.errors[0].message, c.message) << c.script;
         EXPECT_EQ(t.observer.errors[0].statement, c.script);

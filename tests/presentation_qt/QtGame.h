@@ -8,6 +8,7 @@
 #include "platform/qt/QtPlatform.h"
 #include "platform/qt/QtWindow.h"
 #include "presentation/GameWindow.h"
+#include "support/Variables.h"
 
 namespace kl::test {
 
@@ -32,6 +33,8 @@ struct QtGame {
     Game game{platform};
     GameWindow& w() { return *game.window; }
     QtWindow& qt() { return platform.qtWindow(); }
+    std::optional<double> num(const std::string& name) { return NumberVariable(w(), name); }
+    std::optional<std::string> str(const std::string& name) { return TextVariable(w(), name); }
 };
 
 }  // namespace kl::test

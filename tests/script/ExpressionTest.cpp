@@ -12,8 +12,8 @@ namespace {
 
 // The value of a numeric expression, written to R by LETN.
 double Eval(TestGame& g, const std::string& expression) {
-    g.run("LETN R := " + expression);
-    return Num(g, "R");
+    g.run("LETN R = " + expression);
+    return Num(g, "R").value_or(-12345);
 }
 
 TEST(Math, FoldsFromTheLeftThroughTheNumberText) {
@@ -39,7 +39,7 @@ TEST(Math, FoldsFromTheLeftThroughTheNumberText) {
 
 TEST(Math, DivisionByZeroIsReported) {
     TestGame g;
-    g.run("LETN R := 1/0\nLETN S := 1", "Card 1, Open Card Event");
+    g.run("LETN R = 1/0\nLETN S = 1", "Card 1, Open Card Event");
     EXPECT_EQ(OnlyError(g), "Card 1, Open Card Event | LETN R\0361/0 | Division by zero.");
     EXPECT_FALSE(HasNum(g, "R"));
     EXPECT_FALSE(HasNum(g, "S"));
@@ -88,7 +88,7 @@ TEST(GetVariable, SystemState) {
 
 TEST(GetVariable, VariablesHideNamesAndUnassignedOnesComeToBe) {
     TestGame g;
-    g.run("LETN PI := 3\nLETN Score := 5\nLETN R := pi + SCORE");
+    g.run("LETN PI = 3\nLETN Score = 5\nLETN R = pi + SCORE");
     EXPECT_EQ(Num(g, "R"), 8);
     EXPECT_EQ(Eval(g, "NEWVAR"), 0);
     EXPECT_TRUE(HasNum(g, "NEWVAR"));
@@ -114,10 +114,10 @@ TEST(GetVariable, RandomGivesWholeNumbersFromOneToN) {
 
 TEST(GetVariable, Arrays) {
     TestGame g;
-    g.run("DIM A(10)\nLETN A(2) := 5\nLETN A(1.7) := 3\nLETN R := A(2) + A(1) + COUNTARRAY(A)");
+    g.run("DIM A(10)\nLETN A(2) = 5\nLETN A(1.7) = 3\nLETN R = A(2) + A(1) + COUNTARRAY(A)");
     EXPECT_EQ(Num(g, "R"), 18);
     // An array hides a function of the same name.
-    g.run("DIM SQRT(3)\nLETN SQRT(3) := 7\nLETN S := SQRT(3)");
+    g.run("DIM SQRT(3)\nLETN SQRT(3) = 7\nLETN S = SQRT(3)");
     EXPECT_EQ(Num(g, "S"), 7);
     EXPECT_TRUE(g.observer.errors.empty());
 }
@@ -127,16 +127,16 @@ TEST(GetVariable, Errors) {
         const char* script;
         const char* error;  // statement | message
     } cases[] = {
-        {"LETN R := (2+3", "(2+3 | Unknown integer function."},
-        {"LETN R := FOO(1)", "FOO(1) | Unknown integer function."},
-        {"DIM A(2)\nLETN R := A(3)", "LETN R\036A(3) | Array out of bounds."},
-        {"DIM A(0)\nLETN R := A(1)", "LETN R\036A(1) | Array out of bounds."},
-        {"LETN R := COUNTARRAY(NOPE)", "LETN R\036COUNTARRAY(NOPE) | Tried to access uninitialized array."},
-        {"LETN R := SCREENDEPTH(2)", "SCREENDEPTH(2) | Invalid screen number: 2"},
-        {"LETN R := SPRITESTOUCHING(1, 2)", "SPRITESTOUCHING(1, 2) | Invalid sprite number: 1"},
-        {"LETN R := SPRITETOUCHINGXY(101, 2, 3)", "SPRITETOUCHINGXY(101, 2, 3) | Invalid sprite number: 101"},
-        {"LETN R := FILEDATALENGTH(\"/no/such/file\")", "FILEDATALENGTH(\"/no/such/file\") | Invalid file path: /no/such/file"},
-        {"LETN R := PROMPT(\"x\", 1, 2)", "LETN R\036PROMPT(\"x\", 1, 2) | Too many values passed."},
+        {"LETN R = (2+3", "(2+3 | Unknown integer function."},
+        {"LETN R = FOO(1)", "FOO(1) | Unknown integer function."},
+        {"DIM A(2)\nLETN R = A(3)", "LETN R\036A(3) | Array out of bounds."},
+        {"DIM A(0)\nLETN R = A(1)", "LETN R\036A(1) | Array out of bounds."},
+        {"LETN R = COUNTARRAY(NOPE)", "LETN R\036COUNTARRAY(NOPE) | Tried to access uninitialized array."},
+        {"LETN R = SCREENDEPTH(2)", "SCREENDEPTH(2) | Invalid screen number: 2"},
+        {"LETN R = SPRITESTOUCHING(1, 2)", "SPRITESTOUCHING(1, 2) | Invalid sprite number: 1"},
+        {"LETN R = SPRITETOUCHINGXY(101, 2, 3)", "SPRITETOUCHINGXY(101, 2, 3) | Invalid sprite number: 101"},
+        {"LETN R = FILEDATALENGTH(\"/no/such/file\")", "FILEDATALENGTH(\"/no/such/file\") | Invalid file path: /no/such/file"},
+        {"LETN R = PROMPT(\"x\", 1, 2)", "LETN R\036PROMPT(\"x\", 1, 2) | Too many values passed."},
     };
     for (const auto& c : cases) {
         TestGame g;
@@ -158,7 +158,7 @@ TEST(ProcessString, LiteralsAndOperands) {
     for (const auto& c : cases) {
         TestGame g;
         g.w().engine.vars->strvars.Set("A$", "hi");
-        g.run(std::string("LETS R$ := ") + c.expression);
+        g.run(std::string("LETS R$ = ") + c.expression);
         EXPECT_EQ(Text(g, "R$"), c.want) << c.expression;
         EXPECT_TRUE(g.observer.errors.empty()) << c.expression << ": " << g.lastError();
     }
@@ -167,9 +167,9 @@ TEST(ProcessString, LiteralsAndOperands) {
 TEST(ProcessString, UnbalancedParenthesesAreReported) {
     for (const char* e : {"MID$(\"abc\", 2", "LEFT$(\"(\", 1)"}) {
         TestGame g;
-        g.run(std::string("LETS R$ := ") + e, "L");
+        g.run(std::string("LETS R$ = ") + e, "L");
         EXPECT_EQ(OnlyError(g), std::string("L | LETS R$\036") + e + " | Missing closing parenthesis.") << e;
-        EXPECT_EQ(Text(g, "R$"), "<unset>");
+        EXPECT_EQ(Text(g, "R$"), std::nullopt);
     }
 }
 

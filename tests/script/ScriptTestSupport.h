@@ -12,15 +12,9 @@
 
 namespace kl::test {
 
-inline double Num(TestGame& g, const std::string& name) {
-    double* v = g.w().engine.vars->numvars.Find(name);
-    return v ? *v : -12345;
-}
+inline std::optional<double> Num(TestGame& g, const std::string& name) { return g.num(name); }
 inline bool HasNum(TestGame& g, const std::string& name) { return g.w().engine.vars->numvars.HasKey(name); }
-inline std::string Text(TestGame& g, const std::string& name) {
-    std::string* v = g.w().engine.vars->strvars.Find(name);
-    return v ? *v : "<unset>";
-}
+inline std::optional<std::string> Text(TestGame& g, const std::string& name) { return g.str(name); }
 // Adds a user method (0), numeric function (1) or string function (2); the
 // body is in the readable notation of TestGame::run.
 inline void AddMethod(TestGame& g, const std::string& name, int returnType, const std::string& params,

@@ -8,12 +8,18 @@ rm -rf "$prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null
 for f in bin/kestrelite bin/kestrelite-tool share/man/man1/kestrelite.1 share/man/man1/kestrelite-tool.1 \
          share/doc/kestrelite/automation.md share/doc/kestrelite/game-format.md \
-         share/kestrelite/examples/Demo.app/Contents/Resources/kestrelite.dat share/kestrelite/examples/demo.events; do
+         share/kestrelite/examples/Demo.app/Contents/Resources/kestrelite.dat share/kestrelite/examples/demo.events \
+         share/applications/kestrelite.desktop share/icons/hicolor/scalable/apps/kestrelite.svg \
+         share/mime/packages/kestrelite.xml; do
   [ -e "$prefix/$f" ] || { echo "not installed: $f"; exit 1; }
 done
 examples=$prefix/share/kestrelite/examples
-"$prefix/bin/kestrelite" --headless "$examples/Demo.app" --events "$examples/demo.events" \
+# The demo keeps its best escape in the preferences folder: one of the test's own.
+XDG_CONFIG_HOME=$prefix/config "$prefix/bin/kestrelite" --headless "$examples/Demo.app" --events "$examples/demo.events" \
   --transcript "$prefix/demo.jsonl"
 grep -q '"type":"quit","status":0' "$prefix/demo.jsonl" || { echo "the installed demo did not end normally"; exit 1; }
+if [ -e "$build/examples/door.mov" ]; then
+  grep -q '"type":"movie","action":"play","name":"door.mov"' "$prefix/demo.jsonl" || { echo "the installed demo did not play its door film"; exit 1; }
+fi
 "$prefix/bin/kestrelite-tool" info "$examples/Demo.app" | grep -q '^Game: ' || { echo "kestrelite-tool info failed"; exit 1; }
 rm -rf "$prefix"

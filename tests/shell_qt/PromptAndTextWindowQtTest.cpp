@@ -26,14 +26,6 @@ struct ShellQt : QtGame {
         w().ChangeCard(1);
     }
     void run(const std::string& readable) { w().ExecuteScript(Script(readable), "Test"); }
-    std::string str(const char* name) {
-        auto* v = w().engine.vars->strvars.Find(name);
-        return v ? *v : "<unset>";
-    }
-    double num(const char* name) {
-        auto* v = w().engine.vars->numvars.Find(name);
-        return v ? *v : -999;
-    }
     // Runs script with fn acting on the prompt once it is up.
     void answer(const std::string& script, std::function<void(QtPrompter&)> fn) {
         bool shown = false;
@@ -51,7 +43,7 @@ QRect R(int l, int t, int w, int h) { return QRect(l, t, w, h); }
 
 TEST(ShellQt, PromptLayoutWidensOnlyAndReturnAnswers) {
     ShellQt g;
-    g.answer("LETN N := PROMPT(\"How many?\")", [](QtPrompter& d) {
+    g.answer("LETN N = PROMPT(\"How many?\")", [](QtPrompter& d) {
         EXPECT_TRUE(d.isVisible());
         EXPECT_EQ(d.windowTitle(), "Question");
         EXPECT_EQ(d.size(), QSize(428, 127));
@@ -90,7 +82,7 @@ TEST(ShellQt, PromptLayoutWidensOnlyAndReturnAnswers) {
 TEST(ShellQt, PromptEscapeCancels) {
     ShellQt g;
     g.w().SetStringVariable("A$", "before");
-    g.answer("LETS A$ := PROMPT$(\"Name?\")", [](QtPrompter& d) {
+    g.answer("LETS A$ = PROMPT$(\"Name?\")", [](QtPrompter& d) {
         QTest::keyClicks(d.field(), "Ann");
         QTest::keyClick(d.field(), Qt::Key_Escape);
     });
@@ -100,7 +92,7 @@ TEST(ShellQt, PromptEscapeCancels) {
 
 TEST(ShellQt, PromptLimitAndPasteFilter) {
     ShellQt g;
-    g.answer("LETS A$ := PROMPT$(\"Name?\", 5)", [](QtPrompter& d) {
+    g.answer("LETS A$ = PROMPT$(\"Name?\", 5)", [](QtPrompter& d) {
         QTest::keyClicks(d.field(), "Maximilian");
         EXPECT_EQ(d.field()->text(), "Maxim");
         QTest::keyClick(d.okButton(), Qt::Key_Space);  // OK pressed from the keyboard
@@ -108,7 +100,7 @@ TEST(ShellQt, PromptLimitAndPasteFilter) {
     EXPECT_EQ(g.str("A$"), "Maxim");
 
     QGuiApplication::clipboard()->setText("a-1b2.3.4");
-    g.answer("LETN N := PROMPT(\"How many?\")", [](QtPrompter& d) {
+    g.answer("LETN N = PROMPT(\"How many?\")", [](QtPrompter& d) {
         QTest::keyClick(d.field(), Qt::Key_V, Qt::ControlModifier);
         EXPECT_EQ(d.field()->text(), "12.34");
         // A key that changes nothing lets no unfiltered paste through after it.
@@ -128,7 +120,7 @@ TEST(ShellQt, AutomatedAnswersPasteIntoTheField) {
     g.platform.qtDialogs().setAutomated(true);
     g.platform.qtDialogs().queueAnswer("a-1b2.3.4");
     g.platform.qtDialogs().queueAnswer("cancel");
-    g.run("LETN N := PROMPT(\"How many?\")\nLETS A$ := PROMPT$(\"Name?\")");
+    g.run("LETN N = PROMPT(\"How many?\")\nLETS A$ = PROMPT$(\"Name?\")");
     g.platform.qtDialogs().setAutomated(false);
     EXPECT_EQ(g.num("N"), 12.34);  // the same filter as the headless answer
     EXPECT_EQ(g.str("A$"), "");

@@ -1,5 +1,8 @@
 #include "support/TestGame.h"
 
+#include "formats/datafile/ScriptText.h"
+#include "support/Variables.h"
+
 namespace kl::test {
 
 void RecordingObserver::scriptError(const std::string& location, const std::string& statement,
@@ -35,23 +38,15 @@ TestGame::TestGame(int cards) {
 GameWindow& TestGame::w() { return *game.window; }
 KLCard& TestGame::card(int n) { return *game.window->Cards.at(size_t(n)); }
 
-std::string Script(const std::string& readable) {
-    std::string out;
-    for (size_t i = 0; i < readable.size();) {
-        auto at = [&](const char* tok) { return readable.compare(i, std::char_traits<char>::length(tok), tok) == 0; };
-        if (at(" | ")) { out += '\x1f'; i += 3; }
-        else if (at(" := ")) { out += '\x1e'; i += 4; }
-        else if (at(" THEN: ")) { out += '\x1d'; i += 7; }
-        else if (readable[i] == '\n') { out += '\r'; ++i; }
-        else out += readable[i++];
-    }
-    return out;
-}
+std::string Script(const std::string& readable) { return TextToScript(readable); }
 
 Variant TestGame::run(const std::string& readable, const std::string& location) {
     return w().ExecuteScript(Script(readable), location);
 }
 
 std::string TestGame::lastError() const { return observer.errors.empty() ? "" : observer.errors.back().message; }
+
+std::optional<double> TestGame::num(const std::string& name) { return NumberVariable(w(), name); }
+std::optional<std::string> TestGame::str(const std::string& name) { return TextVariable(w(), name); }
 
 }  // namespace kl::test

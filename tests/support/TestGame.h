@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,15 +37,18 @@ struct TestGame {
     RecordingObserver observer{platform};
     GameWindow& w();
     KLCard& card(int n);
-    // Runs a script given with readable separators: " | " is Chr(31) between
-    // units, " := " is Chr(30) in LETN/LETS, " THEN: " is Chr(29) in IFL, and
-    // "\n" is the line end Chr(13).
+    // Runs a script written in the readable notation of the game source's
+    // script files (docs/game-format.md): " | " between units, " = " after
+    // a LETN/LETS variable, " THEN " in an IFL, a line break between lines.
     Variant run(const std::string& readable, const std::string& location = "Test");
     // The last error message, or "" when none.
     std::string lastError() const;
+    // A numeric or string variable of the game; nothing when it was never set.
+    std::optional<double> num(const std::string& name);
+    std::optional<std::string> str(const std::string& name);
 };
 
-// The readable notation above, turned into stored script text.
+// A script in that notation, as the data file stores it.
 std::string Script(const std::string& readable);
 
 }  // namespace kl::test

@@ -1,6 +1,7 @@
 // kestrelite-tool's command line: usage errors, help and a missing game.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "support/Process.h"
@@ -33,4 +34,31 @@ TEST(ToolCommandLine, UsageErrorsHelpAndAMissingGame) {
         EXPECT_EQ(r.status, c.status) << c.args;
         EXPECT_EQ(r.out.substr(0, c.start.size()), c.start) << c.args;
     }
+}
+
+// A sound kept in a separate file that is not beside the game: info marks it
+// and unpack warns instead of leaving it out silently.
+TEST(ToolCommandLine, SoundsWhoseFilesAreMissingAreNamed) {
+#ifdef KL_NO_TOOL
+    GTEST_SKIP() << "this build has no kestrelite-tool";
+#endif
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(KL_BINARY_DIR) / "tool_missing_sound";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "alone");
+    fs::copy_file(fs::path(KL_BINARY_DIR) / "examples/Demo.app/Contents/Resources/kestrelite.dat",
+                  dir / "alone/kestrelite.dat");
+    const std::string tool = std::string(KL_BINARY_DIR) + "/kestrelite-tool ";
+    kl::test::ProcessRun info = kl::test::RunCommand(tool + "info '" + (dir / "alone").string() + "'", true);
+    EXPECT_EQ(info.status, 0) << info.out;
+    EXPECT_NE(info.out.find("file chime.wav, missing beside the game"), std::string::npos) << info.out;
+    kl::test::ProcessRun beside = kl::test::RunCommand(
+        tool + "info '" + std::string(KL_BINARY_DIR) + "/examples/Demo.app'", true);
+    EXPECT_EQ(beside.out.find("missing"), std::string::npos) << beside.out;
+    kl::test::ProcessRun unpack = kl::test::RunCommand(
+        tool + "unpack '" + (dir / "alone").string() + "' -o '" + (dir / "src").string() + "'", true);
+    EXPECT_EQ(unpack.status, 0) << unpack.out;
+    EXPECT_NE(unpack.out.find("warning: sound 1 \"Chime\" names the file \"chime.wav\", which is not beside the game"),
+              std::string::npos)
+        << unpack.out;
 }

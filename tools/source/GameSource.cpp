@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 
 #include "formats/datafile/RecordFormat.h"
@@ -439,6 +440,9 @@ public:
                 fs::path beside = data_ / s.fileName;
                 std::error_code ec;
                 if (!s.fileName.empty() && fs::is_regular_file(beside, ec)) put("beside/" + s.fileName, ReadFile(beside));
+                else
+                    std::cerr << "kestrelite-tool: warning: sound " << i + 1 << " \"" << s.name << "\" names the file \""
+                              << s.fileName << "\", which is not beside the game; the source names it without a copy\n";
             } else if (IsQuickTimeSoundData(s.data)) {
                 j["data"] = put(base + ".mov", s.data);
             } else if (auto wav = SndToWav(s.data)) {

@@ -2,21 +2,9 @@
 // queue, each one a "file" record of the transcript.
 #include "platform/headless/HeadlessPlatform.h"
 
+#include "automation/ShellRecords.h"
+
 namespace kl {
-
-namespace {
-
-void RecordFileDialog(HeadlessPlatform& p, const FileDialogRequest& req, const std::string& answer, bool defaulted) {
-    p.record("file", {
-                         {"dialog", req.mode == FileDialogRequest::Save ? "save" : "open"},
-                         {"kinds", req.kinds},
-                         {"name", req.name},
-                         {"answer", answer},
-                         {"default", defaulted},
-                     });
-}
-
-}  // namespace
 
 std::string HeadlessDialogs::fileDialog(const FileDialogRequest& req) {
     const bool save = req.mode == FileDialogRequest::Save;
@@ -29,7 +17,7 @@ std::string HeadlessDialogs::fileDialog(const FileDialogRequest& req) {
         if (auto item = ItemPath(req.folder, a.value)) answer = *item;
         if (!save && !(p_.files().exists(answer) && !p_.files().isDirectory(answer))) answer.clear();
     }
-    RecordFileDialog(p_, req, answer, defaulted);
+    p_.record("file", FileDialogRecord(req, answer, defaulted));
     return answer;
 }
 

@@ -93,7 +93,18 @@ bool HeadlessInput::chooseMenu(MenuItem& item) { return p_.menuBar().choose(item
 
 void HeadlessInput::queueAnswer(const DialogAnswer& answer) { p_.headlessDialogs().queue(answer); }
 
-void HeadlessInput::waitTicks(int64_t ticks) { p_.advanceTicks(ticks); }
+// While a socket is open or listening, every tick of the wait is also up to
+// a tick of real time in which socket events are delivered as they come, so
+// that a peer process can answer; the rest is virtual time only.
+void HeadlessInput::waitTicks(int64_t ticks) {
+    int64_t i = 0;
+    for (; i < ticks && p_.socketsActive() && !p_.quitRequested(); ++i) {
+        p_.pollSockets(17);
+        p_.drainPosted();
+        p_.advanceTicks(1);
+    }
+    if (i == 0 || !p_.quitRequested()) p_.advanceTicks(ticks - i);
+}
 
 void HeadlessInput::moveWindow(int left, int top) {
     p_.window().setPosition(left, top);

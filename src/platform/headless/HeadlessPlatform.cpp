@@ -54,21 +54,7 @@ std::string HeadlessDialogs::messageBox(const MessageBoxRequest& req) {
         else if (a.kind == DialogAnswer::Text && (a.value == req.cancel || a.value == req.alternate) && !a.value.empty())
             answer = a.value;
     }
-    const char* icon = req.icon == AlertIcon::Note      ? "note"
-                       : req.icon == AlertIcon::Caution ? "caution"
-                       : req.icon == AlertIcon::Stop    ? "stop"
-                                                        : "question";
-    Json buttons = Json::array({req.action});
-    if (!req.cancel.empty()) buttons.push_back(req.cancel);
-    if (!req.alternate.empty()) buttons.push_back(req.alternate);
-    p_.record("alert", {
-                           {"icon", icon},
-                           {"message", req.message},
-                           {"explanation", req.explanation},
-                           {"buttons", buttons},
-                           {"answer", answer},
-                           {"default", defaulted},
-                       });
+    p_.record("alert", AlertRecord(req, answer, defaulted));
     return answer;
 }
 

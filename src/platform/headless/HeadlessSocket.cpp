@@ -20,6 +20,16 @@ namespace kl {
 
 namespace {
 
+// EAGAIN and EWOULDBLOCK are one value on Linux, two elsewhere.
+bool WouldBlock(int err) {
+#if EAGAIN == EWOULDBLOCK
+    return err == EAGAIN;
+#else
+    return err == EAGAIN || err == EWOULDBLOCK;
+#endif
+}
+
+
 constexpr size_t kReadChunk = size_t(64) << 10;
 constexpr int kReadsPerPoll = 16;  // at most 1 MiB from one socket per poll
 
@@ -275,7 +285,7 @@ private:
         int fd = ::accept4(fd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0) {
             int err = errno;
-            if (err == EAGAIN || err == EWOULDBLOCK || err == EINTR || err == ECONNABORTED) return 0;
+            if (WouldBlock(err) || err == EINTR || err == ECONNABORTED) return 0;
             fail(SocketErrorFromErrno(err));
             return 1;
         }
@@ -309,7 +319,7 @@ private:
             }
             int err = errno;
             if (err == EINTR) continue;
-            if (err == EAGAIN || err == EWOULDBLOCK) break;
+            if (WouldBlock(err)) break;
             fail(SocketErrorFromErrno(err));
             ++delivered;
             break;
@@ -328,7 +338,7 @@ private:
             }
             int err = errno;
             if (n < 0 && err == EINTR) continue;
-            if (n < 0 && (err == EAGAIN || err == EWOULDBLOCK)) break;
+            if (n < 0 && (WouldBlock(err))) break;
             close();
             queueError(SocketErrorFromErrno(err));
             return;

@@ -9,6 +9,8 @@
 #include "formats/snd/SoundResource.h"
 #include "platform/headless/HeadlessPlatform.h"
 
+#include "automation/ShellRecords.h"
+
 namespace kl {
 
 namespace {
@@ -28,10 +30,10 @@ public:
         startUs_ = p_.microseconds();
         started_ = true;
         looping_ = looping;
-        p_.record("sound", {{"action", looping ? "loop" : "play"}, {"name", name_}});
+        p_.record("sound", SoundRecord(looping ? "loop" : "play", name_));
     }
     void stop() override {
-        if (isPlaying()) p_.record("sound", {{"action", "stop"}, {"name", name_}});
+        if (isPlaying()) p_.record("sound", SoundRecord("stop", name_));
         started_ = false;
     }
     bool isPlaying() const override {

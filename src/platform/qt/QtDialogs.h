@@ -4,6 +4,9 @@
 #include <functional>
 #include <string>
 
+#include <QString>
+
+#include "automation/Transcript.h"
 #include "platform/Platform.h"
 
 class QWidget;
@@ -33,8 +36,19 @@ public:
     bool automated() const { return automated_; }
     // "ok", "cancel", "quit", or a button's caption.
     void queueAnswer(const std::string& a) { answers_.push_back(a); }
+    // Called with each dialog's transcript record once it is answered.
+    using Recorder = std::function<void(const std::string& type, const Json& fields)>;
+    void setRecorder(Recorder r) { record_ = std::move(r); }
+    // The title of the message boxes (the game's name).
+    void setTitle(const QString& t) { title_ = t; }
 
 private:
+    std::string chooseFile(const FileDialogRequest& req, bool& defaulted);
+    void record(const std::string& type, const Json& fields) {
+        if (record_) record_(type, fields);
+    }
+    Recorder record_;
+    QString title_;
     int& nested_;  // modal loops in progress: timers wait meanwhile
     std::function<QWidget*()> parent_;
     bool automated_ = false;

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "platform/qt/QtDialogs.h"
+#include "automation/ShellRecords.h"
 
 namespace kl {
 
@@ -36,6 +37,14 @@ private:
 }  // namespace
 
 std::string QtDialogs::fileDialog(const FileDialogRequest& req) {
+    bool defaulted = false;
+    std::string answer = chooseFile(req, defaulted);
+    record("file", FileDialogRecord(req, answer, defaulted));
+    return answer;
+}
+
+std::string QtDialogs::chooseFile(const FileDialogRequest& req, bool& defaulted) {
+    defaulted = automated_;
     const bool save = req.mode == FileDialogRequest::Save;
     QFileDialog dialog(parent_ ? parent_() : nullptr);
     // Qt's own dialog, so that the kind filter applies and automation can answer it.
@@ -53,6 +62,7 @@ std::string QtDialogs::fileDialog(const FileDialogRequest& req) {
         if (!answers_.empty()) {
             a = answers_.front();
             answers_.pop_front();
+            defaulted = false;
         }
         QTimer::singleShot(30, &dialog, [&dialog, a, save] {
             if (a == "cancel" || a == "quit" || (a == "ok" && !save)) {

@@ -15,12 +15,14 @@
 #include <QTimer>
 #include <random>
 
+#include "automation/ShellRecords.h"
 #include "platform/Menus.h"
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtMenus.h"
 #include "platform/qt/QtMovie.h"
 #include "platform/qt/QtShell.h"
 #include "platform/qt/QtSocket.h"
+#include "platform/qt/QtStartupGuard.h"
 #include "platform/qt/QtSound.h"
 #include "platform/qt/QtTextWindow.h"
 #include "platform/qt/QtWindow.h"
@@ -46,6 +48,35 @@ private:
     std::function<void()> callback_;
 };
 
+// A sound that notes its starts and the stops that cut it off, as the
+// headless platform's sounds do.
+class RecordedSound : public SoundPlayer {
+public:
+    RecordedSound(QtPlatform& p, std::string name, std::unique_ptr<SoundPlayer> inner)
+        : p_(p), name_(std::move(name)), inner_(std::move(inner)) {}
+    void play(bool looping) override {
+        inner_->play(looping);
+        p_.record("sound", SoundRecord(looping ? "loop" : "play", name_));
+    }
+    void stop() override {
+        if (inner_->isPlaying()) p_.record("sound", SoundRecord("stop", name_));
+        inner_->stop();
+    }
+    bool isPlaying() const override { return inner_->isPlaying(); }
+    double position() const override { return inner_->position(); }
+    double duration() const override { return inner_->duration(); }
+
+private:
+    QtPlatform& p_;
+    std::string name_;
+    std::unique_ptr<SoundPlayer> inner_;
+};
+
+std::unique_ptr<SoundPlayer> Recorded(QtPlatform& p, const std::string& name, std::unique_ptr<SoundPlayer> s) {
+    if (!s || !p.transcript()) return s;
+    return std::make_unique<RecordedSound>(p, name, std::move(s));
+}
+
 }  // namespace
 
 struct QtPlatform::Impl {
@@ -64,6 +95,8 @@ struct QtPlatform::Impl {
     int64_t lastYieldUs = 0;
     int exitStatus = 0;
     bool quitRequested = false;
+    Transcript* transcript = nullptr;
+    QString appName;  // the game's name
 };
 
 namespace {
@@ -85,8 +118,15 @@ void MenuDefault(QtPlatform& p, MenuItem& item) {
 }
 }  // namespace
 
+namespace {
+std::unique_ptr<QApplication> MakeApplication(int& argc, char** argv) {
+    QtStartupGuard guard;
+    return std::make_unique<QApplication>(argc, argv);
+}
+}  // namespace
+
 QtPlatform::QtPlatform(int& argc, char** argv) : d(std::make_unique<Impl>()) {
-    if (!QApplication::instance()) d->ownedApp = std::make_unique<QApplication>(argc, argv);
+    if (!QApplication::instance()) d->ownedApp = MakeApplication(argc, argv);
     d->clock.start();
     d->dialogs = std::make_unique<QtDialogs>(d->nested);
     d->dialogs->setParentWindow([this]() -> QWidget* { return d->window.get(); });
@@ -117,6 +157,16 @@ Picture QtPlatform::grabWindow() {
 }
 
 bool QtPlatform::quitRequested() const { return d->quitRequested; }
+
+void QtPlatform::setTranscript(Transcript* t) {
+    d->transcript = t;
+    if (t) d->dialogs->setRecorder([this](const std::string& type, const Json& f) { record(type, f); });
+    else d->dialogs->setRecorder(nullptr);
+}
+Transcript* QtPlatform::transcript() const { return d->transcript; }
+void QtPlatform::record(const std::string& type, const Json& fields) {
+    if (d->transcript) d->transcript->record(ticks(), type, fields);
+}
 QtDialogs& QtPlatform::qtDialogs() { return *d->dialogs; }
 MenuBar& QtPlatform::menuBar() { return d->menuBar; }
 
@@ -126,7 +176,10 @@ QtMenuView& QtPlatform::menuView() {
 }
 
 QtAboutBox& QtPlatform::qtAboutBox() {
-    if (!d->about) d->about = std::make_unique<QtAboutBox>();
+    if (!d->about) {
+        d->about = std::make_unique<QtAboutBox>();
+        if (!d->appName.isEmpty()) d->about->setWindowTitle(d->appName);
+    }
     return *d->about;
 }
 AboutBox& QtPlatform::aboutBox() { return qtAboutBox(); }
@@ -137,12 +190,18 @@ DesktopShield& QtPlatform::desktopShield() {
 }
 
 QtTextWindow& QtPlatform::qtTextWindow() {
-    if (!d->textWindow) d->textWindow = std::make_unique<QtTextWindow>(d->menuBar);
+    if (!d->textWindow) {
+        d->textWindow = std::make_unique<QtTextWindow>(d->menuBar);
+        d->textWindow->setOnShown([this](const std::string& title, const std::string& text, const Rect& g) {
+            record("textwindow", TextWindowRecord(title, text, g.width, g.height));
+        });
+    }
     return *d->textWindow;
 }
 TextWindow& QtPlatform::textWindow() { return qtTextWindow(); }
 
 void QtPlatform::speak(const std::string& text) {
+    record("speak", {{"text", text}});
     // Made on first use; with no speech engine installed nothing is said.
     if (!d->speechChecked) {
         d->speechChecked = true;
@@ -153,9 +212,13 @@ void QtPlatform::speak(const std::string& text) {
     d->speech->say(QString::fromStdString(text));
 }
 
-void QtPlatform::openURL(const std::string& url) { QDesktopServices::openUrl(QUrl(QString::fromStdString(url))); }
+void QtPlatform::openURL(const std::string& url) {
+    record("url", {{"url", url}});
+    QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
+}
 
 void QtPlatform::launch(const std::string& path) {
+    record("launch", {{"path", path}});
     QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
 }
 
@@ -234,7 +297,17 @@ QtWindow& QtPlatform::qtWindow() {
 }
 Window& QtPlatform::gameWindow() { return qtWindow(); }
 Dialogs& QtPlatform::dialogs() { return *d->dialogs; }
-void QtPlatform::beep() { QApplication::beep(); }
+void QtPlatform::setApplicationName(const std::string& name) {
+    const QString title = QString::fromStdString(name);
+    d->appName = title;
+    d->dialogs->setTitle(title);
+    if (d->about && !title.isEmpty()) d->about->setWindowTitle(title);
+}
+
+void QtPlatform::beep() {
+    record("beep");
+    QApplication::beep();
+}
 
 std::vector<std::string> QtPlatform::fontNames() const {
     std::vector<std::string> out;
@@ -248,13 +321,13 @@ bool QtPlatform::hasMovieSupport() const {
     return !f.supportedFileFormats(QMediaFormat::Decode).isEmpty();
 }
 
-std::unique_ptr<SoundPlayer> QtPlatform::createSound(const std::string&, const PcmSound& pcm) {
-    return MakeQtPcmSound(pcm);
+std::unique_ptr<SoundPlayer> QtPlatform::createSound(const std::string& name, const PcmSound& pcm) {
+    return Recorded(*this, name, MakeQtPcmSound(pcm));
 }
 
-std::unique_ptr<SoundPlayer> QtPlatform::createMovieSound(const std::string&, const std::string& path,
+std::unique_ptr<SoundPlayer> QtPlatform::createMovieSound(const std::string& name, const std::string& path,
                                                           const std::string& data) {
-    return MakeQtMovieSound(path, data);
+    return Recorded(*this, name, MakeQtMovieSound(path, data));
 }
 
 std::unique_ptr<MoviePlayer> QtPlatform::createMoviePlayer() { return MakeQtMovie(qtWindow().canvas()); }

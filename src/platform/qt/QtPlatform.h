@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "automation/Transcript.h"
 #include "platform/Picture.h"
 #include "platform/Platform.h"
 #include "platform/std/StdFileSystem.h"
@@ -33,6 +34,8 @@ public:
     Dialogs& dialogs() override;
     FileSystem& files() override { return files_; }
     void beep() override;
+    // Alerts and the About box are titled with it.
+    void setApplicationName(const std::string& name) override;
     std::vector<std::string> fontNames() const override;
     std::string dateTimeText(DateTimeForm form) const override;
     bool hasMovieSupport() const override;
@@ -66,6 +69,11 @@ public:
     Picture grabWindow();
     // True once quit() has been called.
     bool quitRequested() const;
+    // The transcript of what a user noticed (alerts, dialogs, sounds, speech,
+    // addresses, launches, beeps, the text window), in real ticks; none when null.
+    void setTranscript(Transcript* t);
+    Transcript* transcript() const;
+    void record(const std::string& type, const Json& fields = Json::object());
 
 private:
     struct Impl;

@@ -99,16 +99,21 @@ void QtTextField::setSelection(int start, int length) {
     // Setting the selection it already has keeps the style waiting at the
     // insertion point (SETFIELDBOLD, then PRINT at the same place).
     QTextCursor now = e_->textCursor();
-    if (now.anchor() == a && now.position() == b) return;
+    if (now.anchor() == a && now.position() == b) {
+        e_->ensureCursorVisible();
+        return;
+    }
     c.setPosition(a);
     c.setPosition(b, QTextCursor::KeepAnchor);
-    e_->setTextCursor(c);
+    e_->setTextCursor(c);  // scrolls the insertion point into view
 }
 
 void QtTextField::insertText(const std::string& utf8) {
     QString s = QString::fromStdString(utf8);
     s.replace(QChar('\r'), QChar('\n'));
     e_->textCursor().insertText(s);
+    // New text at the end (PRINT) is scrolled into view, as the player reads it.
+    e_->ensureCursorVisible();
 }
 
 void QtTextField::scrollToTop() { e_->verticalScrollBar()->setValue(0); }

@@ -79,6 +79,7 @@ void QtTextWindow::show(const std::string& title, const std::string& text, const
             QtCoordinate(int64_t(g.top) - (inner.y() - frame.y()) - w->content()->y()));
     w->raise();
     w->activateWindow();
+    if (onShown_) onShown_(title, text, g);
 }
 
 void QtTextWindow::close() {

@@ -50,6 +50,10 @@ public:
     bool isOpen() const override { return !widget_.isNull(); }
     Rect geometry() const override;
     void show(const std::string& title, const std::string& text, const Rect& geometry) override;
+    // Called after each show with what the window shows (the transcript).
+    void setOnShown(std::function<void(const std::string&, const std::string&, const Rect&)> fn) {
+        onShown_ = std::move(fn);
+    }
     void close() override;
     std::string title() const override { return title_; }
     std::string text() const override { return text_; }
@@ -57,6 +61,7 @@ public:
     QtTextWindowWidget* widget() const { return widget_.data(); }
 
 private:
+    std::function<void(const std::string&, const std::string&, const Rect&)> onShown_;
     MenuBar& menus_;
     QPointer<QtTextWindowWidget> widget_;
     std::string title_, text_;

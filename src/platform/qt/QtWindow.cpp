@@ -161,9 +161,11 @@ void QtWindow::setBackgroundColor(Color c) {
     // The window is erased in its new colour; the core draws on it again.
     bg_ = c;
     surface_.fillAll(c);
-    QPalette p = palette();
+    // Only the content area takes the card's colour: the menu bar keeps the
+    // system's palette, so its titles stay readable on a dark card.
+    QPalette p = canvas_->palette();
     p.setColor(QPalette::Window, QColor(c.r, c.g, c.b));
-    setPalette(p);
+    canvas_->setPalette(p);
     canvas_->update();
 }
 
@@ -209,6 +211,8 @@ void QtWindow::canvasPaint(QPaintEvent* e) {
     QImage img(reinterpret_cast<const uchar*>(surface_.pixels().data()), surface_.width(), surface_.height(),
                surface_.width() * 4, QImage::Format_RGB32);
     const QRect r = e->rect();
+    // Scaled windows show the picture by whole pixels, never blurred.
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
     p.drawImage(r.topLeft(), img, r);
 }
 

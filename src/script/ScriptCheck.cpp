@@ -1,0 +1,388 @@
+#include "script/ScriptCheck.h"
+
+#include <algorithm>
+
+#include "script/Arguments.h"
+#include "script/BlockScan.h"
+#include "script/EngineInternal.h"
+#include "script/Method.h"
+#include "script/Numbers.h"
+#include "script/Text.h"
+
+namespace kl::script {
+
+namespace {
+
+const char* const kSyntax = " (the player reports \"Syntax error, or unknown command.\")";
+
+std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+// A text that is one quoted literal and nothing else: its inside.
+bool Literal(std::string_view text, std::string& inside) {
+    std::string t = Trim(text);
+    if (t.size() < 2 || t.front() != '"' || t.back() != '"') return false;
+    inside = t.substr(1, t.size() - 2);
+    return inside.find('"') == std::string::npos;
+}
+
+class Checker {
+public:
+    Checker(Engine& e, const CheckContext& g, const std::string& location, std::vector<Finding>& out)
+        : e_(e), g_(g), location_(location), out_(out) {}
+
+    // The lines of a script; at and atText name the line findings go to when
+    // the script is the statement of an IFL line.
+    void Lines(const ScriptPlan& plan, size_t at = 0, const std::string* atText = nullptr) {
+        const auto& lines = plan.lines;
+        std::vector<bool> consumed(lines.size() + 2, false);
+        auto mark = [&](size_t n) {
+            if (n >= 1 && n <= lines.size()) consumed[n] = true;
+        };
+        auto here = [&](size_t n) { return at ? at : n; };
+        auto textOf = [&](size_t n) -> const std::string& { return atText ? *atText : lines[n - 1]; };
+        auto add = [&](size_t n, std::string message) {
+            out_.push_back({location_, here(n), textOf(n), std::move(message)});
+        };
+        // The blocks first: their scans tell which lines they consume.
+        for (size_t n = 1; n <= lines.size(); ++n) {
+            const KeywordRow* row = RowOf(plan, n);
+            if (!row) continue;
+            const std::string& line = lines[n - 1];
+            std::string_view name = row->name;
+            if (name == "IF") {
+                IfScan s = ScanIf(lines, n);
+                if (!s.hasThen) {
+                    add(n, "IF without THEN at the end of its line (the player reports \"Missing THEN in an IF statement.\")");
+                } else if (s.missingEnd) {
+                    add(n, "IF without END IF (the player reports \"Missing END IF in an IF block.\"; an empty line ends the block)");
+                } else {
+                    for (size_t l : s.elseLines) mark(l);
+                    mark(s.endLine);
+                    if (s.elseLines.size() > 1)
+                        add(s.elseLines[1], "ELSE twice in one IF block (passed over in silence: the lines between the two become the THEN branch)");
+                }
+            } else if (name == "SELECT" && IsSelectCase(line)) {
+                SelectScan s = ScanSelect(lines, n);
+                if (s.noCase) {
+                    add(n, "SELECT CASE not followed by a CASE line (the player reports \"CASE must follow SELECT (CASE).\")");
+                    continue;
+                }
+                for (const auto& item : s.items) {
+                    mark(item.line);
+                    if (item.kind == SelectScan::Item::Fault) {
+                        // The run ends at the fault: the block's END SELECT is not a stray one.
+                        for (size_t l = item.line + 1; l <= lines.size(); ++l)
+                            if (StartsWithNoCase(lines[l - 1], "END SELECT")) {
+                                mark(l);
+                                break;
+                            }
+                    }
+                    if (item.kind == SelectScan::Item::Fault) {
+                        if (item.message.rfind("Missing END SELECT", 0) == 0)
+                            add(n, "SELECT CASE without END SELECT (the player reports " + Quoted(item.message) + "; an empty line ends the block)");
+                        else
+                            add(item.line, "the player reports " + Quoted(item.message));
+                    } else if (item.kind == SelectScan::Item::Case && item.typeMismatch) {
+                        add(item.line, "the player reports \"CASE type must match SELECT CASE type.\"");
+                    }
+                }
+                mark(s.endLine);
+            } else if (name == "FOR" || (name == "ON" && IsOnTimer(line))) {
+                bool isFor = name == "FOR";
+                BlockScan s = isFor ? ScanBlock(lines, n, "FOR", "NEXT") : ScanBlock(lines, n, "ON TIMER", "END TIMER");
+                if (s.missingEnd)
+                    add(n, isFor ? "FOR without NEXT (the player reports \"Missing NEXT statement in a FOR loop.\"; an empty line ends the block)"
+                                 : "ON TIMER without END TIMER (the player reports \"Missing END TIMER in an ON TIMER block.\"; an empty line ends the block)");
+                else
+                    mark(s.endLine);
+            }
+        }
+        for (size_t n = 1; n <= lines.size(); ++n) {
+            if (consumed[n]) continue;
+            n_ = here(n);
+            text_ = &textOf(n);
+            Line(plan, n);
+        }
+    }
+
+private:
+    Engine& e_;
+    const CheckContext& g_;
+    const std::string& location_;
+    std::vector<Finding>& out_;
+    size_t n_ = 0;                     // the line being checked
+    const std::string* text_ = nullptr;
+
+    void Add(std::string message) { out_.push_back({location_, n_, *text_, std::move(message)}); }
+
+    const KeywordRow* RowOf(const ScriptPlan& plan, size_t n) const {
+        int k = plan.keyword[n - 1];
+        return k >= 0 ? e_.Keywords()[size_t(k)] : nullptr;
+    }
+    static bool IsSelectCase(const std::string& line) {
+        return EqualsNoCase(FieldBefore(NthField(line, " ", 2), '('), "CASE");
+    }
+    static bool IsOnTimer(const std::string& line) {
+        return EqualsNoCase(FieldBefore(NthField(line, " ", 2), '('), "TIMER");
+    }
+    const KLMethod* MethodNamed(std::string_view name, int returnType) const {
+        const auto& methods = e_.Methods();
+        for (size_t j = 1; j < methods.size(); ++j)
+            if (methods[j] && methods[j]->ReturnType == returnType && EqualsNoCase(methods[j]->Name, name))
+                return methods[j].get();
+        return nullptr;
+    }
+
+    void Line(const ScriptPlan& plan, size_t n) {
+        const std::string& line = plan.lines[n - 1];
+        int k = plan.keyword[n - 1];
+        if (k == ScriptPlan::kEmptyKeyword) return;
+        const KeywordRow* row = RowOf(plan, n);
+        if (!row || (row->name == "SELECT" && !IsSelectCase(line)) || (row->name == "ON" && !IsOnTimer(line))) {
+            MethodCall(line);
+            return;
+        }
+        std::string_view name = row->name;
+        const std::string args = Mid(line, Len(name) + 2);
+        if (name == "LETS" || name == "LETN") {
+            std::string target = NthField(args, "\x1e", 1), expression = NthField(args, "\x1e", 2);
+            Expr(expression);
+            if (name == "LETN") Element(Trim(target));
+        } else if (name == "DIM") {
+            std::string size = NthField(Trim(args), "(", 2);
+            Expr(Mid(size, 1, Len(size) - 1));
+        } else if (name == "IF") {
+            std::string left, right;
+            bool ok = SplitCondition(args, left, right);
+            Condition(args, left, Mid(right, 1, Len(right) - 5), ok);
+        } else if (name == "IFL") {
+            std::string cond = NthField(args, "\x1d", 1), left, right;
+            bool ok = SplitCondition(cond, left, right);
+            Condition(cond, left, right, ok);
+            std::string statement = NthField(line, "\x1d", 2);
+            if (auto p = e_.Plan(statement)) {
+                Checker inner(e_, g_, location_, out_);
+                inner.Lines(*p, n_, text_);
+            }
+        } else if (name == "SELECT") {
+            Expr(Mid(line, 13));
+        } else if (name == "FOR") {
+            std::string bounds = NthField(args, "=", 2);
+            Expr(NthField(bounds, " to ", 1));
+            Expr(NthField(bounds, " to ", 2));
+        } else if (name == "ON") {
+            Expr(Mid(line, 10));
+        } else if (name == "RETURN") {
+            Expr(Trim(args));
+        } else if (name == "GOTOCARD") {
+            std::string t = Trim(args);
+            if (IsNumeric(t)) {
+                int64_t c = TruncToInt(Val(t));
+                if (c < 1 || c > g_.cards)
+                    Add("GOTOCARD to card " + std::to_string(c) + ", which the game does not have (the player reports \"Invalid card: " +
+                        std::to_string(c) + "\")");
+            }
+            Expr(t);
+        } else if (name == "PLAYSOUND" || name == "LOOPSOUND") {
+            std::string sound;
+            if (Literal(args, sound) && !Named(g_.sounds, sound))
+                Add("no sound is named " + Quoted(sound) +
+                    (name == "PLAYSOUND" ? " (the player reports \"Sound \\\"" + sound + "\\\" can't be found.\")"
+                                         : " (passed over in silence: the sound last played loops)"));
+            Expr(args);
+        } else {
+            ArgumentSet units = GameMethods::BreakUpByUnit(args);
+            if (name.size() > 6 && name.substr(name.size() - 6) == "SPRITE") SpriteUnits(name, units);
+            if (name == "PUSHBUTTON" || name.substr(0, 9) == "SETBUTTON") ButtonUnit(units.Arg(1));
+            if (!args.empty())
+                for (size_t u = 1; u <= units.Count(); ++u) Expr(units.Arg(u));
+        }
+    }
+
+    static bool Named(const std::vector<std::string>& names, const std::string& name) {
+        for (const auto& n : names)
+            if (EqualsNoCase(n, name)) return true;
+        return false;
+    }
+
+    void SpriteUnits(std::string_view name, const ArgumentSet& units) {
+        std::string slot = Trim(units.Arg(1));
+        if (IsNumeric(slot)) {
+            int64_t s = TruncToInt(Val(slot));
+            if (s < 1 || s > 100)
+                Add("sprite slot " + std::to_string(s) + " cannot exist: the slots are 1 to 100 (the player reports \"Invalid sprite number: " +
+                    std::to_string(s) + "\")");
+        }
+        std::string sprite;
+        if ((name == "CREATESPRITE" || name == "RECREATESPRITE") && Literal(units.Arg(2), sprite) && !Named(g_.sprites, sprite))
+            Add("the sprite library has no sprite named " + Quoted(sprite));
+    }
+
+    void ButtonUnit(const std::string& unit) {
+        std::string b = Trim(unit);
+        if (!IsNumeric(b)) return;
+        int64_t n = TruncToInt(Val(b));
+        int count = g_.buttons < 8 ? g_.buttons : 8;
+        if (n < 1 || n > count)
+            Add("button " + std::to_string(n) + " cannot exist here: " +
+                (g_.buttons < 8 ? "the card has " + std::to_string(g_.buttons) + " buttons" : std::string("the buttons are 1 to 8")) +
+                " (the player reports \"Invalid button number: " + std::to_string(n) + "\")");
+    }
+
+    // A line that no keyword takes: a method call, or the syntax error.
+    void MethodCall(const std::string& line) {
+        std::string_view name = FieldBefore(FieldBefore(line, '('), ' ');
+        if (const KLMethod* m = MethodNamed(name, 0)) {
+            std::string args = Mid(line, Len(name) + 2);
+            ArgumentSet a = GameMethods::BreakUpByUnit(args);
+            if (!m->ArgumentsFit(a, args))
+                Add("method " + m->Name + " takes " + std::to_string(m->Parameters.empty() ? 0 : CountFields(m->Parameters, ",")) +
+                    " arguments, given " + std::to_string(args.empty() ? 0 : a.Count()) +
+                    " (the player reports \"Invalid number of arguments\")");
+            for (size_t u = 1; u <= a.Count() && !args.empty(); ++u) Expr(a.Arg(u));
+            return;
+        }
+        std::string word = std::string(FieldBefore(line, ' '));
+        if (EqualsNoCase(word, "ELSE")) Add("ELSE outside an IF or SELECT CASE block" + std::string(kSyntax));
+        else if (EqualsNoCase(word, "CASE")) Add("CASE before its SELECT CASE" + std::string(kSyntax));
+        else if (EqualsNoCase(word, "NEXT")) Add("NEXT without its FOR" + std::string(kSyntax));
+        else if (EqualsNoCase(word, "END")) Add(Trim(line) + " without the block it ends" + std::string(kSyntax));
+        else if (MethodNamed(name, 1) || MethodNamed(name, 2))
+            Add(std::string(name) + " is a function: a line cannot call it" + std::string(kSyntax));
+        else Add("unknown command " + std::string(name) + std::string(kSyntax));
+    }
+
+    void Condition(const std::string& cond, const std::string& left, const std::string& right, bool ok) {
+        if (!ok) {
+            Add("the condition has no comparison (the player reports \"Can't determine operator: " + cond + "\")");
+            return;
+        }
+        if (IsStringExpression(left) != IsStringExpression(right)) {
+            Add("a text is compared with a number (the player reports \"Can't use two different types in IF THEN command.\")");
+            return;
+        }
+        Expr(left);
+        Expr(right);
+    }
+
+    // The assignment target of LETN: an array element needs its array.
+    void Element(const std::string& target) {
+        if (target.empty() || target.back() != ')') return;
+        std::string base = Lowercase(NthField(target, "(", 1));
+        for (const char* special : {"windowleft", "windowtop", "currentcard", "spritex", "spritey"})
+            if (base == special) return;
+        if (!g_.arrays.count(Fold(NthField(target, "(", 1))))
+            Add("no DIM of the game makes the array " + NthField(target, "(", 1) +
+                " (the player reports \"Tried to access uninitialized array.\")");
+    }
+
+    // An expression, as Math or ProcessString would take it.
+    void Expr(const std::string& text) {
+        if (Trim(text).empty()) return;
+        size_t quotes = 0;
+        for (char ch : text) quotes += ch == '"';
+        if (quotes % 2) {
+            Add("a quote is not closed (passed over in silence: the open text is dropped)");
+            return;
+        }
+        if (IsStringExpression(text)) {
+            auto plan = StringPlanOf(e_, text);
+            if (plan->unbalanced) {
+                Add("a parenthesis is not closed (the player reports \"Missing closing parenthesis.\")");
+                return;
+            }
+            for (const auto& item : plan->items)
+                if (!item.literal) TextOperand(item.text);
+            return;
+        }
+        int depth = 0;
+        bool inQuote = false;
+        for (char ch : text) {
+            if (ch == '"') inQuote = !inQuote;
+            else if (!inQuote && ch == '(') ++depth;
+            else if (!inQuote && ch == ')') --depth;
+        }
+        if (depth > 0) {
+            Add("a parenthesis is not closed (passed over in silence: the rest of the line joins the operand)");
+            return;
+        }
+        auto plan = MathPlanOf(e_, text);
+        for (const auto& op : plan->operands) NumberOperand(*op);
+    }
+
+    void Arguments(const std::vector<std::string>& args) {
+        for (size_t k = 1; k < args.size(); ++k) Expr(args[k]);
+    }
+
+    void FunctionCount(const KLMethod& m, const ArgumentSet& a, const std::string& args) {
+        if (!m.ArgumentsFit(a, args))
+            Add("function " + m.Name + " takes " + std::to_string(m.Parameters.empty() ? 0 : CountFields(m.Parameters, ",")) +
+                " arguments, given " + std::to_string(args.empty() ? 0 : a.Count()) + " (the player reports \"Invalid number of arguments" +
+                (m.ReturnType == 1 ? " passed to function \\\"" + m.Name + "\\\".\")" : "\")"));
+        Arguments(a.Arguments);
+    }
+
+    void NumberOperand(const OperandInfo& info) {
+        if (info.val != 0 || info.isZeroText || info.system >= 0 || !info.hasParen) return;
+        if (!info.inner.empty() && g_.arrays.count(info.baseFolded)) {
+            Expr(info.inner);
+            return;
+        }
+        if (info.builtin) {
+            Arguments(info.call.args);
+            return;
+        }
+        if (const KLMethod* m = MethodNamed(info.base, 1)) {
+            FunctionCount(*m, GameMethods::BreakUpByComma(info.inner), info.inner);
+            return;
+        }
+        if (info.group) {
+            Expr(info.groupInside);
+            return;
+        }
+        Add("no function " + info.base + " is defined (the player reports \"Unknown integer function.\")");
+    }
+
+    void TextOperand(const std::string& operand) {
+        std::string op = Trim(operand);
+        size_t p = op.find('(');
+        if (p == std::string::npos) return;  // a string variable
+        std::string callText = op.substr(p + 1);
+        if (e_.FindText(op)) {
+            Arguments(GameMethods::BreakUpByComma(Left(callText, Len(callText) - 1)).Arguments);
+            return;
+        }
+        std::string base = NthField(op, "(", 1);
+        if (const KLMethod* m = MethodNamed(base, 2)) {
+            // As the call passes them: the list without its ")", checked against the text after "(".
+            FunctionCount(*m, GameMethods::BreakUpByComma(Mid(callText, 1, Len(callText) - 1)), callText);
+            return;
+        }
+        Add("no string function " + base + " is defined (the player reports \"Unknown string function.\")");
+    }
+};
+
+}  // namespace
+
+void CheckScript(Engine& e, const std::string& script, const std::string& location, const CheckContext& game,
+                 std::vector<Finding>& out) {
+    auto plan = e.Plan(script);
+    if (!plan) return;
+    size_t from = out.size();
+    Checker(e, game, location, out).Lines(*plan);
+    std::stable_sort(out.begin() + std::ptrdiff_t(from), out.end(),
+                     [](const Finding& a, const Finding& b) { return a.line < b.line; });
+}
+
+void CollectArrays(Engine& e, const std::string& script, std::set<std::string>& names) {
+    auto plan = e.Plan(script);
+    if (!plan) return;
+    for (size_t n = 0; n < plan->lines.size(); ++n) {
+        int k = plan->keyword[n];
+        if (k < 0 || e.Keywords()[size_t(k)]->name != "DIM") continue;
+        std::string rest = Trim(Mid(plan->lines[n], 5));
+        names.insert(Fold(RTrim(NthField(rest, "(", 1))));
+    }
+}
+
+}  // namespace kl::script

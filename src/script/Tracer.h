@@ -1,0 +1,27 @@
+// What a line trace is told while scripts run: every line the engine is about
+// to run and every change of a variable. The engine holds a null pointer when
+// nothing traces, so a run without a trace pays one test per line.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace kl::script {
+
+class Tracer {
+public:
+    virtual ~Tracer() = default;
+    // A line about to run: the run's location, the line's number in the
+    // script it belongs to (1-based) and its text as stored.
+    virtual void Line(const std::string& location, size_t number, const std::string& text) = 0;
+    // A numeric variable or an array element (name "A(3)") was given a value.
+    virtual void Number(const std::string& name, double value) = 0;
+    // A string variable was given a value.
+    virtual void Text(const std::string& name, const std::string& value) = 0;
+    // DIM made a new array of that many elements (0 for all).
+    virtual void Array(const std::string& name, size_t elements) = 0;
+    // RESET forgot every variable and array.
+    virtual void Reset() = 0;
+};
+
+}  // namespace kl::script

@@ -1,0 +1,94 @@
+// --trace: every line run with its location and its number in its script,
+// also inside block bodies and methods, and every variable change.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "automation/LineTrace.h"
+#include "script/Method.h"
+#include "support/TestGame.h"
+
+namespace kl::test {
+namespace {
+
+std::vector<Json> Records(const std::string& text) {
+    std::vector<Json> out;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) out.push_back(Json::parse(l));
+    return out;
+}
+
+TEST(LineTrace, AMethodCallInsideAForInsideAnIfKeepsEachLinesNumber) {
+    TestGame g;
+    auto m = std::make_shared<KLMethod>();
+    m->Name = "ADD";
+    m->Parameters = "n";
+    m->Script = Script("LETN total = total + n");
+    g.game.Methods.push_back(m);
+    std::ostringstream out;
+    LineTrace trace(out, g.platform);
+    g.w().engine.tracer = &trace;
+    g.run("LETS who$ = \"Robin\"\nIF 1 = 1 THEN\nFOR i = 1 to 2\nADD i\nNEXT\nELSE\nBEEP\nEND IF", "Card 1, Button 1");
+    g.w().engine.tracer = nullptr;
+
+    struct Want {
+        const char* type;
+        const char* location;  // line records
+        int line;
+        const char* what;      // the text, or the variable's name
+    };
+    const Want want[] = {
+        {"line", "Card 1, Button 1", 1, "LETS who$ = \"Robin\""},
+        {"set", "", 0, "who$"},
+        {"line", "Card 1, Button 1", 2, "IF 1 = 1 THEN"},
+        {"line", "Card 1, Button 1", 3, "FOR i = 1 to 2"},
+        {"set", "", 0, "i"},
+        {"line", "Card 1, Button 1", 4, "ADD i"},
+        {"set", "", 0, "n"},
+        {"line", "ADD Method", 1, "LETN total = total + n"},
+        {"set", "", 0, "total"},
+        {"set", "", 0, "i"},
+        {"line", "Card 1, Button 1", 4, "ADD i"},
+        {"set", "", 0, "n"},
+        {"line", "ADD Method", 1, "LETN total = total + n"},
+        {"set", "", 0, "total"},
+    };
+    auto records = Records(out.str());
+    ASSERT_EQ(records.size(), std::size(want)) << out.str();
+    for (size_t k = 0; k < records.size(); ++k) {
+        const Json& r = records[k];
+        EXPECT_EQ(r["type"], want[k].type) << k << ": " << r;
+        EXPECT_TRUE(r.contains("t")) << r;
+        if (std::string(want[k].type) == "line") {
+            EXPECT_EQ(r["location"], want[k].location) << k << ": " << r;
+            EXPECT_EQ(r["line"], want[k].line) << k << ": " << r;
+            EXPECT_EQ(r["text"], want[k].what) << k << ": " << r;
+        } else {
+            EXPECT_EQ(r["name"], want[k].what) << k << ": " << r;
+        }
+    }
+    EXPECT_EQ(records.back()["value"], 3);
+    EXPECT_EQ(records[1]["value"], "Robin");
+}
+
+TEST(LineTrace, ArraysAndResetAreTraced) {
+    TestGame g;
+    std::ostringstream out;
+    LineTrace trace(out, g.platform);
+    g.w().engine.tracer = &trace;
+    g.run("DIM a(3)\nLETN a(2) = 0.5\nAPPENDARRAY a | 7\nRESET");
+    g.w().engine.tracer = nullptr;
+    std::vector<Json> changes;
+    for (const Json& r : Records(out.str()))
+        if (r["type"] != "line") changes.push_back(r);
+    ASSERT_EQ(changes.size(), 4u) << out.str();
+    EXPECT_EQ(changes[0]["type"], "dim");
+    EXPECT_EQ(changes[0]["elements"], 3);
+    EXPECT_EQ(changes[1]["name"], "a(2)");
+    EXPECT_EQ(changes[1]["value"], 0.5);
+    EXPECT_EQ(changes[2]["name"], "a(4)");
+    EXPECT_EQ(changes[3]["type"], "reset");
+}
+
+}  // namespace
+}  // namespace kl::test

@@ -1,0 +1,86 @@
+// The Qt player as a process: its transcript matches the headless one's, and
+// a display that cannot be opened is a plain message, not an abort.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "support/Process.h"
+#include "support/Records.h"
+
+namespace {
+
+using kl::test::ProcessRun;
+
+const std::string kPlayer = std::string(KL_BINARY_DIR) + "/kestrelite";
+const std::string kDemo = std::string(KL_BINARY_DIR) + "/examples/Demo.app";
+const std::string kEvents = std::string(KL_SOURCE_DIR) + "/examples/demo/demo.events";
+
+// What both platforms must agree on: the cards in order, the alerts and the
+// end (times differ: the Qt player runs in real time).
+std::vector<std::string> Seen(const std::string& out) {
+    std::vector<std::string> seen;
+    for (kl::Json r : kl::test::ParseRecords(out)) {
+        const std::string type = r["type"];
+        if (type == "card") seen.push_back("card " + r["card"].dump());
+        if (type == "alert") seen.push_back("alert " + r["message"].get<std::string>());
+        if (type == "quit") seen.push_back("quit " + r["status"].dump());
+        if (type == "state") seen.push_back("state card " + r["card"].dump());
+    }
+    return seen;
+}
+
+}  // namespace
+
+#ifndef KL_NO_TOOL
+TEST(QtPlayerProcess, TranscriptMatchesTheHeadlessOne) {
+    const std::string args = " '" + kDemo + "' --events '" + kEvents + "' --transcript - --dump-state";
+    ProcessRun headless = kl::test::RunCommand(kPlayer + " --headless" + args);
+    ProcessRun qt = kl::test::RunCommand("QT_QPA_PLATFORM=offscreen " + kPlayer + args);
+    EXPECT_EQ(qt.status, 0);
+    std::vector<std::string> seen = Seen(qt.out);
+    ASSERT_GE(seen.size(), 4u) << qt.out;
+    EXPECT_EQ(seen, Seen(headless.out));
+}
+#endif
+
+TEST(QtPlayerProcess, ADisplayThatCannotBeOpenedIsAPlainMessage) {
+    ProcessRun r = kl::test::RunCommand(
+        "env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb DISPLAY=:nowhere " + kPlayer + " '" + kDemo + "'", true);
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find("kestrelite: no display could be opened at DISPLAY=:nowhere."), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("--headless"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("Reinstalling"), std::string::npos) << r.out;
+}
+
+#ifndef KL_NO_TOOL
+// Started with no game and none beside it, the player asks for one; the
+// build's player has no Resources folder above it.
+TEST(QtPlayerProcess, WithNoGameAGameIsChosen) {
+    const std::string dat = kDemo + "/Contents/Resources/kestrelite.dat";
+    const std::string events = std::string(KL_BINARY_DIR) + "/choose-game.events";
+    struct Case {
+        std::string answer;
+        int status;
+        std::string firstSeen;
+    } cases[] = {
+        {"answer file " + dat, 0, "card 1"},
+        {"answer cancel", 1, "alert Can't find kestrelite.dat."},
+    };
+    for (const Case& c : cases) {
+        {
+            std::ofstream(events) << c.answer << "\nwait 5\n";
+        }
+        ProcessRun r = kl::test::RunCommand("QT_QPA_PLATFORM=offscreen " + kPlayer + " --events '" + events +
+                                            "' --transcript -");
+        EXPECT_EQ(r.status, c.status) << c.answer << r.out;
+        auto files = kl::test::OfType(kl::test::ParseRecords(r.out), "file");
+        ASSERT_EQ(files.size(), 1u) << r.out;
+        EXPECT_EQ(files[0]["kinds"], "kestrelite game");
+        std::vector<std::string> seen = Seen(r.out);
+        ASSERT_FALSE(seen.empty()) << r.out;
+        EXPECT_EQ(seen[0].substr(0, c.firstSeen.size()), c.firstSeen) << r.out;
+    }
+}
+#endif

@@ -1,0 +1,109 @@
+// kestrelite-tool check: a game made of every mistake the checker knows gives
+// each finding at its script and line; correct scripts give none.
+#include <gtest/gtest.h>
+
+#include "events/GameMenuItem.h"
+#include "media/Sound.h"
+#include "script/Method.h"
+#include "support/TestGame.h"
+#include "tools/check/CheckReport.h"
+#include "tools/check/GameCheck.h"
+
+namespace kl::test {
+namespace {
+
+void AddMethod(Game& g, const std::string& name, int returnType, const std::string& params, const std::string& script) {
+    auto m = std::make_shared<KLMethod>();
+    m->Name = name;
+    m->ReturnType = returnType;
+    m->Parameters = params;
+    m->Script = Script(script);
+    g.Methods.push_back(m);
+}
+
+// Where a finding is expected: its location, line and a part of its message.
+struct Expected {
+    const char* location;
+    size_t line;
+    const char* message;
+};
+
+TEST(Check, EveryMistakeIsFoundAtItsScriptAndLine) {
+    TestGame g(3);
+    auto sound = std::make_shared<KLSound>();
+    sound->name = "Bell";
+    g.w().Sounds.push_back(sound);
+    AddMethod(g.game, "GREET", 0, "who$,times", "PRINT who$");
+    AddMethod(g.game, "DOUBLE", 1, "x", "RETURN x * 2");
+    g.game.GlobalScripts[6] = Script("FROB 1\nIF a = 1 THEN\nBEEP");
+    g.card(3).NumButtons = 2;
+    g.card(3).Buttons[2]->Script = Script(
+        "BEEP\nFOR i = 1 to 3\nBEEP\n\nNEXT\nCASE 4\nGREET \"x\"\nLETN y = DOUBLE(1, 2)\nLETN z = TRIPLE(3)");
+    g.card(1).Scripts[kCardOpen] = Script(
+        "SELECT CASE n\nCASE 1\nBEEP\nELSE\nBEEP\nELSE\nEND SELECT\nON TIMER 5\nBEEP");
+    g.card(2).Scripts[kCardMouseDown] = Script(
+        "GOTOCARD 9\nPLAYSOUND \"Gong\"\nPLAYSOUND \"bell\"\nMOVESPRITE 101 | 1 | 2\nSETBUTTONVISIBLE 3 | 1\n"
+        "PRINT MID$(a$, 1\nPRINT \"open\nIF x = 1 THEN\nBEEP\nELSE\nBEEP\nELSE\nBEEP\nEND IF\nLETN q = (1 + 2\nDOUBLE 3");
+    auto item = std::make_shared<KLGameMenuItem>();
+    item->text = "Hints";
+    item->script = Script("IFL k = 1 THEN NEXT\nLETS t$ = LOOKUP$(1)");
+    g.game.GameMenuItems.push_back(item);
+
+    auto findings = tool::CheckGame(g.game);
+    const Expected expected[] = {
+        {"Global Mouse Down Event", 1, "unknown command FROB"},
+        {"Global Mouse Down Event", 2, "IF without END IF"},
+        {"Card 1, Open Card Event", 6, "Can't use ELSE more than once."},
+        {"Card 1, Open Card Event", 8, "ON TIMER without END TIMER"},
+        {"Card 2, Mouse Down Event", 12, "ELSE twice in one IF block"},
+        {"Card 2, Mouse Down Event", 1, "GOTOCARD to card 9"},
+        {"Card 2, Mouse Down Event", 2, "no sound is named \"Gong\""},
+        {"Card 2, Mouse Down Event", 4, "sprite slot 101 cannot exist"},
+        {"Card 2, Mouse Down Event", 5, "button 3 cannot exist here: the card has"},
+        {"Card 2, Mouse Down Event", 6, "Missing closing parenthesis."},
+        {"Card 2, Mouse Down Event", 7, "a quote is not closed"},
+        {"Card 2, Mouse Down Event", 15, "a parenthesis is not closed"},
+        {"Card 2, Mouse Down Event", 16, "DOUBLE is a function: a line cannot call it"},
+        {"Card 3, Button 2", 2, "FOR without NEXT"},
+        {"Card 3, Button 2", 5, "NEXT without its FOR"},
+        {"Card 3, Button 2", 6, "CASE before its SELECT CASE"},
+        {"Card 3, Button 2", 7, "method GREET takes 2 arguments, given 1"},
+        {"Card 3, Button 2", 8, "function DOUBLE takes 1 arguments, given 2"},
+        {"Card 3, Button 2", 9, "no function TRIPLE is defined"},
+        {"Hints Menu Item", 1, "NEXT without its FOR"},
+        {"Hints Menu Item", 2, "no string function LOOKUP$ is defined"},
+    };
+    std::ostringstream report;
+    tool::WriteFindings(findings, report);
+    for (const Expected& x : expected) {
+        bool found = false;
+        for (const auto& f : findings)
+            found = found || (f.location == x.location && f.line == x.line && f.message.find(x.message) != std::string::npos);
+        EXPECT_TRUE(found) << x.location << ", line " << x.line << ": " << x.message << "\n" << report.str();
+    }
+    EXPECT_EQ(findings.size(), std::size(expected)) << report.str();
+    // The text of a finding is its line.
+    for (const auto& f : findings) {
+        if (f.location == "Card 3, Button 2" && f.line == 7) {
+            EXPECT_EQ(f.text, "GREET \"x\"");
+        }
+    }
+}
+
+TEST(Check, CorrectScriptsHaveNoFindings) {
+    TestGame g(2);
+    AddMethod(g.game, "GREET", 0, "who$", "PRINT \"Hello \" + who$");
+    AddMethod(g.game, "NAME$", 2, "", "RETURN \"Robin\"");
+    AddMethod(g.game, "DOUBLE", 1, "x", "RETURN x * 2");
+    g.card(1).Scripts[kCardOpen] = Script(
+        "DIM board(9)\nLETN board(2) = DOUBLE(4) + LEN(\"abc\")\nIF board(2) > 3 THEN\nGREET NAME$()\nELSE\n"
+        "SELECT CASE 2\nCASE 1\nBEEP\nELSE\nBEEP\nEND SELECT\nEND IF\nFOR i = 1 to 2\nIFL i = 2 THEN GOTOCARD 2\nNEXT\n"
+        "ON TIMER 10\nBEEP\nEND TIMER\nPRINT MID$(\"abc\", 2, 1) + STR$(3)");
+    auto findings = tool::CheckGame(g.game);
+    std::ostringstream report;
+    tool::WriteFindings(findings, report);
+    EXPECT_TRUE(findings.empty()) << report.str();
+}
+
+}  // namespace
+}  // namespace kl::test
