@@ -39,8 +39,9 @@ bench: build
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
 
-# Each libFuzzer target of fuzz/ for FUZZ_SECONDS (clang, no Qt).
+# Each libFuzzer target of fuzz/ for FUZZ_SECONDS (no Qt; needs Debian's
+# clang-16 and libclang-rt-16-dev: clang 14 cannot compile libstdc++'s std::expected).
 fuzz: deps
-	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKL_FUZZ=ON \
+	CC=clang-16 CXX=clang++-16 cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKL_FUZZ=ON \
 		-DKL_WITH_QT=OFF -DKL_FUZZ_SECONDS=$(FUZZ_SECONDS)
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz
