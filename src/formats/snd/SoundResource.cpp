@@ -62,8 +62,8 @@ Decoded<PcmSound> readSoundHeader(ByteReader& r) {
         return pcm;
     }
     if (encode != kExtendedHeader && encode != kCompressedHeader) {
-        char buf[48];
-        std::snprintf(buf, sizeof buf, "the sound header's encoding 0x%02X is not known", unsigned(encode));
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "the sound header's encoding 0x%02X is not known", unsigned(encode & 0xFF));
         return Refuse(buf);
     }
     const char* const item = encode == kExtendedHeader ? "the extended sound header" : "the compressed sound header";
