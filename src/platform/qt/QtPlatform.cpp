@@ -93,6 +93,7 @@ struct QtPlatform::Impl {
     bool speechChecked = false;
     int nested = 0;  // script yields in progress
     int64_t lastYieldUs = 0;
+    int linesSinceClock = 0;
     int exitStatus = 0;
     bool quitRequested = false;
     Transcript* transcript = nullptr;
@@ -244,7 +245,10 @@ void QtPlatform::quit(int status) {
 
 void QtPlatform::backgroundTask() {
     // Keep the window painted and the menus answering during long scripts,
-    // but do not spend the script's time in the event loop on every line.
+    // but do not spend the script's time in the event loop on every line, nor
+    // reading the clock: it is read every 64th line (far below 20 ms of lines).
+    if (++d->linesSinceClock < 64) return;
+    d->linesSinceClock = 0;
     int64_t now = microseconds();
     if (now - d->lastYieldUs < 20000) return;
     d->lastYieldUs = now;
