@@ -29,12 +29,16 @@ ScriptPlan MakeScriptPlan(const script::Engine& e, std::string_view text) {
         from = at + 1;
     }
     plan.keyword.reserve(plan.lines.size());
+    plan.argOffset.reserve(plan.lines.size());
     for (const std::string& line : plan.lines) {
         std::string_view keyword = FieldBefore(line, ' ');
         int16_t k = keyword.empty() ? ScriptPlan::kEmptyKeyword : ScriptPlan::kNoKeyword;
         if (!keyword.empty())
             if (int t = e.KeywordIndex(keyword); t >= 0) k = int16_t(t);
         plan.keyword.push_back(k);
+        // The text after the keyword's characters and one more (its blank).
+        const size_t skip = k >= 0 ? utf8::Length(e.Keywords()[size_t(k)]->name) + 1 : 0;
+        plan.argOffset.push_back(uint32_t(utf8::Offset(line, skip)));
     }
     plan.plans.resize(plan.lines.size());
     return plan;
@@ -60,7 +64,7 @@ bool CallMethod(script::Engine& e, const std::string& line, const std::string& l
 }  // namespace
 
 size_t ScriptPlan::Bytes() const {
-    size_t n = lines.size() * (sizeof(std::string) + 2 + sizeof(void*));
+    size_t n = lines.size() * (sizeof(std::string) + 2 + 4 + sizeof(void*));
     for (const auto& l : lines) n += l.capacity() > 15 ? l.capacity() : 0;
     return n;
 }
@@ -210,7 +214,7 @@ Variant script::Engine::RunLines(std::shared_ptr<ScriptPlan> plan, const std::st
             int k = plan->keyword[run.i - 1];
             if (k >= 0) {
                 const KeywordRow& row = *table[size_t(k)];
-                run.argOffset = utf8::Offset(*line, utf8::Length(row.name) + 1);
+                run.argOffset = plan->argOffset[run.i - 1];
                 Flow f = row.run(*this, run, *line);
                 if (f == Flow::End) return std::move(run.result);
                 // ON and SELECT without TIMER / CASE, and the commands not

@@ -68,6 +68,8 @@ struct ScriptPlan {
     std::vector<std::string> lines;
     // Index into the keyword table, kNoKeyword, or kEmptyKeyword.
     std::vector<int16_t> keyword;
+    // Where each line's argument text starts (bytes), for a line with a keyword.
+    std::vector<uint32_t> argOffset;
     // Filled by the branches on the first run of a line.
     std::vector<std::unique_ptr<LinePlan>> plans;
     static constexpr int16_t kNoKeyword = -1;

@@ -17,6 +17,7 @@
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtPlatform.h"
 #include "presentation_qt/QtGame.h"
+#include "support/QtPump.h"
 #include "support/TestGame.h"
 
 namespace kl::test {
@@ -46,16 +47,7 @@ bool MakeMovie(const std::string& name, const std::string& args, double seconds 
     return fs::exists(out);
 }
 
-// Lets the event loop run until done() or ms have passed.
-bool Pump(const std::function<bool()>& done, int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(2);
-    }
-    return done();
-}
+bool Pump(const std::function<bool()>& done, int ms) { return PumpUntil(done, ms); }
 
 bool Reddish(QColor c) { return c.red() > 180 && c.green() < 80 && c.blue() < 80; }
 

@@ -18,6 +18,7 @@
 #include "net/Frame.h"
 #include "presentation_qt/QtGame.h"
 #include "script/VariableStores.h"
+#include "support/QtPump.h"
 #include "support/TestGame.h"
 
 using namespace kl;
@@ -25,16 +26,7 @@ using namespace kl::test;
 
 namespace {
 
-bool PumpUntil(const std::function<bool()>& done) {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > 3000) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(1);
-    }
-    return true;
-}
+using kl::test::PumpUntil;
 
 struct ScriptedQtGame : QtGame {
     ScriptedQtGame() : QtGame(1) {

@@ -16,22 +16,14 @@
 
 #include "net/EZprotocol.h"
 #include "platform/qt/QtPlatform.h"
+#include "support/QtPump.h"
 #include "platform/qt/QtSocket.h"
 
 using namespace kl;
 
 namespace {
 
-bool PumpUntil(const std::function<bool()>& done) {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > 3000) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(1);
-    }
-    return true;
-}
+using kl::test::PumpUntil;
 
 struct QtSockets : ::testing::Test {
     int argc = 1;
