@@ -36,4 +36,21 @@ PicturePtr StringToPicture(std::string_view data, bool flag) {
 
 std::string PictureToString(const PicturePtr& pic) { return pic ? EncodePict(*pic) : std::string(); }
 
+uint64_t PictureStamp(const Picture& pic) {
+    // Two pixels a step through a multiply-and-rotate mix: a few microseconds
+    // for a card picture.
+    auto mix = [](uint64_t h, uint64_t v) {
+        h ^= v * 0x9E3779B97F4A7C15ull;
+        return ((h << 29) | (h >> 35)) * 0xBF58476D1CE4E5B9ull;
+    };
+    uint64_t h = mix(uint64_t(uint32_t(pic.width())) << 32 | uint32_t(pic.height()), pic.hasMask() ? 1 : 0);
+    const std::vector<uint32_t>& px = pic.pixels();
+    size_t i = 0;
+    for (; i + 1 < px.size(); i += 2) h = mix(h, uint64_t(px[i]) << 32 | px[i + 1]);
+    if (i < px.size()) h = mix(h, px[i]);
+    const std::vector<uint8_t>& m = pic.maskData();
+    for (size_t k = 0; k < m.size(); ++k) h = mix(h, m[k]);
+    return h;
+}
+
 }  // namespace kl::Conversions
