@@ -126,7 +126,7 @@ void App::LoadModel(Game& game, const DataFile& f) {
     BuildModel(game, f, [&](size_t i) { return StoredBytes::Copy(f.cards[i]); });
 }
 
-void App::LoadModel(Game& game, const DataFileView& f, const std::shared_ptr<const std::string>& file) {
+void App::LoadModel(Game& game, const DataFileView& f, const std::shared_ptr<const void>& file) {
     BuildModel(game, f, [&](size_t i) { return StoredBytes{file, f.cards[i]}; });
 }
 
@@ -146,9 +146,7 @@ void App::Open(Game& game, const std::string& gameArg) {
         FatalQuit(game, "Can't find kestrelite.dat.", kDamaged);
         return;
     }
-    std::shared_ptr<const std::string> bytes;
-    if (auto read = p.files().readFile(path, config::kMaxDataFileBytes))
-        bytes = std::make_shared<const std::string>(std::move(*read));
+    const std::shared_ptr<const std::string_view> bytes = p.files().mapFile(path, config::kMaxDataFileBytes);
     if (!bytes) {
         StartupReport::CannotRead(std::cerr, path);
         FatalQuit(game, "Can't open kestrelite.dat.", kDamaged);

@@ -26,7 +26,7 @@ void Open(Game& game, const std::string& gameArg);
 // without running anything. Throws DataError for a damaged card.
 void LoadModel(Game& game, const DataFile& f);
 // The same from views into file, which the cards keep for their pictures.
-void LoadModel(Game& game, const DataFileView& f, const std::shared_ptr<const std::string>& file);
+void LoadModel(Game& game, const DataFileView& f, const std::shared_ptr<const void>& file);
 
 }  // namespace App
 

@@ -37,20 +37,22 @@ PicturePtr StringToPicture(std::string_view data, bool flag) {
 std::string PictureToString(const PicturePtr& pic) { return pic ? EncodePict(*pic) : std::string(); }
 
 uint64_t PictureStamp(const Picture& pic) {
-    // Two pixels a step through a multiply-and-rotate mix: a few microseconds
-    // for a card picture.
-    auto mix = [](uint64_t h, uint64_t v) {
-        h ^= v * 0x9E3779B97F4A7C15ull;
-        return ((h << 29) | (h >> 35)) * 0xBF58476D1CE4E5B9ull;
-    };
-    uint64_t h = mix(uint64_t(uint32_t(pic.width())) << 32 | uint32_t(pic.height()), pic.hasMask() ? 1 : 0);
+    // Four independent lanes of (h ^ v) * K, two pixels a step: each step is
+    // a bijection of the lane's state, so a change of any one pixel always
+    // changes the stamp, and a card picture takes some microseconds.
+    constexpr uint64_t K = 0x9E3779B97F4A7C15ull;
+    uint64_t h[4] = {uint64_t(uint32_t(pic.width())) << 32 | uint32_t(pic.height()), 1, 2, pic.hasMask() ? 4u : 3u};
     const std::vector<uint32_t>& px = pic.pixels();
+    auto word = [&](size_t i) { return uint64_t(px[i]) << 32 | px[i + 1]; };
     size_t i = 0;
-    for (; i + 1 < px.size(); i += 2) h = mix(h, uint64_t(px[i]) << 32 | px[i + 1]);
-    if (i < px.size()) h = mix(h, px[i]);
-    const std::vector<uint8_t>& m = pic.maskData();
-    for (size_t k = 0; k < m.size(); ++k) h = mix(h, m[k]);
-    return h;
+    for (; i + 8 <= px.size(); i += 8)
+        for (int l = 0; l < 4; ++l) h[l] = (h[l] ^ word(i + 2 * size_t(l))) * K;
+    for (; i < px.size(); ++i) h[0] = (h[0] ^ px[i]) * K;
+    for (uint8_t m : pic.maskData()) h[1] = (h[1] ^ m) * K;
+    uint64_t out = 0;
+    for (uint64_t v : h) out = (out ^ v ^ (v >> 29)) * 0xBF58476D1CE4E5B9ull;
+    return out;
 }
+
 
 }  // namespace kl::Conversions

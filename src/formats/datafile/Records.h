@@ -51,7 +51,7 @@ struct KLClickArea {
 // Bytes of a record kept as a view into a buffer that the view shares, so
 // that a record of a big file is kept without a copy of its own.
 struct StoredBytes {
-    std::shared_ptr<const std::string> owner;
+    std::shared_ptr<const void> owner;  // keeps bytes valid
     std::string_view bytes;
 
     static StoredBytes Copy(std::string_view b) {
