@@ -41,14 +41,20 @@ uint64_t PictureStamp(const Picture& pic) {
     // a bijection of the lane's state, so a change of any one pixel always
     // changes the stamp, and a card picture takes some microseconds.
     constexpr uint64_t K = 0x9E3779B97F4A7C15ull;
-    uint64_t h[4] = {uint64_t(uint32_t(pic.width())) << 32 | uint32_t(pic.height()), 1, 2, pic.hasMask() ? 4u : 3u};
-    const std::vector<uint32_t>& px = pic.pixels();
-    auto word = [&](size_t i) { return uint64_t(px[i]) << 32 | px[i + 1]; };
+    uint64_t a = uint64_t(uint32_t(pic.width())) << 32 | uint32_t(pic.height()), b = 1, c = 2, d = pic.hasMask() ? 4 : 3;
+    const uint32_t* px = pic.pixels().data();
+    const size_t n = pic.pixels().size();
+    auto word = [px](size_t i) { return uint64_t(px[i]) << 32 | px[i + 1]; };
     size_t i = 0;
-    for (; i + 8 <= px.size(); i += 8)
-        for (int l = 0; l < 4; ++l) h[l] = (h[l] ^ word(i + 2 * size_t(l))) * K;
-    for (; i < px.size(); ++i) h[0] = (h[0] ^ px[i]) * K;
-    for (uint8_t m : pic.maskData()) h[1] = (h[1] ^ m) * K;
+    for (; i + 8 <= n; i += 8) {
+        a = (a ^ word(i)) * K;
+        b = (b ^ word(i + 2)) * K;
+        c = (c ^ word(i + 4)) * K;
+        d = (d ^ word(i + 6)) * K;
+    }
+    for (; i < n; ++i) a = (a ^ px[i]) * K;
+    for (uint8_t m : pic.maskData()) b = (b ^ m) * K;
+    const uint64_t h[4] = {a, b, c, d};
     uint64_t out = 0;
     for (uint64_t v : h) out = (out ^ v ^ (v >> 29)) * 0xBF58476D1CE4E5B9ull;
     return out;

@@ -100,6 +100,9 @@ std::shared_ptr<const std::string_view> StdFileSystem::mapFile(const std::string
     void* at = fits && size > 0 ? ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0) : MAP_FAILED;
     ::close(fd);  // the mapping keeps the file
     if (at == MAP_FAILED) return fits ? FileSystem::mapFile(path, maxBytes) : nullptr;
+    // The records are visited here and there (a card's picture when it is
+    // shown): no reading ahead of what is touched.
+    ::madvise(at, size, MADV_RANDOM);
     struct Mapped {
         std::string_view view;
         ~Mapped() { ::munmap(const_cast<char*>(view.data()), view.size()); }
