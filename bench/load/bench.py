@@ -40,7 +40,7 @@ def card_picture(rng, width=440, height=300):
         x = 0
         while x < width:
             run = rng.randrange(1, 24)
-            if rng.random() < 0.18:
+            if rng.random() < 0.12:
                 for _ in range(run):
                     row += bytes(rng.randrange(256) for _ in range(3))
             else:

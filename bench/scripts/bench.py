@@ -24,13 +24,13 @@ PAIRS = int(os.environ.get("KL_BENCH_PAIRS", "7"))
 # Sizes: ours takes about 0.2 to 0.5 s on today's engine.
 WORKLOADS = [
     ("count", 750000),
-    ("strings", 110000),
-    ("arrays", 200000),
-    ("select", 40000),
+    ("strings", 150000),
+    ("arrays", 350000),
+    ("select", 120000),
     ("ifs", 180000),
     ("calls", 350000),
-    ("fib", 9),
-    ("vars", 1500),
+    ("fib", 15),
+    ("vars", 5000),
 ]
 
 PEERS = [("yabasic", ["yabasic"], "yab"), ("lua5.4", ["lua5.4"], "lua"), ("python3", [PYTHON], "py")]
