@@ -210,10 +210,11 @@ void QtWindow::canvasPaint(QPaintEvent* e) {
     QPainter p(canvas_);
     QImage img(reinterpret_cast<const uchar*>(surface_.pixels().data()), surface_.width(), surface_.height(),
                surface_.width() * 4, QImage::Format_RGB32);
-    const QRect r = e->rect();
     // Scaled windows show the picture by whole pixels, never blurred.
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    p.drawImage(r.topLeft(), img, r);
+    // Only the rectangles asked for are converted and shown, not their
+    // bounding box: a sprite move repaints its old and new places.
+    for (const QRect& r : e->region()) p.drawImage(r.topLeft(), img, r);
 }
 
 void QtWindow::canvasMousePress(QMouseEvent* e) {

@@ -1,0 +1,60 @@
+// What the picture area (BlankPicture) was last composed from, so that a
+// redraw recomposes only where that changed: the sprites' old and new
+// bounds, a pressed click area, and what a partial redraw left behind.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/Picture.h"
+
+namespace kl {
+
+// One layer of the composition: the sprite of slot `slot`, its picture
+// `final` drawn at (x, y). `final` is used only during the redraw that made
+// the layer; the record compares stamps.
+struct ComposedSprite {
+    int slot = 0;
+    const Picture* final = nullptr;
+    uint64_t stamp = 0;
+    Rect bounds;
+};
+
+// Everything the pixels of the area are made from.
+struct AreaLayers {
+    const Picture* picture = nullptr;  // the card picture, or none
+    uint64_t pictureStamp = 0;
+    bool fill = false;  // the area is first filled with bg
+    Color bg;
+    std::vector<ComposedSprite> sprites;  // in slot order
+    bool inverted = false;
+    Rect invert;  // the click area's rectangle (its inside is inverted)
+};
+
+// Draws the layers into the rectangle r of area (and nowhere else).
+void ComposeArea(Picture& area, const AreaLayers& layers, const Rect& r);
+
+class AreaRecord {
+public:
+    // Recomposes area for layers where it may differ from what it shows, or
+    // all of it when there is no usable record; then records layers.
+    void Redraw(Picture& area, AreaLayers layers);
+    // Composes only the rectangle r (a partial redraw) and remembers that
+    // the area no longer matches the record there.
+    void RedrawPart(Picture& area, const AreaLayers& layers, const Rect& r);
+    void Forget() { valid_ = false; }
+
+private:
+    // The rectangles where area may differ from layers; false: all of it.
+    bool Changes(const Picture& area, const AreaLayers& layers, std::vector<Rect>& out) const;
+
+    bool valid_ = false;
+    uint64_t areaStamp_ = 0;
+    AreaLayers layers_;
+    std::vector<Rect> stale_;  // composed since from other layers
+};
+
+// Merges overlapping or touching rectangles into their bounding boxes.
+void MergeRects(std::vector<Rect>& rects);
+
+}  // namespace kl
