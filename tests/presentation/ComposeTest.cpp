@@ -145,6 +145,11 @@ TEST_F(Compose, EveryChangeShowsTheWholeComposition) {
              sprite(4).y += 30;
              PartialMove(sprite(3), 0, -5);
          }},
+        {"partial redraws, then the sprite back where the last full redraw had it",
+         [&] {
+             PartialMove(sprite(3), 6, 0);
+             sprite(3).x -= 6;
+         }},
         {"a sprite goes off the area", [&] { sprite(4).x = w.PictureWidth + 5; }},
         {"a higher slot covers a lower one", [&] { PutSprite(g, 6, Noise(20, 20, 6), sprite(1).x + 5, 15); }},
         {"a slot is emptied", [&] { w.GameSprites[1] = nullptr; }},
