@@ -102,8 +102,11 @@ bool AreaRecord::Changes(const Picture& area, const AreaLayers& now, std::vector
 
 void AreaRecord::Redraw(Picture& area, AreaLayers layers) {
     std::vector<Rect> rects;
+    recomposed_.clear();
     if (Changes(area, layers, rects)) {
         for (const Rect& r : rects) ComposeArea(area, layers, r);
+        recomposed_ = std::move(rects);
+        if (recomposed_.empty()) recomposed_.push_back({0, 0, 0, 0});  // nothing changed
     } else {
         ComposeArea(area, layers, area.bounds());
     }
@@ -113,6 +116,11 @@ void AreaRecord::Redraw(Picture& area, AreaLayers layers) {
     for (ComposedSprite& s : layers.sprites) s.final = nullptr;  // not kept past this redraw
     layers.picture = nullptr;
     layers_ = std::move(layers);
+}
+
+std::vector<Rect> AreaRecord::ToShow(const Picture& area, uint64_t shown) const {
+    if (shown != shownStamp_ || recomposed_.empty()) return {area.bounds()};
+    return recomposed_;
 }
 
 void AreaRecord::RedrawPart(Picture& area, const AreaLayers& layers, const Rect& r) {

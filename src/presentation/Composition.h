@@ -44,6 +44,13 @@ public:
     void RedrawPart(Picture& area, const AreaLayers& layers, const Rect& r);
     void Forget() { valid_ = false; }
 
+    // The rectangles of area to copy to a window surface whose stamp is
+    // `shown`: those the last Redraw recomposed while the surface still
+    // shows what the record last copied to it, else all of area.
+    std::vector<Rect> ToShow(const Picture& area, uint64_t shown) const;
+    // The surface now shows area (its stamp after the copy).
+    void Shown(uint64_t stamp) { shownStamp_ = stamp; }
+
 private:
     // The rectangles where area may differ from layers; false: all of it.
     bool Changes(const Picture& area, const AreaLayers& layers, std::vector<Rect>& out) const;
@@ -52,6 +59,8 @@ private:
     uint64_t areaStamp_ = 0;
     AreaLayers layers_;
     std::vector<Rect> stale_;  // composed since from other layers
+    std::vector<Rect> recomposed_;  // by the last Redraw; empty: all of it
+    uint64_t shownStamp_ = 0;
 };
 
 // Merges overlapping or touching rectangles into their bounding boxes.

@@ -123,9 +123,16 @@ void GameWindow::DrawPicture() {
         else composed.Redraw(A, std::move(layers));
 
         // Only the pixels that differ reach the window, and only they are
-        // shown again.
-        Rect changed = win.surface().copyRectChanges(A, area, area.left + kPictureLeft, area.top + kPictureTop);
-        if (changed.width > 0) win.update(changed);
+        // shown again. While nothing else drew on the window since the last
+        // copy, they lie in what was recomposed.
+        Picture& S = win.surface();
+        const std::vector<Rect> parts = partial ? std::vector<Rect>{area} : composed.ToShow(A, S.stamp());
+        for (const Rect& r : parts) {
+            if (r.width <= 0 || r.height <= 0) continue;
+            Rect changed = S.copyRectChanges(A, r, r.left + kPictureLeft, r.top + kPictureTop);
+            if (changed.width > 0) win.update(changed);
+        }
+        composed.Shown(S.stamp());
     }
     screenchanges = 0;
     drawsmart = false;

@@ -154,6 +154,7 @@ TEST_F(Compose, EveryChangeShowsTheWholeComposition) {
         {"a higher slot covers a lower one", [&] { PutSprite(g, 6, Noise(20, 20, 6), sprite(1).x + 5, 15); }},
         {"a slot is emptied", [&] { w.GameSprites[1] = nullptr; }},
         {"the card picture is drawn on", [&] { g.card(1).Picture->fill({50, 50, 30, 30}, {1, 2, 3}); }},
+        {"the window is drawn on over the area", [&] { w.win.surface().fill({20, 20, 50, 50}, {9, 9, 9}); }},
         {"the picture area is drawn on", [&] { w.BlankPicture->fill({0, 0, 60, 60}, {9, 9, 9}); }},
         {"a smaller picture and the background",
          [&] { g.card(1).Picture = Noise(120, 90, 7); }},
