@@ -37,8 +37,9 @@ std::string GameToOpen(Platform& platform, const std::string& gameArg) {
 int RunWindow(int& argc, char** argv, const CommandLine& cl) {
     std::vector<ScriptedEvent> events;
     if (!ReadEvents(cl.eventsFile, events)) return 2;
-    ApplyWindowScale(argc, argv, cl.scale);
+    ApplyWindowScale(cl.scale);
     QtPlatform platform(argc, argv);
+    ApplyAutoScale();
     // The same records as headless (the core's, and the platform's alerts,
     // dialogs, sounds ...), in real ticks.
     Transcript transcript;
