@@ -1,6 +1,10 @@
 #include "formats/snd/LibAv.h"
 
+#if defined(_WIN32)
+#include <windows.h>
+#else
 #include <dlfcn.h>
+#endif
 
 namespace kl {
 
@@ -8,23 +12,35 @@ namespace {
 
 #define KL_AV_STR2(x) #x
 #define KL_AV_STR(x) KL_AV_STR2(x)
-#if defined(__APPLE__)
-constexpr const char* kCodecLibrary = "libavcodec." KL_AV_STR(LIBAVCODEC_VERSION_MAJOR) ".dylib";
+
+// The library of the headers' major version, whose symbols include those of
+// libavutil (which it depends on).
+#if defined(_WIN32)
+void* OpenCodecLibrary() { return reinterpret_cast<void*>(::LoadLibraryA("avcodec-" KL_AV_STR(LIBAVCODEC_VERSION_MAJOR) ".dll")); }
+void* Symbol(void* library, const char* name) {
+    return reinterpret_cast<void*>(::GetProcAddress(reinterpret_cast<HMODULE>(library), name));
+}
 #else
-constexpr const char* kCodecLibrary = "libavcodec.so." KL_AV_STR(LIBAVCODEC_VERSION_MAJOR);
+void* OpenCodecLibrary() {
+#if defined(__APPLE__)
+    return ::dlopen("libavcodec." KL_AV_STR(LIBAVCODEC_VERSION_MAJOR) ".dylib", RTLD_NOW | RTLD_LOCAL);
+#else
+    return ::dlopen("libavcodec.so." KL_AV_STR(LIBAVCODEC_VERSION_MAJOR), RTLD_NOW | RTLD_LOCAL);
+#endif
+}
+void* Symbol(void* library, const char* name) { return ::dlsym(library, name); }
 #endif
 
-// libavcodec's handle also finds the symbols of libavutil, which it depends on.
 template <typename F>
-bool Find(void* handle, const char* name, F& out) {
-    out = reinterpret_cast<F>(::dlsym(handle, name));
+bool Find(void* library, const char* name, F& out) {
+    out = reinterpret_cast<F>(Symbol(library, name));
     return out != nullptr;
 }
 
 LibAv Load(bool& ok) {
     LibAv av{};
     ok = false;
-    void* h = ::dlopen(kCodecLibrary, RTLD_NOW | RTLD_LOCAL);
+    void* h = OpenCodecLibrary();
     if (!h) return av;
     ok = Find(h, "avcodec_find_decoder", av.find_decoder) && Find(h, "avcodec_alloc_context3", av.alloc_context3) &&
          Find(h, "avcodec_free_context", av.free_context) && Find(h, "avcodec_open2", av.open2) &&
