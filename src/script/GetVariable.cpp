@@ -203,14 +203,14 @@ double Rules(script::Engine& e, const OperandInfo& info) {
     if (info.val != 0) return info.val;
     if (info.isZeroText) return 0;
     VariableStores& vars = *e.vars;
-    if (double* v = vars.numvars.FindFolded(info.folded)) return *v;
+    if (double* v = info.numSlot.Find(vars.numvars, info.folded)) return *v;
     if (info.system >= 0) return SystemValue(e, info.system);
     if (!info.inner.empty()) {
-        if (vars.numarrays.FindFolded(info.baseFolded)) {
+        if (info.arraySlot.Find(vars.numarrays, info.baseFolded)) {
             int k = TruncToInt(e.Math(info.inner));
             if (!e.Running()) return 0;
             // The array as it is after the index (a function in it may replace it).
-            auto* now = e.vars->numarrays.FindFolded(info.baseFolded);
+            auto* now = info.arraySlot.Find(e.vars->numarrays, info.baseFolded);
             if (!now || !*now) throw KeyNotFoundError("no array " + info.base);
             std::shared_ptr<KLNumArray> keep = *now;
             if (k < 1 || size_t(k) > keep->thearray.size()) {
@@ -235,7 +235,7 @@ double Rules(script::Engine& e, const OperandInfo& info) {
         ScriptError(e, e.ScriptLocation, info.text, "Unknown integer function.");
         return 0;
     }
-    vars.numvars.SetFolded(info.folded, info.text, 0);  // an unassigned variable comes to be
+    info.numSlot.Set(vars.numvars, info.folded, info.text, 0.0);  // an unassigned variable comes to be
     return 0;
 }
 

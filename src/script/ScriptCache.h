@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "script/Builtin.h"
+#include "script/VariableStores.h"
 
 namespace kl {
 
@@ -83,10 +84,12 @@ struct OperandInfo {
     double val = 0;          // Val(text)
     bool isZeroText = false; // text is exactly "0"
     std::string folded;      // the variable key of text
+    SlotRef numSlot;         // its slot among the numeric variables
     int system = -1;         // the system value the whole text names, or -1
     bool hasParen = false;
     std::string base, inner; // before the first "(", the argument list
     std::string baseFolded;
+    SlotRef arraySlot;       // the slot of base among the arrays
     const NumberRow* builtin = nullptr;  // the built-in function the text starts with
     Call call;               // its operand, argument text and arguments (for a built-in)
     bool group = false;      // starts with "(" and ends with ")"
@@ -118,6 +121,7 @@ struct StringPlan {
 // test still runs every time, since variables come and go.
 struct StringOperand {
     std::string folded;  // the trimmed operand as a variable key
+    SlotRef strSlot;     // its slot among the string variables
     const TextRow* builtin = nullptr;
     Call call;
     std::string callText;  // after its first "(" to the end; the whole operand without "("

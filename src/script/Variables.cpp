@@ -20,6 +20,7 @@ struct NumTarget {
     std::string name;    // trimmed
     std::string folded;  // its key
     bool plain = false;  // no parenthesised form: an ordinary variable
+    SlotRef slot;
 };
 
 NumTarget MakeNumTarget(std::string_view raw) {
@@ -32,7 +33,7 @@ NumTarget MakeNumTarget(std::string_view raw) {
 
 void Assign(script::Engine& e, const NumTarget& t, double value) {
     if (t.plain) {
-        e.vars->numvars.SetFolded(t.folded, t.name, value);
+        t.slot.Set(e.vars->numvars, t.folded, t.name, value);
         if (e.tracer) e.tracer->Number(t.name, value);
     } else {
         e.SetVariable(t.name, value);
@@ -79,6 +80,7 @@ void SetSpecialOrElement(script::Engine& e, const std::string& name, double valu
 struct LetPlan : LinePlan {
     NumTarget num;                      // LETN
     std::string strName, strFolded;     // LETS
+    SlotRef strSlot;
     bool windowTitle = false;
     PlannedMath numExpr;
     PlannedString strExpr;
@@ -136,7 +138,7 @@ Flow Cmd_LETS(script::Engine& e, ScriptRun& run, const std::string& line) {
     if (p.windowTitle) e.window().setTitle(value);
     else {
         if (e.tracer) e.tracer->Text(p.strName, value);
-        e.vars->strvars.SetFolded(p.strFolded, p.strName, std::move(value));
+        p.strSlot.Set(e.vars->strvars, p.strFolded, p.strName, std::move(value));
     }
     return Flow::Next;
 }
