@@ -35,6 +35,27 @@ Flow Cmd_SELECT(script::Engine& e, ScriptRun& run, const std::string& line);
 Flow Cmd_IFL(script::Engine& e, ScriptRun& run, const std::string& line);
 Flow Cmd_IF(script::Engine& e, ScriptRun& run, const std::string& line);
 
+// The form of text from cache, or, while a computed text is evaluated, made
+// on the spot and not kept.
+template <typename T, typename Make>
+std::shared_ptr<T> FormOf(script::Engine& e, TextCache<T>& cache, std::string_view text, Make&& make) {
+    if (e.computedText) return std::make_shared<T>(make(text));
+    return cache.Get(text, make);
+}
+
+// Sets a flag for a scope and puts back what it was.
+class FlagScope {
+public:
+    FlagScope(bool& flag, bool value) : flag_(flag), old_(flag) { flag_ = value; }
+    ~FlagScope() { flag_ = old_; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+
+private:
+    bool& flag_;
+    bool old_;
+};
+
 // The cached forms.
 std::shared_ptr<OperandInfo> OperandOf(script::Engine& e, std::string_view op);
 // GetVariable on a recognised operand, with GetVariable's fault handler.

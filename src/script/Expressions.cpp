@@ -151,11 +151,11 @@ size_t StringPlan::Bytes() const {
 }
 
 std::shared_ptr<MathPlan> MathPlanOf(script::Engine& e, const std::string& expression) {
-    return e.Caches().math.Get(expression, [&](std::string_view t) { return MakeMathPlan(e, t); });
+    return FormOf(e, e.Caches().math, expression, [&](std::string_view t) { return MakeMathPlan(e, t); });
 }
 
 std::shared_ptr<StringPlan> StringPlanOf(script::Engine& e, const std::string& expression) {
-    return e.Caches().strings.Get(expression, MakeStringPlan);
+    return FormOf(e, e.Caches().strings, expression, MakeStringPlan);
 }
 
 double MathPlanned(script::Engine& e, const MathPlan& plan, const std::string& expression) {
@@ -200,6 +200,11 @@ double script::Engine::Math(const std::string& expression) {
         return 0;
     }
     return MathPlanned(*this, *plan, expression);
+}
+
+double script::Engine::MathOfComputedText(const std::string& text) {
+    FlagScope computed(computedText, true);
+    return Math(text);
 }
 
 std::string script::Engine::ProcessString(const std::string& expression) {

@@ -126,7 +126,7 @@ double Tan(double x) { return std::tan(x); }
 
 double fnVAL(script::Engine& e, const Call& c) {
     std::string text = e.ProcessString(c.argText);
-    return e.Running() ? e.Math(text) : 0;
+    return e.Running() ? e.MathOfComputedText(text) : 0;
 }
 double fnLEN(script::Engine& e, const Call& c) {
     std::string text = e.ProcessString(c.argText);
@@ -250,7 +250,7 @@ size_t OperandInfo::Bytes() const {
 }
 
 std::shared_ptr<OperandInfo> OperandOf(script::Engine& e, std::string_view op) {
-    return e.Caches().operands.Get(op, [&](std::string_view t) { return MakeOperandInfo(e, t); });
+    return FormOf(e, e.Caches().operands, op, [&](std::string_view t) { return MakeOperandInfo(e, t); });
 }
 
 double EvalOperand(script::Engine& e, const OperandInfo& info) {

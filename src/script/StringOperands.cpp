@@ -42,7 +42,7 @@ std::string NotRecognised(script::Engine& e, const std::string& operand) {
 
 std::string script::Engine::GetStringVariable(const std::string& operand) {
     std::shared_ptr<StringOperand> form =
-        Caches().stringOperands.Get(operand, [&](std::string_view t) { return MakeStringOperand(*this, t); });
+        FormOf(*this, Caches().stringOperands, operand, [&](std::string_view t) { return MakeStringOperand(*this, t); });
     // A string variable hides a built-in or user function of the same name.
     if (const std::string* v = form->strSlot.Find(vars->strvars, form->folded)) return *v;
     if (form->builtin) return form->builtin->run(*this, form->call);
