@@ -58,6 +58,9 @@ private:
 
 // The cached forms.
 std::shared_ptr<OperandInfo> OperandOf(script::Engine& e, std::string_view op);
+// GetStringVariable's form of an operand, and the operand turned into text.
+std::shared_ptr<StringOperand> StringOperandOf(script::Engine& e, const std::string& operand);
+std::string StringOfOperand(script::Engine& e, const StringOperand& form);
 // GetVariable on a recognised operand, with GetVariable's fault handler.
 double EvalOperand(script::Engine& e, const OperandInfo& info);
 

@@ -207,7 +207,16 @@ double Rules(script::Engine& e, const OperandInfo& info) {
     if (info.system >= 0) return SystemValue(e, info.system);
     if (!info.inner.empty()) {
         if (info.arraySlot.Find(vars.numarrays, info.baseFolded)) {
-            int k = TruncToInt(e.Math(info.inner));
+            if (!info.innerPlan) {
+                try {
+                    info.innerPlan = MathPlanOf(e, info.inner);
+                } catch (...) {
+                    ReportFault(e, e.ScriptLocation, info.inner, " (Math)");  // as Math reports it
+                    return 0;
+                }
+            }
+            std::shared_ptr<MathPlan> index = info.innerPlan;
+            int k = TruncToInt(MathPlanned(e, *index, info.inner));
             if (!e.Running()) return 0;
             // The array as it is after the index (a function in it may replace it).
             auto* now = info.arraySlot.Find(e.vars->numarrays, info.baseFolded);

@@ -78,6 +78,9 @@ struct ScriptPlan {
     size_t Bytes() const;
 };
 
+struct MathPlan;
+struct StringOperand;
+
 // One operand of a numeric expression, as GetVariable recognises it.
 struct OperandInfo {
     std::string text;
@@ -94,6 +97,8 @@ struct OperandInfo {
     Call call;               // its operand, argument text and arguments (for a built-in)
     bool group = false;      // starts with "(" and ends with ")"
     std::string groupInside;
+    // The parsed form of inner (an array index), made when first needed.
+    mutable std::shared_ptr<MathPlan> innerPlan;
     size_t Bytes() const;
 };
 
@@ -111,6 +116,7 @@ struct StringPlan {
     struct Item {
         bool literal;
         std::string text;
+        mutable std::shared_ptr<StringOperand> form;  // an operand's, made when first needed
     };
     std::vector<Item> items;
     bool unbalanced = false;  // the operands' parentheses do not balance
