@@ -90,13 +90,33 @@ std::string KLMethod::RunString(script::Engine& e, const std::string& args) {
     }
 }
 
+namespace {
+
+// A RETURN line's value, parsed once.
+struct ReturnPlan : LinePlan {
+    bool isString = false, empty = false;
+    PlannedMath num;
+    PlannedString str;
+    size_t Bytes() const { return 300 + 4 * num.text.size(); }
+};
+
+}  // namespace
+
 Flow Cmd_RETURN(script::Engine& e, ScriptRun& run, const std::string& line) {
-    std::string expression = Trim(run.Args());
+    const ReturnPlan& p = LinePlanOf<ReturnPlan>(e, run, [&] {
+        ReturnPlan q;
+        std::string expression = Trim(run.Args());
+        q.isString = IsStringExpression(expression);
+        q.empty = expression.empty();
+        if (q.isString) q.str.Make(e, expression);
+        else if (!q.empty) q.num.Make(e, std::move(expression));
+        return q;
+    });
     // The value is computed before the stop marker is set: a function whose
     // RETURN calls itself must not find its own nested run already stopped.
     Variant value;
-    if (IsStringExpression(expression)) value = e.ProcessString(expression);
-    else if (!expression.empty()) value = e.Math(expression);
+    if (p.isString) value = p.str.Eval(e);
+    else if (!p.empty) value = p.num.Eval(e);
     if (!e.Running()) return Flow::End;
     e.DeathLoc = run.location;
     run.result = std::move(value);
