@@ -56,6 +56,17 @@ private:
     bool old_;
 };
 
+// A numeric variable name, prepared once (SetVariable's reading of it).
+struct NumTarget {
+    std::string name;    // trimmed
+    std::string folded;  // its key
+    bool plain = false;  // no parenthesised form: an ordinary variable
+    SlotRef slot;
+};
+NumTarget MakeNumTarget(std::string_view raw);
+// SetVariable on a prepared name.
+void SetNumTarget(script::Engine& e, const NumTarget& t, double value);
+
 // The cached forms.
 std::shared_ptr<OperandInfo> OperandOf(script::Engine& e, std::string_view op);
 // GetStringVariable's form of an operand, and the operand turned into text.

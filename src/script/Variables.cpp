@@ -15,21 +15,6 @@ namespace kl {
 
 namespace {
 
-// A numeric variable name, prepared once per line.
-struct NumTarget {
-    std::string name;    // trimmed
-    std::string folded;  // its key
-    bool plain = false;  // no parenthesised form: an ordinary variable
-    SlotRef slot;
-};
-
-NumTarget MakeNumTarget(std::string_view raw) {
-    NumTarget t;
-    t.name = Trim(raw);
-    t.plain = t.name.empty() || t.name.back() != ')';
-    if (t.plain) t.folded = Fold(t.name);
-    return t;
-}
 
 // A parenthesised name of a LETN line, cut up once: a window side, a game
 // value, or an array element.
@@ -149,11 +134,26 @@ LetPlan MakeLetPlan(script::Engine& e, const std::string& rest, bool numeric) {
 
 }  // namespace
 
+NumTarget MakeNumTarget(std::string_view raw) {
+    NumTarget t;
+    t.name = Trim(raw);
+    t.plain = t.name.empty() || t.name.back() != ')';
+    if (t.plain) t.folded = Fold(t.name);
+    return t;
+}
+
+void SetNumTarget(script::Engine& e, const NumTarget& t, double value) {
+    try {
+        if (t.plain) Assign(e, t, value);
+        else SetSpecialOrElement(e, t.name, value);
+    } catch (...) {
+        ReportFault(e, e.ScriptLocation, e.ScriptLine, " (SetVariable)");
+    }
+}
+
 void script::Engine::SetVariable(const std::string& name, double value) {
     try {
-        NumTarget t = MakeNumTarget(name);
-        if (t.plain) Assign(*this, t, value);
-        else SetSpecialOrElement(*this, t.name, value);
+        SetNumTarget(*this, MakeNumTarget(name), value);
     } catch (...) {
         ReportFault(*this, ScriptLocation, ScriptLine, " (SetVariable)");
     }

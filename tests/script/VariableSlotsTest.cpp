@@ -78,6 +78,20 @@ TEST(VariableSlots, ValuesWrittenBehindAPlanAreRead) {
     EXPECT_EQ(Num(g, "R"), 1);
 }
 
+// A method's parameter names are cut up once and again when they change.
+TEST(VariableSlots, ChangedParametersAreReadAnew) {
+    TestGame g;
+    AddMethod(g, "PICK", 1, "A,B", "RETURN B");
+    g.run("LETN R = PICK(1, 2)");
+    EXPECT_EQ(Num(g, "R"), 2);
+    g.game.Methods.back()->Parameters = "B,A";
+    g.run("LETN R = PICK(1, 2)");
+    EXPECT_EQ(Num(g, "R"), 1);
+    g.game.Methods.back()->Parameters = "B";
+    g.run("LETN R = PICK(1, 2)");
+    EXPECT_EQ(OnlyError(g), "Test | LETN R\x1ePICK(1, 2) | Invalid number of arguments passed to function \"PICK\".");
+}
+
 // VAL of texts made while the game runs parses them without keeping them:
 // many distinct values leave the caches as few distinct values do.
 TEST(VariableSlots, ComputedTextsAreNotCached) {
