@@ -144,7 +144,11 @@ void PixelRows::pixels(int first, int n, uint32_t* out) const {
         const uint8_t* r = &row_[size_t(pm_.cmpCount - 3) * w + c0];
         const uint8_t* g = r + w;
         const uint8_t* b = g + w;
-        for (int i = 0; i < n; ++i) out[i] = uint32_t(r[i]) << 16 | uint32_t(g[i]) << 8 | b[i];
+        // Blocks of a fixed count, which the compiler turns into vector code.
+        int i = 0;
+        for (; i + 16 <= n; i += 16)
+            for (int k = i; k < i + 16; ++k) out[k] = uint32_t(r[k]) << 16 | uint32_t(g[k]) << 8 | b[k];
+        for (; i < n; ++i) out[i] = uint32_t(r[i]) << 16 | uint32_t(g[i]) << 8 | b[i];
         return;
     }
     case Layout::Rgb24: {
