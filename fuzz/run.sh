@@ -3,8 +3,8 @@
 # from its seeds (fuzz/corpus/NAME, and the built demo game's files where
 # they fit) with its dictionary (fuzz/dict/NAME.dict). New inputs gather in
 # BUILD/fuzz/corpus_NAME, logs in BUILD/fuzz/logs. Exits non-zero when a
-# target is missing or finds a crash, a leak-free timeout or an out-of-memory
-# input, naming the input it kept.
+# target is missing or finds a crash, a leak, a hang or an input that takes
+# too much memory; the input is kept in BUILD/fuzz/crashes_NAME.
 #   fuzz/run.sh BUILD SECONDS [NAME...]
 set -uo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
