@@ -4,6 +4,7 @@
 // is written under the temporary directory and packed.
 #include <unistd.h>
 
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
