@@ -39,12 +39,21 @@ void ImportGlobals(Game& game, const std::string& settings) {
 
 }  // namespace
 
-void App::LoadModel(Game& game, const DataFile& f) {
-    ImportGlobals(game, f.settings);
+namespace {
+
+// GameMethods.DealWithString of a record's bytes: marked UTF-8, unchanged.
+std::string Utf8Text(std::string_view bytes) { return std::string(bytes); }
+
+// The loader's steps 4 to 11 on either form of the records. cardBytes(i)
+// gives card record i as stored bytes, which the card keeps (its picture is
+// decoded when first shown).
+template <class File, class CardBytes>
+void BuildModel(Game& game, const File& f, CardBytes cardBytes) {
+    ImportGlobals(game, std::string(f.settings));
     if (game.settings.HideDesk) DesktopShieldWindow::Show(game);
 
     game.GlobalScripts.clear();
-    for (const std::string& s : f.globalScripts) game.GlobalScripts.push_back(GameMethods::DealWithString(s));
+    for (const auto& s : f.globalScripts) game.GlobalScripts.push_back(Utf8Text(s));
 
     // Making the window applies the settings to it; it stays invisible until
     // the first card change.
@@ -54,25 +63,25 @@ void App::LoadModel(Game& game, const DataFile& f) {
     w.win.hide();
 
     w.Sprites.resize(1);
-    for (const SpriteRecord& r : f.sprites) {
+    for (const auto& r : f.sprites) {
         auto s = std::make_shared<KLSprite>();
-        s->Name = r.name;
+        s->Name = std::string(r.name);
         s->MyPicture = Conversions::StringToPicture(r.picture, false);
         s->MyMask = Conversions::StringToPicture(r.mask, false);
         w.Sprites.push_back(std::move(s));
     }
 
     w.Sounds.resize(1);
-    for (const SoundRecord& r : f.sounds) {
+    for (const auto& r : f.sounds) {
         auto s = std::make_shared<KLSound>();
-        s->name = r.name;
+        s->name = std::string(r.name);
         if (r.data.empty()) {
             // Beside the data file, inside the game's own folders.
-            s->soundFolderItem = w.Files->access.ResolveInGame(r.fileName, game.dataFolder).value_or(std::string());
-            s->fileName = r.fileName;
+            s->fileName = std::string(r.fileName);
+            s->soundFolderItem = w.Files->access.ResolveInGame(s->fileName, game.dataFolder).value_or(std::string());
             s->isQuickTimeSound = true;
         } else {
-            s->data = r.data;
+            s->data = std::string(r.data);
             s->isQuickTimeSound = IsQuickTimeSoundData(r.data);
         }
         w.Sounds.push_back(std::move(s));
@@ -83,32 +92,42 @@ void App::LoadModel(Game& game, const DataFile& f) {
         auto c = std::make_shared<KLCard>();
         w.Cards.push_back(c);
         try {
-            c->ImportFromString(f.cards[i], true, false);
+            c->ImportFromString(cardBytes(i), true, false);
         } catch (const DataError& e) {
             throw e.within("card " + std::to_string(i + 1));
         }
     }
 
     game.Methods.resize(1);
-    for (const MethodRecord& r : f.methods) {
+    for (const auto& r : f.methods) {
         auto m = std::make_shared<KLMethod>();
-        m->Name = r.name;
-        m->Parameters = r.parameters;
+        m->Name = std::string(r.name);
+        m->Parameters = std::string(r.parameters);
         m->ReturnType = r.returnType;
-        m->Script = GameMethods::DealWithString(r.script);
+        m->Script = Utf8Text(r.script);
         game.Methods.push_back(std::move(m));
     }
 
     // The menu bar appends these to the Game menu when it is built from
     // game.GameMenuItems (events/).
     game.GameMenuItems.clear();
-    for (const MenuItemRecord& r : f.menuItems) {
+    for (const auto& r : f.menuItems) {
         auto m = std::make_shared<KLGameMenuItem>();
-        m->text = GameMethods::DealWithString(r.text);
-        m->commandKey = GameMethods::DealWithString(r.commandKey);
-        m->script = GameMethods::DealWithString(r.script);
+        m->text = Utf8Text(r.text);
+        m->commandKey = Utf8Text(r.commandKey);
+        m->script = Utf8Text(r.script);
         game.GameMenuItems.push_back(std::move(m));
     }
+}
+
+}  // namespace
+
+void App::LoadModel(Game& game, const DataFile& f) {
+    BuildModel(game, f, [&](size_t i) { return StoredBytes::Copy(f.cards[i]); });
+}
+
+void App::LoadModel(Game& game, const DataFileView& f, const std::shared_ptr<const void>& file) {
+    BuildModel(game, f, [&](size_t i) { return StoredBytes{file, f.cards[i]}; });
 }
 
 std::string App::FindDataFile(const FileSystem& fs, const std::string& gameArg) {
@@ -127,21 +146,24 @@ void App::Open(Game& game, const std::string& gameArg) {
         FatalQuit(game, "Can't find kestrelite.dat.", kDamaged);
         return;
     }
-    auto bytes = p.files().readFile(path, config::kMaxDataFileBytes);
+    const std::shared_ptr<const std::string_view> bytes = p.files().mapFile(path, config::kMaxDataFileBytes);
     if (!bytes) {
         StartupReport::CannotRead(std::cerr, path);
         FatalQuit(game, "Can't open kestrelite.dat.", kDamaged);
         return;
     }
     game.dataFolder = ParentFolder(path);
+    bool parsed = false;
     try {
         // The whole file is split into its records first, so that a damaged
-        // file is reported before anything of the game is shown.
-        DataFile f = ParseDataFile(*bytes);
-        bytes.reset();
-        LoadModel(game, f);
+        // file is reported before anything of the game is shown. The records
+        // stay views into the file's bytes, which the cards share for their
+        // pictures.
+        const DataFileView f = ParseDataFileView(*bytes);
+        parsed = true;
+        LoadModel(game, f, bytes);
     } catch (const DataError& e) {
-        if (bytes && !StartupReport::HasSettingsRecord(*bytes)) StartupReport::NotAGame(std::cerr, path);
+        if (!parsed && !StartupReport::HasSettingsRecord(*bytes)) StartupReport::NotAGame(std::cerr, path);
         FatalQuit(game, e.message(), kDamaged);
         return;
     } catch (...) {

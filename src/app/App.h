@@ -1,6 +1,7 @@
 // Start-up: finding and loading the game data file, then starting the game.
 #pragma once
 
+#include <memory>
 #include <string>
 
 namespace kl {
@@ -9,6 +10,7 @@ struct Game;
 class FileSystem;
 class Window;
 struct DataFile;
+struct DataFileView;
 
 namespace App {
 
@@ -23,6 +25,8 @@ void Open(Game& game, const std::string& gameArg);
 // Builds the game model from the records of the file, in the loader's order,
 // without running anything. Throws DataError for a damaged card.
 void LoadModel(Game& game, const DataFile& f);
+// The same from views into file, which the cards keep for their pictures.
+void LoadModel(Game& game, const DataFileView& f, const std::shared_ptr<const void>& file);
 
 }  // namespace App
 

@@ -39,6 +39,24 @@ public:
     // file or is larger than maxBytes. Never waits for a writer (a FIFO).
     virtual std::optional<std::string> readFile(const std::string& path,
                                                 uint64_t maxBytes = UINT64_MAX) const = 0;
+    // The whole file as read-only bytes that stay valid while the result is
+    // kept, or nothing as for readFile. Where the system can, the file is
+    // mapped into memory instead of copied (its pages are read when first
+    // touched); it is the game's own data file, which nothing changes while
+    // the game runs.
+    virtual std::shared_ptr<const std::string_view> mapFile(const std::string& path,
+                                                            uint64_t maxBytes = UINT64_MAX) const {
+        auto bytes = readFile(path, maxBytes);
+        if (!bytes) return nullptr;
+        struct Held {
+            std::string data;
+            std::string_view view;
+        };
+        auto held = std::make_shared<Held>();
+        held->data = std::move(*bytes);
+        held->view = held->data;
+        return std::shared_ptr<const std::string_view>(held, &held->view);
+    }
     virtual std::optional<uint64_t> fileSize(const std::string& path) const = 0;
     virtual std::string executablePath() const = 0;
     virtual std::string tempFolder() const = 0;

@@ -18,11 +18,17 @@ namespace kl {
 namespace {
 
 // The picture of a card being left goes through its stored form and back,
-// as the original kept only that form. A round trip that yields no picture
-// keeps the picture as it was, so that a codec fault never loses it.
-PicturePtr RoundTrip(const PicturePtr& pic) {
-    PicturePtr back = Conversions::StringToPicture(Conversions::PictureToString(pic), false);
-    return back ? back : pic;
+// as the original kept only that form. The round trip is lossless, so a
+// picture unchanged since it was decoded from its stored bytes is kept as it
+// is. A round trip that yields no picture keeps the picture as it was, so
+// that a codec fault never loses it.
+void RoundTrip(KLCard& c) {
+    if (!c.Picture || c.PictureUnchanged()) return;
+    std::string data = Conversions::PictureToString(c.Picture);
+    PicturePtr back = Conversions::StringToPicture(data, false);
+    if (!back) return;
+    c.Picture = std::move(back);
+    c.PictureStoredAs(std::move(data));
 }
 
 }  // namespace
@@ -48,6 +54,13 @@ std::shared_ptr<KLCard> GameWindow::CurrentCard() const {
     return card >= 1 && size_t(card) < Cards.size() ? Cards[size_t(card)] : nullptr;
 }
 
+PicturePtr GameWindow::ShownPicture(const std::shared_ptr<KLCard>& c) {
+    if (!c) return nullptr;
+    PicturePtr p = c->ShownPicture();
+    CardPictures.shown(c);
+    return p;
+}
+
 void GameWindow::ChangeCard(int n) {
     BusyCursorOff busy(platform);
     if (n < 1 || n > game.settings.numcards || size_t(n) >= Cards.size() || !Cards[size_t(n)]) {
@@ -68,7 +81,7 @@ void GameWindow::ChangeCard(int n) {
             ExecuteScript(left->Scripts[kCardClose], "Card " + Str(double(card)) + ", Close Card Event");
             if (!game.Running) return;
         }
-        if (left->Picture) left->Picture = RoundTrip(left->Picture);
+        RoundTrip(*left);
     }
 
     card = n;

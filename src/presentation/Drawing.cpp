@@ -95,7 +95,7 @@ void GameWindow::DrawPicture() {
     const Rect area = partial ? Intersect(sb, A.bounds()) : A.bounds();
 
     if (area.width > 0 && area.height > 0) {
-        const PicturePtr& P = c->Picture;
+        const PicturePtr P = ShownPicture(c);
         if (!P || P->width() < aw || P->height() < ah) A.fill(area, c->BGColor);
         if (P) A.draw(*P, 0, 0, area);
 

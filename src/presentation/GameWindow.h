@@ -16,6 +16,7 @@
 #include "events/GameTimer.h"
 #include "formats/datafile/Records.h"
 #include "platform/Platform.h"
+#include "presentation/PictureCache.h"
 #include "presentation/Game.h"
 #include "script/Engine.h"
 #include "script/Variant.h"
@@ -45,6 +46,7 @@ public:
     std::vector<std::shared_ptr<KLSprite>> Sprites = std::vector<std::shared_ptr<KLSprite>>(1);
     std::vector<std::shared_ptr<KLSprite>> GameSprites = std::vector<std::shared_ptr<KLSprite>>(1);
     PicturePtr BlankPicture;
+    PictureCache CardPictures;  // the decoded card pictures (not a field of the original)
     std::string TimerScript;
     bool MayDrawpicture = false;
     int PictureWidth = 267;
@@ -75,6 +77,8 @@ public:
     // ---- presentation/ ----
     void Open();
     std::shared_ptr<KLCard> CurrentCard() const;
+    // The card's picture, decoded on its first showing and kept in CardPictures.
+    PicturePtr ShownPicture(const std::shared_ptr<KLCard>& c);
     void ChangeCard(int n);
     void MakeNewScrap();
     void FixButtons(int count);

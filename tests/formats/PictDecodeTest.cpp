@@ -76,13 +76,16 @@ std::pair<Picture, std::string> directFixture(const DirectCase& c, std::mt19937&
     return {expect, pw.finish()};
 }
 
+// Every depth and packing of direct pixels the decoder reads.
+const DirectCase kDirectCases[] = {
+    {32, 0, 3, 5, 3},  {32, 1, 3, 5, 3},  {32, 2, 3, 5, 3},   {32, 4, 3, 5, 3},  {32, 4, 4, 5, 3},
+    {32, 4, 3, 1, 2},  {32, 4, 4, 70, 2}, {32, 2, 3, 70, 2},  {32, 4, 3, 200, 3},
+    {16, 0, 3, 5, 3},  {16, 1, 3, 5, 3},  {16, 3, 3, 5, 3},   {16, 3, 3, 3, 2},  {16, 3, 3, 130, 2},
+    {16, 3, 3, 300, 2},
+};
+
 TEST(PictDecodeTest, DirectPixelsInEveryPacking) {
-    const DirectCase cases[] = {
-        {32, 0, 3, 5, 3},  {32, 1, 3, 5, 3},  {32, 2, 3, 5, 3},   {32, 4, 3, 5, 3},  {32, 4, 4, 5, 3},
-        {32, 4, 3, 1, 2},  {32, 4, 4, 70, 2}, {32, 2, 3, 70, 2},  {32, 4, 3, 200, 3},
-        {16, 0, 3, 5, 3},  {16, 1, 3, 5, 3},  {16, 3, 3, 5, 3},   {16, 3, 3, 3, 2},  {16, 3, 3, 130, 2},
-        {16, 3, 3, 300, 2},
-    };
+    const auto& cases = kDirectCases;
     std::mt19937 rng(11);
     for (const auto& c : cases) {
         auto [expect, data] = directFixture(c, rng);
@@ -157,21 +160,61 @@ std::pair<Picture, std::string> indexedFixture(const IndexedCase& c, std::mt1993
     return {expect, data};
 }
 
+// Every depth and opcode of indexed pixels the decoder reads; depth 0: a
+// one-bit BitMap with no colour table.
+const IndexedCase kIndexedCases[] = {
+    {2, 0x98, 1, 100, 3}, {2, 0x98, 2, 40, 3}, {2, 0x98, 4, 20, 3},  {2, 0x98, 8, 20, 3},
+    {2, 0x98, 8, 300, 2}, {2, 0x98, 8, 5, 2},  {2, 0x90, 8, 20, 3},  {2, 0x90, 1, 9, 4},
+    {2, 0x99, 4, 20, 2},  {2, 0x91, 2, 20, 2}, {2, 0x98, 8, 20, 2, true},
+    {2, 0x98, 0, 90, 3},  {2, 0x90, 0, 17, 3}, {1, 0x98, 0, 90, 3},  {1, 0x90, 0, 17, 3},
+    {1, 0x98, 0, 8, 2},   {1, 0x99, 0, 90, 2},
+};
+
 TEST(PictDecodeTest, IndexedPixelsAndBitmaps) {
-    // depth 0: a one-bit BitMap with no colour table.
-    const IndexedCase cases[] = {
-        {2, 0x98, 1, 100, 3}, {2, 0x98, 2, 40, 3}, {2, 0x98, 4, 20, 3},  {2, 0x98, 8, 20, 3},
-        {2, 0x98, 8, 300, 2}, {2, 0x98, 8, 5, 2},  {2, 0x90, 8, 20, 3},  {2, 0x90, 1, 9, 4},
-        {2, 0x99, 4, 20, 2},  {2, 0x91, 2, 20, 2}, {2, 0x98, 8, 20, 2, true},
-        {2, 0x98, 0, 90, 3},  {2, 0x90, 0, 17, 3}, {1, 0x98, 0, 90, 3},  {1, 0x90, 0, 17, 3},
-        {1, 0x98, 0, 8, 2},   {1, 0x99, 0, 90, 2},
-    };
+    const auto& cases = kIndexedCases;
     std::mt19937 rng(5);
     for (const auto& c : cases) {
         auto [expect, data] = indexedFixture(c, rng);
         auto pic = DecodePict(data);
         ASSERT_TRUE(pic) << c.version << " " << c.opcode << " " << c.depth << " " << c.width;
         EXPECT_TRUE(*pic == expect) << c.version << " " << c.opcode << " " << c.depth << " " << c.width;
+    }
+}
+
+// ---- Round trip --------------------------------------------------------------
+
+// A card change renews the picture of the card being left by encoding and
+// decoding it, and skips that while the picture is as decoded: sound only if
+// encoding a decoded picture and decoding it again gives back its pixels, for
+// every stored form the decoder reads.
+void ExpectRoundTripKeeps(const Picture& p, const std::string& what) {
+    auto back = DecodePict(EncodePict(p));
+    ASSERT_TRUE(back) << what;
+    EXPECT_TRUE(*back == p) << what;
+}
+
+TEST(PictDecodeTest, EncodingADecodedPictureGivesItsPixelsBack) {
+    std::mt19937 rng(23);
+    for (const auto& c : kDirectCases) {
+        auto pic = DecodePict(directFixture(c, rng).second);
+        ASSERT_TRUE(pic);
+        ExpectRoundTripKeeps(*pic, "direct " + std::to_string(c.pixelSize) + "/" + std::to_string(c.packType) + "/" +
+                                       std::to_string(c.cmpCount) + " " + std::to_string(c.width));
+    }
+    for (const auto& c : kIndexedCases) {
+        auto pic = DecodePict(indexedFixture(c, rng).second);
+        ASSERT_TRUE(pic);
+        ExpectRoundTripKeeps(*pic, "indexed " + std::to_string(c.version) + "/" + std::to_string(c.opcode) + "/" +
+                                       std::to_string(c.depth) + " " + std::to_string(c.width));
+    }
+    // The encoder's own forms: rows short enough to be stored unpacked, runs
+    // and noise, and a picture wider than one image record holds.
+    std::uniform_int_distribution<uint32_t> any(0, 0xFFFFFF);
+    for (auto [w, h] : {std::pair{1, 1}, {2, 3}, {3, 2}, {64, 5}, {267, 20}, {4200, 2}}) {
+        Picture p(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) p.setPixel(x, y, x % 7 < 3 ? 0x102030u : any(rng));
+        ExpectRoundTripKeeps(p, std::to_string(w) + "x" + std::to_string(h));
     }
 }
 

@@ -2,6 +2,7 @@
 // flag bytes and pictures, as the data file stores them.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,9 @@ bool NthBit(int value, int n);
 PicturePtr StringToPicture(std::string_view data, bool flag);
 // pic as PICT picture data; the empty string when pic is none.
 std::string PictureToString(const PicturePtr& pic);
+// A fingerprint of a picture's size, pixels and mask, to tell whether it
+// changed since it was decoded.
+uint64_t PictureStamp(const Picture& pic);
 
 }  // namespace Conversions
 

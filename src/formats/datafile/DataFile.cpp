@@ -10,11 +10,11 @@ namespace {
 std::string Numbered(const char* kind, size_t i) { return std::string(kind) + " " + std::to_string(i); }
 }  // namespace
 
-DataFile ParseDataFile(std::string_view bytes) {
+DataFileView ParseDataFileView(std::string_view bytes) {
     ByteReader r(bytes, "the file", ByteReader::OnShort::Throw);
     r.setWhere("the settings record");
-    DataFile f;
-    f.settings = std::string(r.bytes(r.u16("the length"), "the record"));
+    DataFileView f;
+    f.settings = r.bytes(r.u16("the length"), "the record");
 
     r.setWhere("the global scripts");
     const uint32_t g = r.u8("the count");
@@ -29,7 +29,7 @@ DataFile ParseDataFile(std::string_view bytes) {
     const uint32_t sprites = r.u16("the count");
     for (uint32_t i = 1; i <= sprites; ++i) {
         r.setWhere(Numbered("sprite", i));
-        SpriteRecord s;
+        BasicSpriteRecord<std::string_view> s;
         s.name = r.pstring("the name");
         s.picture = r.longBlock("the picture");
         s.mask = r.longBlock("the mask");
@@ -40,7 +40,7 @@ DataFile ParseDataFile(std::string_view bytes) {
     const uint32_t sounds = r.u16("the count");
     for (uint32_t i = 1; i <= sounds; ++i) {
         r.setWhere(Numbered("sound", i));
-        SoundRecord s;
+        BasicSoundRecord<std::string_view> s;
         s.name = r.pstring("the name");
         const uint32_t length = r.u32("the data length");
         if (length == 0) s.fileName = r.pstring("the file name");
@@ -58,7 +58,7 @@ DataFile ParseDataFile(std::string_view bytes) {
     const uint32_t methods = r.u16("the count");
     for (uint32_t i = 1; i <= methods; ++i) {
         r.setWhere(Numbered("method", i));
-        MethodRecord m;
+        BasicMethodRecord<std::string_view> m;
         m.name = r.pstring("the name");
         m.parameters = r.pstring("the parameters");
         m.returnType = uint8_t(r.u8("the return type"));
@@ -70,13 +70,28 @@ DataFile ParseDataFile(std::string_view bytes) {
     const uint32_t items = r.u8("the count");
     for (uint32_t i = 1; i <= items; ++i) {
         r.setWhere(Numbered("game menu item", i));
-        MenuItemRecord m;
+        BasicMenuItemRecord<std::string_view> m;
         m.text = r.pstring("the text");
         m.commandKey = r.pstring("the command key");
         m.script = r.longBlock("the script");
         f.menuItems.push_back(std::move(m));
     }
     f.trailing = r.rest();
+    return f;
+}
+
+DataFile ParseDataFile(std::string_view bytes) {
+    const DataFileView v = ParseDataFileView(bytes);
+    auto own = [](std::string_view b) { return std::string(b); };
+    DataFile f;
+    f.settings = own(v.settings);
+    for (auto s : v.globalScripts) f.globalScripts.push_back(own(s));
+    for (const auto& s : v.sprites) f.sprites.push_back({own(s.name), own(s.picture), own(s.mask)});
+    for (const auto& s : v.sounds) f.sounds.push_back({own(s.name), own(s.data), own(s.fileName)});
+    for (auto c : v.cards) f.cards.push_back(own(c));
+    for (const auto& m : v.methods) f.methods.push_back({own(m.name), own(m.parameters), m.returnType, own(m.script)});
+    for (const auto& m : v.menuItems) f.menuItems.push_back({own(m.text), own(m.commandKey), own(m.script)});
+    f.trailing = own(v.trailing);
     return f;
 }
 

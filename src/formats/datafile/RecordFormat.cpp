@@ -38,22 +38,39 @@ ClickAreaRecord ParseClickAreaRecord(std::string_view record, bool flag) {
     return a;
 }
 
-CardRecord ParseCardRecord(std::string_view record) {
+CardRecordView ParseCardRecordView(std::string_view record) {
     ByteReader r(record, "the record", ByteReader::OnShort::Throw);
-    CardRecord c;
+    CardRecordView c;
     c.flags = uint8_t(r.optU8("the flags"));
-    c.text = Text(r, r.optU16("the text"), "the text");
-    c.styl = Text(r, r.optU16("the style data"), "the style data");
+    c.text = r.bytes(r.optU16("the text"), "the text");
+    c.styl = r.bytes(r.optU16("the style data"), "the style data");
     const uint32_t count = r.optU8("the script count");
-    for (uint32_t i = 0; i <= count; ++i) c.scripts.push_back(Text(r, r.optU24("a script"), "a script"));
-    c.picture = Text(r, r.optU24("the picture"), "the picture");
+    for (uint32_t i = 0; i <= count; ++i) c.scripts.push_back(r.bytes(r.optU24("a script"), "a script"));
+    c.picture = r.bytes(r.optU24("the picture"), "the picture");
     const uint32_t rgb = r.optU24("the background colour");
     c.bgColor = {uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb)};
-    for (int i = 0; i < c.numButtons(); ++i) c.buttons.push_back(Text(r, r.optU24("a button"), "a button"));
+    for (int i = 0; i < c.numButtons(); ++i) c.buttons.push_back(r.bytes(r.optU24("a button"), "a button"));
     const uint32_t areas = r.optU8("the click area count");
-    for (uint32_t i = 0; i < areas; ++i) c.clickAreas.push_back(Text(r, r.optU24("a click area"), "a click area"));
+    for (uint32_t i = 0; i < areas; ++i) c.clickAreas.push_back(r.bytes(r.optU24("a click area"), "a click area"));
     c.soundFlags = uint8_t(r.optU8("the sound flags"));
-    c.sound = Text(r, r.optU8("the sound name"), "the sound name");
+    c.sound = r.bytes(r.optU8("the sound name"), "the sound name");
+    return c;
+}
+
+CardRecord ParseCardRecord(std::string_view record) {
+    const CardRecordView v = ParseCardRecordView(record);
+    auto own = [](const std::vector<std::string_view>& in) { return std::vector<std::string>(in.begin(), in.end()); };
+    CardRecord c;
+    c.flags = v.flags;
+    c.text = v.text;
+    c.styl = v.styl;
+    c.scripts = own(v.scripts);
+    c.picture = v.picture;
+    c.bgColor = v.bgColor;
+    c.buttons = own(v.buttons);
+    c.clickAreas = own(v.clickAreas);
+    c.soundFlags = v.soundFlags;
+    c.sound = v.sound;
     return c;
 }
 

@@ -33,20 +33,25 @@ struct ClickAreaRecord {
     uint8_t menuAction = 0;
 };
 
-struct CardRecord {
+template <class Bytes>
+struct BasicCardRecord {
     uint8_t flags = 0;  // high nibble: button count; 0x08 FramePict, 0x04 FrameTxt, 0x02 DoPlaySound, 0x01 WidePicture
-    std::string text;
-    std::string styl;
-    std::vector<std::string> scripts;  // all C + 1 of the record, also those above slot 15
-    std::string picture;               // PICT picture data
+    Bytes text;
+    Bytes styl;
+    std::vector<Bytes> scripts;  // all C + 1 of the record, also those above slot 15
+    Bytes picture;               // PICT picture data
     Color bgColor;
-    std::vector<std::string> buttons;     // button records, as many as the flags say
-    std::vector<std::string> clickAreas;  // click-area records
-    uint8_t soundFlags = 0;               // 0x80 SoundWaitFinished, 0x40 SoundLooping
-    std::string sound;
+    std::vector<Bytes> buttons;     // button records, as many as the flags say
+    std::vector<Bytes> clickAreas;  // click-area records
+    uint8_t soundFlags = 0;         // 0x80 SoundWaitFinished, 0x40 SoundLooping
+    Bytes sound;
 
     int numButtons() const { return flags >> 4; }
 };
+
+struct CardRecord : BasicCardRecord<std::string> {};
+// The fields as views into the record parsed.
+struct CardRecordView : BasicCardRecord<std::string_view> {};
 
 // Each parse reads the fields in stored order. A record may stop between two
 // fields: the fields after it read as empty and 0. A field cut in the middle,
@@ -55,5 +60,6 @@ struct CardRecord {
 ButtonRecord ParseButtonRecord(std::string_view record, bool flag);
 ClickAreaRecord ParseClickAreaRecord(std::string_view record, bool flag);
 CardRecord ParseCardRecord(std::string_view record);
+CardRecordView ParseCardRecordView(std::string_view record);
 
 }  // namespace kl

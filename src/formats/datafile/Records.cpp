@@ -13,7 +13,12 @@ namespace kl {
 
 using Conversions::NthBit;
 
-void KLButton::ImportFromString(const std::string& record, bool flag) {
+namespace {
+// GameMethods.DealWithString of a stored view: the bytes, marked UTF-8.
+std::string Utf8Text(std::string_view bytes) { return std::string(bytes); }
+}  // namespace
+
+void KLButton::ImportFromString(std::string_view record, bool flag) {
     ButtonRecord r = ParseButtonRecord(record, flag);
     Enabled = NthBit(r.flags, 1);
     Bold = NthBit(r.flags, 2);
@@ -30,7 +35,7 @@ void KLButton::ImportFromString(const std::string& record, bool flag) {
     PlaySound = r.sound;
 }
 
-void KLClickArea::ImportFromString(const std::string& record, bool flag) {
+void KLClickArea::ImportFromString(std::string_view record, bool flag) {
     ClickAreaRecord r = ParseClickAreaRecord(record, flag);
     enabled = NthBit(r.flags, 1);
     SoundWaitFinished = NthBit(r.flags, 2);
@@ -49,17 +54,27 @@ void KLClickArea::ImportFromString(const std::string& record, bool flag) {
 }
 
 void KLCard::ImportFromString(const std::string& record, bool flag1, bool flag2) {
-    CardRecord r = ParseCardRecord(record);
+    ImportFromString(StoredBytes::Copy(record), flag1, flag2);
+}
+
+void KLCard::ImportFromString(const StoredBytes& record, bool flag1, bool flag2) {
+    CardRecordView r = ParseCardRecordView(record.bytes);
     NumButtons = r.numButtons();
     FramePict = NthBit(r.flags, 5);
     FrameTxt = NthBit(r.flags, 6);
     DoPlaySound = NthBit(r.flags, 7);
     WidePicture = NthBit(r.flags, 8);
-    Text = GameMethods::DealWithString(r.text);
-    Styl = r.styl;
+    Text = Utf8Text(r.text);
+    Styl = std::string(r.styl);
     for (size_t i = 0; i < r.scripts.size() && i < Scripts.size(); ++i)
-        Scripts[i] = GameMethods::DealWithString(r.scripts[i]);
-    Picture = Conversions::StringToPicture(r.picture, flag2);
+        Scripts[i] = Utf8Text(r.scripts[i]);
+    // Decoded when first shown (a picture that does not decode is none then,
+    // as it would have been here).
+    Picture.reset();
+    PictureData = record.sub(r.picture);
+    PictureIsImageFile = flag2;
+    PicturePending = !r.picture.empty();
+    DecodedAs = nullptr;
     BGColor = r.bgColor;
     for (int i = 1; i <= NumButtons; ++i) {
         // Only eight button slots exist: a ninth button is a run-time error.
@@ -93,7 +108,41 @@ void KLCard::ImportFromString(const std::string& record, bool flag1, bool flag2)
     }
     SoundWaitFinished = NthBit(r.soundFlags, 1);
     SoundLooping = NthBit(r.soundFlags, 2);
-    PlaySound = r.sound;
+    PlaySound = std::string(r.sound);
+}
+
+const PicturePtr& KLCard::ShownPicture() {
+    if (PicturePending) {
+        PicturePending = false;
+        // A picture put in place of the stored one stays.
+        if (!Picture) {
+            Picture = Conversions::StringToPicture(PictureData.bytes, PictureIsImageFile);
+            DecodedAs = Picture.get();
+            DecodedStamp = Picture ? Conversions::PictureStamp(*Picture) : 0;
+        }
+    }
+    return Picture;
+}
+
+bool KLCard::PictureUnchanged() const {
+    if (PicturePending) return !Picture;
+    return Picture && Picture.get() == DecodedAs && Conversions::PictureStamp(*Picture) == DecodedStamp;
+}
+
+bool KLCard::ForgetPicture() {
+    if (PicturePending || !PictureUnchanged()) return false;
+    Picture.reset();
+    DecodedAs = nullptr;
+    PicturePending = true;
+    return true;
+}
+
+void KLCard::PictureStoredAs(std::string data) {
+    PictureData = StoredBytes::Copy(data);
+    PictureIsImageFile = false;
+    PicturePending = false;
+    DecodedAs = Picture.get();
+    DecodedStamp = Picture ? Conversions::PictureStamp(*Picture) : 0;
 }
 
 void KLButton::PosessPushButton(PushButton& pb) const {

@@ -1,8 +1,10 @@
 // The card, button and click-area records of the game data file.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Picture.h"
@@ -23,7 +25,7 @@ struct KLButton {
 
     // Fills this button from a button record; with flag false the record
     // carries the extra byte after the caption.
-    void ImportFromString(const std::string& record, bool flag);
+    void ImportFromString(std::string_view record, bool flag);
     void PosessPushButton(PushButton& pb) const;
 };
 
@@ -39,11 +41,24 @@ struct KLClickArea {
     int clicknum = 0;
     bool Invert = false, DoOnDown = false, soundlooping = false;
 
-    void ImportFromString(const std::string& record, bool flag);
+    void ImportFromString(std::string_view record, bool flag);
     // Strict inside test in picture coordinates: a point on the edge is outside.
     bool InBounds(int x, int y) const {
         return left < x && x < left + width && top < y && y < top + height;
     }
+};
+
+// Bytes of a record kept as a view into a buffer that the view shares, so
+// that a record of a big file is kept without a copy of its own.
+struct StoredBytes {
+    std::shared_ptr<const void> owner;  // keeps bytes valid
+    std::string_view bytes;
+
+    static StoredBytes Copy(std::string_view b) {
+        auto s = std::make_shared<const std::string>(b);
+        return {s, *s};
+    }
+    StoredBytes sub(std::string_view part) const { return {owner, part}; }
 };
 
 struct KLCard {
@@ -51,7 +66,9 @@ struct KLCard {
     int NumButtons = 0;
     // Slots 0..8; slot 0 stays empty.
     std::vector<std::shared_ptr<KLButton>> Buttons = std::vector<std::shared_ptr<KLButton>>(9);
-    PicturePtr Picture;  // none when the card has no picture
+    // None when the card has no picture, and also while the stored picture
+    // is not decoded yet: read it through ShownPicture().
+    PicturePtr Picture;
     Color BGColor{0, 0, 0};
     bool FramePict = false, FrameTxt = false;
     std::string PlaySound;
@@ -65,8 +82,33 @@ struct KLCard {
     // Fills this card from a card record. Throws DataError when the record
     // is damaged (a length running past its end) and std::out_of_range when
     // it holds more than 8 buttons.
+    // The picture is kept as its stored bytes and decoded when first asked
+    // for; a record given as StoredBytes is kept as a view, not copied.
     void ImportFromString(const std::string& record, bool flag1, bool flag2);
+    void ImportFromString(const StoredBytes& record, bool flag1, bool flag2);
     int ClickAreaCount() const { return int(ClickAreas.size()) - 1; }
+
+    // The picture, decoded from its stored bytes on the first call (none
+    // when they hold no decodable picture, as at load).
+    const PicturePtr& ShownPicture();
+    // True while Picture is exactly what its stored bytes decode to: nothing
+    // drew on it and nothing replaced it since it was decoded (or it is not
+    // decoded yet).
+    bool PictureUnchanged() const;
+    // Drops the decoded picture when its stored bytes give it back; false
+    // (and nothing dropped) otherwise.
+    bool ForgetPicture();
+    // Picture has just been made from data (the card change's round trip):
+    // data becomes its stored form.
+    void PictureStoredAs(std::string data);
+    bool PictureDecoded() const { return Picture && !PicturePending; }
+
+private:
+    StoredBytes PictureData;        // the stored form of the picture
+    bool PictureIsImageFile = false;  // the import's second flag
+    bool PicturePending = false;      // PictureData not decoded yet
+    const kl::Picture* DecodedAs = nullptr;  // Picture as decoded from PictureData...
+    uint64_t DecodedStamp = 0;           // ...and its pixels' fingerprint then
 };
 
 // Card script slots.

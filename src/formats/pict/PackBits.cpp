@@ -15,7 +15,12 @@ bool UnpackBits(std::string_view packed, uint8_t* out, size_t outLen, size_t uni
             size_t bytes = size_t(n + 1) * unit;
             size_t avail = std::min(bytes, packed.size() - in);
             size_t take = std::min(avail, outLen - o);
-            std::memcpy(out + o, p + in, take);
+            // Most runs in pictures are a few bytes long: no library call for them.
+            if (take <= 16) {
+                for (size_t k = 0; k < take; ++k) out[o + k] = p[in + k];
+            } else {
+                std::memcpy(out + o, p + in, take);
+            }
             o += take;
             in += avail;
             if (avail < bytes) break;  // literal cut short by the end of the data
@@ -24,7 +29,11 @@ bool UnpackBits(std::string_view packed, uint8_t* out, size_t outLen, size_t uni
             size_t count = size_t(1 - n);
             if (unit == 1) {
                 size_t take = std::min(count, outLen - o);
-                std::memset(out + o, p[in], take);
+                if (take <= 16) {
+                    for (size_t k = 0; k < take; ++k) out[o + k] = p[in];
+                } else {
+                    std::memset(out + o, p[in], take);
+                }
                 o += take;
                 in += 1;
                 continue;

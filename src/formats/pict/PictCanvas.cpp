@@ -138,6 +138,23 @@ bool Canvas::drawImage(PixelRows& rows, const QdRect& bounds, const QdRect& src,
         return !mask->at(x, y);
     };
     const int m = mode & ~64;
+    // An image copied pixel for pixel with no mask region (the common stored
+    // picture) is written a row at a time wherever the clip lets all of it through.
+    const bool oneToOne = m == SrcCopy && !mask && dw == sw && dh == sh;
+    int cx0 = x0, cx1 = x0;  // the columns of [x0, x1) that lie in the image
+    if (oneToOne) {
+        while (cx0 < x1 && cols[size_t(cx0 - x0)] < 0) ++cx0;
+        cx1 = cx0;
+        while (cx1 < x1 && cols[size_t(cx1 - x0)] >= 0) ++cx1;
+    }
+    auto rowOpen = [&](int y) {
+        if (cx0 >= cx1) return false;
+        if (!clip_) return true;
+        const Coverage& c = *clip_;
+        if (y < c.y0 || y >= c.y0 + c.h || cx0 < c.x0 || cx1 > c.x0 + c.w) return false;
+        const uint8_t* on = &c.on[size_t(y - c.y0) * size_t(c.w) + size_t(cx0 - c.x0)];
+        return std::find(on, on + (cx1 - cx0), 0) == on + (cx1 - cx0);
+    };
 
     int y = y0;
     for (int ri = 0; ri < rows.height(); ++ri) {
@@ -146,6 +163,12 @@ bool Canvas::drawImage(PixelRows& rows, const QdRect& bounds, const QdRect& src,
         if (!rows.next(wanted)) return false;
         for (; wanted && y < y1 && rowOf(y) == ri; ++y) {
             uint32_t* out = &pic_.pixels()[size_t(y) * size_t(pic_.width())];
+            if (oneToOne && rowOpen(y)) {
+                // Columns outside the image are left as they are, as below.
+                rows.pixels(cols[size_t(cx0 - x0)], cx1 - cx0, out + cx0);
+                spend(x1 - x0);
+                continue;
+            }
             for (int x = x0; x < x1; ++x) {
                 const int c = cols[size_t(x - x0)];
                 if (c < 0 || masked(x, y)) continue;

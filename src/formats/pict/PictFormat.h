@@ -94,6 +94,8 @@ public:
     bool next(bool unpack);
     // 0x00RRGGBB of column col (0 <= col < width()) of the row last unpacked.
     uint32_t pixel(int col) const;
+    // pixel(first + i) for i in [0, n), into out: a whole row at a time.
+    void pixels(int first, int n, uint32_t* out) const;
 
 private:
     enum class Layout { Indexed, Rgb555, Planar, Rgb24, Xrgb };

@@ -131,4 +131,30 @@ uint32_t PixelRows::pixel(int col) const {
     return 0;
 }
 
+void PixelRows::pixels(int first, int n, uint32_t* out) const {
+    const size_t c0 = size_t(first);
+    switch (layout_) {
+    case Layout::Planar: {
+        const size_t w = size_t(width());
+        const uint8_t* r = &row_[size_t(pm_.cmpCount - 3) * w + c0];
+        const uint8_t* g = r + w;
+        const uint8_t* b = g + w;
+        for (int i = 0; i < n; ++i) out[i] = uint32_t(r[i]) << 16 | uint32_t(g[i]) << 8 | b[i];
+        return;
+    }
+    case Layout::Rgb24: {
+        const uint8_t* p = &row_[3 * c0];
+        for (int i = 0; i < n; ++i, p += 3) out[i] = uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+        return;
+    }
+    case Layout::Xrgb: {
+        const uint8_t* p = &row_[4 * c0];
+        for (int i = 0; i < n; ++i, p += 4) out[i] = uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+        return;
+    }
+    default:
+        for (int i = 0; i < n; ++i) out[i] = pixel(first + i);
+    }
+}
+
 }  // namespace kl::pict

@@ -20,6 +20,9 @@
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#if !defined(_WIN32)
+#include <sys/mman.h>
+#endif
 #if defined(__linux__)
 #include <sys/xattr.h>
 #endif
@@ -66,18 +69,48 @@ std::optional<std::string> StdFileSystem::readFile(const std::string& path, uint
     std::optional<std::string> out;
     struct stat st {};
     if (::fstat(fd, &st) == 0 && uint64_t(st.st_size) <= maxBytes) {
-        std::string data(size_t(st.st_size), '\0');
+        // The bytes are read straight into the string, not over zeros first.
+        const size_t size = size_t(st.st_size);
+        std::string data;
         size_t done = 0;
-        while (done < data.size()) {
-            ssize_t n = ::read(fd, data.data() + done, data.size() - done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            done += size_t(n);
-        }
-        if (done == data.size()) out = std::move(data);
+        data.resize_and_overwrite(size, [&](char* buf, size_t n) {
+            while (done < n) {
+                ssize_t got = ::read(fd, buf + done, n - done);
+                if (got < 0 && errno == EINTR) continue;
+                if (got <= 0) break;
+                done += size_t(got);
+            }
+            return done;
+        });
+        if (done == size) out = std::move(data);
     }
     ::close(fd);
     return out;
+}
+
+std::shared_ptr<const std::string_view> StdFileSystem::mapFile(const std::string& path, uint64_t maxBytes) const {
+#if defined(_WIN32)
+    return FileSystem::mapFile(path, maxBytes);
+#else
+    int fd = OpenRegularFile(path, O_RDONLY);
+    if (fd < 0) return nullptr;
+    struct stat st {};
+    const bool fits = ::fstat(fd, &st) == 0 && uint64_t(st.st_size) <= maxBytes;
+    const size_t size = fits ? size_t(st.st_size) : 0;
+    void* at = fits && size > 0 ? ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0) : MAP_FAILED;
+    ::close(fd);  // the mapping keeps the file
+    if (at == MAP_FAILED) return fits ? FileSystem::mapFile(path, maxBytes) : nullptr;
+    // The records are visited here and there (a card's picture when it is
+    // shown): no reading ahead of what is touched.
+    ::madvise(at, size, MADV_RANDOM);
+    struct Mapped {
+        std::string_view view;
+        ~Mapped() { ::munmap(const_cast<char*>(view.data()), view.size()); }
+    };
+    auto m = std::make_shared<Mapped>();
+    m->view = std::string_view(static_cast<const char*>(at), size);
+    return std::shared_ptr<const std::string_view>(m, &m->view);
+#endif
 }
 
 // The running program's own file, as each system tells it; "" when it cannot.

@@ -13,6 +13,7 @@ public:
     bool isDirectory(const std::string& path) const override;
     bool isRegularFile(const std::string& path) const override;
     std::optional<std::string> readFile(const std::string& path, uint64_t maxBytes) const override;
+    std::shared_ptr<const std::string_view> mapFile(const std::string& path, uint64_t maxBytes) const override;
     std::optional<uint64_t> fileSize(const std::string& path) const override;
     std::string executablePath() const override;
     std::string tempFolder() const override;
