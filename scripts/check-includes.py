@@ -14,7 +14,7 @@ of its own layer or of lower layers only:
     3  src/presentation, commands, events, media, net, shell (each other too)
     4  src/app
     5  src/automation
-    6  src/platform/qt, src/platform/headless, src/main.cpp
+    6  src/platform/qt, src/platform/headless, src/player, src/main.cpp
 
 tools/ may include tools/ itself and layers 0 and 1 only, but for the script
 checker (tools/check/) and the tool's main.cpp, which load a game on the
@@ -31,7 +31,7 @@ CORE_TOOLS = ("tools/check/", "tools/main.cpp")
 
 # Longest prefix first: platform/qt is not platform.
 LAYERS = [
-    ("platform/qt", 6), ("platform/headless", 6), ("main.cpp", 6),
+    ("platform/qt", 6), ("platform/headless", 6), ("player", 6), ("main.cpp", 6),
     ("automation", 5),
     ("app", 4),
     ("presentation", 3), ("commands", 3), ("events", 3), ("media", 3), ("net", 3), ("shell", 3),

@@ -102,11 +102,24 @@ int main() {
         w.drawsmart = false;
         w.DrawPicture();
     };
+    // Every sprite moving by one pixel between two full redraws.
+    int wobble = 1;
+    auto moving = [&] {
+        wobble = -wobble;
+        for (int i = 1; i <= 20; ++i) w.GameSprites[size_t(i)]->x += wobble;
+        full();
+    };
+    // The whole area composed afresh (a new card picture), as after a card change.
+    auto fresh = [&] {
+        card->Picture->setPixel(0, 0, card->Picture->pixel(0, 0));
+        full();
+    };
     Picture& surface = platform.window().surface();
     const Picture& area = *w.BlankPicture;
     auto copy = [&] { surface.copyRect(area, area.bounds(), 5, 5); };
 
     const double tSmart = Time(smart), tFull = Time(full), tCopy = Time(copy);
+    const double tMoving = Time(moving), tFresh = Time(fresh);
     w.HighestSprite = 0;
     const double tBare = Time(full);
     w.HighestSprite = 20;
@@ -115,6 +128,8 @@ int main() {
                 tSmart * 1e6);
     std::printf("smart redraw / full redraw = %.4f\n", tSmart / tFull);
     std::printf("full redraw / plain copy of the area = %.2f\n", tFull / tCopy);
+    std::printf("full redraw, all 20 sprites moved / plain copy of the area = %.2f\n", tMoving / tCopy);
+    std::printf("full redraw, whole area composed afresh / plain copy of the area = %.2f\n", tFresh / tCopy);
     std::printf("full redraw without sprites / plain copy of the area = %.2f\n", tBare / tCopy);
     return 0;
 }

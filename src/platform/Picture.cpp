@@ -1,6 +1,7 @@
 #include "platform/Picture.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <new>
 
@@ -40,7 +41,44 @@ Picture::Picture(int width, int height)
 
 Color Picture::color(int x, int y) const { return fromRgb(pixel(x, y)); }
 
+uint64_t Picture::stamp() const {
+    static std::atomic<uint64_t> last{0};
+    if (stamp_ == 0) stamp_ = last.fetch_add(1, std::memory_order_relaxed) + 1;
+    return stamp_;
+}
+
+const MaskRuns* Picture::maskRuns() const {
+    if (runsTried_) return runs_.get();
+    runsTried_ = true;
+    if (mask_.empty()) return nullptr;
+    // A run costs more than a pixel: a mask of more runs than a quarter of
+    // its pixels (noise) is drawn pixel by pixel instead.
+    const size_t budget = mask_.size() / 4 + size_t(h_);
+    auto r = std::make_shared<MaskRuns>();
+    r->rowFirst.reserve(size_t(h_) + 1);
+    for (int y = 0; y < h_; ++y) {
+        r->rowFirst.push_back(uint32_t(r->runs.size()));
+        const uint8_t* m = &mask_[size_t(y) * w_];
+        for (int i = 0; i < w_;) {
+            int j = i + 1;
+            if (m[i] == 255) {
+                while (j < w_ && m[j] == 255) ++j;
+            } else {
+                const bool opaque = m[i] == 0;
+                while (j < w_ && (m[j] == 0) == opaque && m[j] != 255) ++j;
+                if (r->runs.size() >= budget) return nullptr;
+                r->runs.push_back({i, opaque ? j - i : i - j});
+            }
+            i = j;
+        }
+    }
+    r->rowFirst.push_back(uint32_t(r->runs.size()));
+    runs_ = std::move(r);
+    return runs_.get();
+}
+
 std::vector<uint8_t>& Picture::mask() {
+    maskChanged();
     if (mask_.empty() && w_ > 0 && h_ > 0) mask_.assign(size_t(w_) * h_, 0);
     return mask_;
 }
@@ -72,6 +110,7 @@ void Picture::resize(int width, int height, Color fillColor) {
 void Picture::fill(const Rect& r, Color c) {
     int x0, y0, x1, y1;
     if (!clip(w_, h_, r, x0, y0, x1, y1)) return;
+    stamp_ = 0;
     uint32_t v = toRgb(c);
     for (int y = y0; y < y1; ++y) std::fill(&px_[size_t(y) * w_ + x0], &px_[size_t(y) * w_ + x1], v);
 }
@@ -79,31 +118,37 @@ void Picture::fill(const Rect& r, Color c) {
 void Picture::draw(const Picture& src, int x, int y, const Rect& limit) {
     int x0, y0, x1, y1;
     if (!clip(w_, h_, Intersect({x, y, src.w_, src.h_}, limit), x0, y0, x1, y1)) return;
-    const bool masked = src.hasMask();
-    const int n = x1 - x0;
+    stamp_ = 0;
+    if (src.hasMask()) return drawRows(src, x, y, x0, y0, x1, y1);
+    const size_t n = size_t(x1 - x0) * sizeof(uint32_t);
+    for (int dy = y0; dy < y1; ++dy)
+        std::memcpy(&px_[size_t(dy) * w_ + x0], &src.px_[size_t(dy - y) * src.w_ + size_t(x0 - x)], n);
+}
+
+// The masked draw of the rectangle (x0, y0)-(x1, y1) of this picture, src at
+// (x, y): by the mask's runs, copying opaque spans, skipping clear ones and
+// blending only the pixels between.
+void Picture::drawRows(const Picture& src, int x, int y, int x0, int y0, int x1, int y1) {
+    const int sx0 = x0 - x, sx1 = x1 - x;  // the columns of src drawn
+    const MaskRuns* runs = src.maskRuns();
     for (int dy = y0; dy < y1; ++dy) {
-        const size_t so = size_t(dy - y) * src.w_ + size_t(x0 - x);
+        const size_t so = size_t(dy - y) * src.w_;
         const uint32_t* s = &src.px_[so];
-        uint32_t* d = &px_[size_t(dy) * w_ + x0];
-        if (!masked) {
-            std::memcpy(d, s, size_t(n) * sizeof(uint32_t));
+        const uint8_t* m = &src.mask_[so];
+        uint32_t* d = &px_[size_t(dy) * w_] + (x0 - sx0);  // d[i] lies under s[i]
+        if (!runs) {
+            for (int i = sx0; i < sx1; ++i) d[i] = BlendPixel(d[i], s[i], m[i]);
             continue;
         }
-        // Sprite masks are mostly runs of opaque and of clear pixels: copy
-        // the one, skip the other, blend only what lies between.
-        const uint8_t* m = &src.mask_[so];
-        for (int i = 0; i < n;) {
-            int j = i;
-            if (m[i] == 0) {
-                while (j < n && m[j] == 0) ++j;
-                std::memcpy(d + i, s + i, size_t(j - i) * sizeof(uint32_t));
-            } else if (m[i] == 255) {
-                while (j < n && m[j] == 255) ++j;
-            } else {
-                d[i] = BlendPixel(d[i], s[i], m[i]);
-                j = i + 1;
-            }
-            i = j;
+        const MaskRuns::Run* r = runs->runs.data() + runs->rowFirst[size_t(dy - y)];
+        const MaskRuns::Run* end = runs->runs.data() + runs->rowFirst[size_t(dy - y) + 1];
+        for (; r != end && r->start < sx1; ++r) {
+            const int len = r->length < 0 ? -r->length : r->length;
+            const int a = std::max(r->start, sx0), b = std::min(r->start + len, sx1);
+            if (a >= b) continue;
+            if (r->length > 0) std::memcpy(d + a, s + a, size_t(b - a) * sizeof(uint32_t));
+            else
+                for (int i = a; i < b; ++i) d[i] = BlendPixel(d[i], s[i], m[i]);
         }
     }
 }
@@ -113,6 +158,7 @@ void Picture::drawScaled(const Picture& src, int x, int y, int w, int h) {
     if (src.empty() || w <= 0 || h <= 0) return;
     int x0, y0, x1, y1;
     if (!clip(w_, h_, {x, y, w, h}, x0, y0, x1, y1)) return;
+    stamp_ = 0;
     const bool masked = src.hasMask();
     for (int dy = y0; dy < y1; ++dy) {
         int sy = int((int64_t(dy - y) * src.h_) / h);
@@ -127,6 +173,7 @@ void Picture::drawScaled(const Picture& src, int x, int y, int w, int h) {
 
 void Picture::drawMirrored(const Picture& src, bool horizontal) {
     const int w = std::min(w_, src.w_), h = std::min(h_, src.h_);
+    stamp_ = 0;
     const bool masked = src.hasMask();
     for (int y = 0; y < h; ++y) {
         const int sy = horizontal ? y : src.h_ - 1 - y;
@@ -140,19 +187,52 @@ void Picture::drawMirrored(const Picture& src, bool horizontal) {
     }
 }
 
-void Picture::copyRect(const Picture& src, const Rect& r, int x, int y) {
+// The rectangle of this picture that copying the rectangle r of src to
+// (x, y) writes, and the offset from it to src; false when nothing is written.
+bool Picture::copyTarget(const Picture& src, const Rect& r, int x, int y, Rect& to, int& ox, int& oy) const {
     // Clip the source rectangle to src, then the destination to this.
     const Rect from = Intersect(r, src.bounds());
-    if (from.width <= 0 || from.height <= 0) return;
+    if (from.width <= 0 || from.height <= 0) return false;
     const int64_t dx = int64_t(from.left) - r.left + x, dy = int64_t(from.top) - r.top + y;
-    if (dx >= w_ || dy >= h_ || dx + from.width <= 0 || dy + from.height <= 0) return;
-    int x0, y0, x1, y1;
-    if (!clip(w_, h_, {int(dx), int(dy), from.width, from.height}, x0, y0, x1, y1)) return;
-    const int ox = int(dx) - from.left, oy = int(dy) - from.top;  // destination minus source
-    for (int row = y0; row < y1; ++row) {
-        const uint32_t* s = &src.px_[size_t(row - oy) * src.w_ + (x0 - ox)];
-        std::memcpy(&px_[size_t(row) * w_ + x0], s, size_t(x1 - x0) * sizeof(uint32_t));
+    if (dx >= w_ || dy >= h_ || dx + from.width <= 0 || dy + from.height <= 0) return false;
+    to = Intersect({int(dx), int(dy), from.width, from.height}, bounds());
+    ox = int(dx) - from.left;  // destination minus source
+    oy = int(dy) - from.top;
+    return to.width > 0 && to.height > 0;
+}
+
+void Picture::copyRect(const Picture& src, const Rect& r, int x, int y) {
+    Rect to;
+    int ox, oy;
+    if (!copyTarget(src, r, x, y, to, ox, oy)) return;
+    stamp_ = 0;
+    for (int row = to.top; row < to.top + to.height; ++row) {
+        const uint32_t* s = &src.px_[size_t(row - oy) * src.w_ + (to.left - ox)];
+        std::memcpy(&px_[size_t(row) * w_ + to.left], s, size_t(to.width) * sizeof(uint32_t));
     }
+}
+
+Rect Picture::copyRectChanges(const Picture& src, const Rect& r, int x, int y) {
+    Rect to;
+    int ox, oy;
+    if (!copyTarget(src, r, x, y, to, ox, oy)) return {0, 0, 0, 0};
+    int x0 = to.left + to.width, x1 = to.left, y0 = to.top + to.height, y1 = to.top;
+    for (int row = to.top; row < to.top + to.height; ++row) {
+        const uint32_t* s = &src.px_[size_t(row - oy) * src.w_ + (to.left - ox)];
+        uint32_t* d = &px_[size_t(row) * w_ + to.left];
+        if (std::memcmp(d, s, size_t(to.width) * sizeof(uint32_t)) == 0) continue;
+        int a = 0, b = to.width;
+        while (d[a] == s[a]) ++a;
+        while (d[b - 1] == s[b - 1]) --b;
+        std::memcpy(d + a, s + a, size_t(b - a) * sizeof(uint32_t));
+        x0 = std::min(x0, to.left + a);
+        x1 = std::max(x1, to.left + b);
+        y0 = std::min(y0, row);
+        y1 = row + 1;
+    }
+    if (y1 <= y0) return {0, 0, 0, 0};
+    stamp_ = 0;
+    return {x0, y0, x1 - x0, y1 - y0};
 }
 
 void Picture::drawIntoMask(const Picture& src, int x, int y) { drawIntoMaskScaled(src, x, y, src.w_, src.h_); }
@@ -174,6 +254,7 @@ void Picture::drawIntoMaskScaled(const Picture& src, int x, int y, int w, int h)
 void Picture::invertInside(const Rect& r, const Rect& limit) {
     int x0, y0, x1, y1;
     if (!clip(w_, h_, Intersect({r.left + 1, r.top + 1, r.width - 1, r.height - 1}, limit), x0, y0, x1, y1)) return;
+    stamp_ = 0;
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) px_[size_t(y) * w_ + x] ^= 0xFFFFFFu;
 }

@@ -12,6 +12,18 @@
 
 namespace kl {
 
+// The runs of a mask, found once per mask and kept with the picture until
+// the mask changes: per row, the spans of opaque pixels (copied whole) and of
+// partly transparent ones (blended); fully transparent pixels have no run.
+struct MaskRuns {
+    struct Run {
+        int32_t start;
+        int32_t length;  // negative: a span to blend; positive: an opaque span
+    };
+    std::vector<Run> runs;
+    std::vector<uint32_t> rowFirst;  // runs of row y: [rowFirst[y], rowFirst[y + 1])
+};
+
 class Picture {
 public:
     // The largest picture made (8192 x 8192 pixels): a bigger one throws
@@ -30,17 +42,37 @@ public:
 
     // Pixels are 0x00RRGGBB.
     uint32_t pixel(int x, int y) const { return px_[size_t(y) * w_ + x]; }
-    void setPixel(int x, int y, uint32_t rgb) { px_[size_t(y) * w_ + x] = rgb & 0xFFFFFFu; }
+    void setPixel(int x, int y, uint32_t rgb) {
+        stamp_ = 0;
+        px_[size_t(y) * w_ + x] = rgb & 0xFFFFFFu;
+    }
     Color color(int x, int y) const;
     const std::vector<uint32_t>& pixels() const { return px_; }
-    std::vector<uint32_t>& pixels() { return px_; }
+    // Writable pixels: the caller changes them now, not through a reference
+    // kept for later (the content stamp is renewed by this call).
+    std::vector<uint32_t>& pixels() {
+        stamp_ = 0;
+        return px_;
+    }
+
+    // A number naming the present content (pixels and mask): it changes
+    // whenever the picture may have changed, and no other picture's content
+    // has it unless that picture is a copy of this one.
+    uint64_t stamp() const;
 
     bool hasMask() const { return !mask_.empty(); }
-    // The mask, created opaque (0) all over on first use.
+    // The mask, created opaque (0) all over on first use; the same rule as
+    // for the writable pixels holds.
     std::vector<uint8_t>& mask();
     const std::vector<uint8_t>& maskData() const { return mask_; }
     uint8_t maskAt(int x, int y) const { return mask_.empty() ? 0 : mask_[size_t(y) * w_ + x]; }
-    void dropMask() { mask_.clear(); }
+    void dropMask() {
+        maskChanged();
+        mask_.clear();
+    }
+    // The runs of the mask (none without a mask, or for a mask too
+    // fragmented for runs to pay), found on first use.
+    const MaskRuns* maskRuns() const;
     // Sets the whole mask to one grey level (creating it).
     void fillMask(uint8_t level);
     // The mask as a grey picture (black where opaque); black all over when
@@ -64,6 +96,9 @@ public:
     void drawMirrored(const Picture& src, bool horizontal);
     // Copies the rectangle r of src to (x, y) with no blending and no mask.
     void copyRect(const Picture& src, const Rect& r, int x, int y);
+    // The same, writing only the pixels that differ; gives the bounding box
+    // of the pixels changed (empty when none did).
+    Rect copyRectChanges(const Picture& src, const Rect& r, int x, int y);
     // Writes the grey level of src's pixels (their red channel) into this mask at (x, y).
     void drawIntoMask(const Picture& src, int x, int y);
     void drawIntoMaskScaled(const Picture& src, int x, int y, int w, int h);
@@ -78,9 +113,20 @@ public:
     }
 
 private:
+    void maskChanged() {
+        stamp_ = 0;
+        runs_.reset();
+        runsTried_ = false;
+    }
+    bool copyTarget(const Picture& src, const Rect& r, int x, int y, Rect& to, int& ox, int& oy) const;
+    void drawRows(const Picture& src, int x, int y, int x0, int y0, int x1, int y1);
+
     int w_ = 0, h_ = 0;
     std::vector<uint32_t> px_;
     std::vector<uint8_t> mask_;
+    mutable uint64_t stamp_ = 0;  // 0: not named since the last change
+    mutable std::shared_ptr<const MaskRuns> runs_;
+    mutable bool runsTried_ = false;
 };
 
 using PicturePtr = std::shared_ptr<Picture>;

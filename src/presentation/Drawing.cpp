@@ -95,27 +95,44 @@ void GameWindow::DrawPicture() {
     const Rect area = partial ? Intersect(sb, A.bounds()) : A.bounds();
 
     if (area.width > 0 && area.height > 0) {
+        AreaLayers layers;
         const PicturePtr P = ShownPicture(c);
-        if (!P || P->width() < aw || P->height() < ah) A.fill(area, c->BGColor);
-        if (P) A.draw(*P, 0, 0, area);
+        layers.picture = P.get();
+        layers.pictureStamp = P ? P->stamp() : 0;
+        layers.fill = !P || P->width() < aw || P->height() < ah;
+        layers.bg = c->BGColor;
 
         const int top = std::min(HighestSprite, int(GameSprites.size()) - 1);
         for (int i = 1; i <= top; ++i) {
             const KLSprite* s = GameSprites[size_t(i)].get();
             if (!s || !s->TimeToDraw || s->hidden || !s->Final) continue;
             if (!s->TouchesArea(aw, ah) || (drawsmart && !s->TouchesRect(sb))) continue;
-            A.draw(*s->Final, s->x, s->y, area);
+            const Picture& f = *s->Final;
+            layers.sprites.push_back({i, &f, f.stamp(), {s->x, s->y, f.width(), f.height()}});
         }
 
         if (CurrentCA && CurrentCA->Invert) {
             Point m = win.mousePosition();
-            if (CurrentCA->InBounds(m.x - kPictureLeft, m.y - kPictureTop))
-                GameMethods::MyInvert(A, CurrentCA->left, CurrentCA->top, CurrentCA->width, CurrentCA->height, area);
+            if (CurrentCA->InBounds(m.x - kPictureLeft, m.y - kPictureTop)) {
+                layers.inverted = true;
+                layers.invert = {CurrentCA->left, CurrentCA->top, CurrentCA->width, CurrentCA->height};
+            }
         }
 
-        Rect to{area.left + kPictureLeft, area.top + kPictureTop, area.width, area.height};
-        win.surface().copyRect(A, area, to.left, to.top);
-        win.update(to);
+        if (partial) composed.RedrawPart(A, layers, area);
+        else composed.Redraw(A, std::move(layers));
+
+        // Only the pixels that differ reach the window, and only they are
+        // shown again. While nothing else drew on the window since the last
+        // copy, they lie in what was recomposed.
+        Picture& S = win.surface();
+        const std::vector<Rect> parts = partial ? std::vector<Rect>{area} : composed.ToShow(A, S.stamp());
+        for (const Rect& r : parts) {
+            if (r.width <= 0 || r.height <= 0) continue;
+            Rect changed = S.copyRectChanges(A, r, r.left + kPictureLeft, r.top + kPictureTop);
+            if (changed.width > 0) win.update(changed);
+        }
+        composed.Shown(S.stamp());
     }
     screenchanges = 0;
     drawsmart = false;

@@ -16,6 +16,7 @@
 #include "events/GameTimer.h"
 #include "formats/datafile/Records.h"
 #include "platform/Platform.h"
+#include "presentation/Composition.h"
 #include "presentation/PictureCache.h"
 #include "presentation/Game.h"
 #include "script/Engine.h"
@@ -85,6 +86,8 @@ public:
     void DrawBoxes();
     void DrawPicture();
     void Paint();
+    // What BlankPicture was last composed from (presentation/Composition.h).
+    AreaRecord composed;
     int SpriteCount() const { return int(Sprites.size()) - 1; }
     std::shared_ptr<KLSprite> GetSprite(const std::string& name) const;
 

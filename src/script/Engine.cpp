@@ -194,6 +194,7 @@ Variant RunPlanned(script::Engine& e, const std::shared_ptr<ScriptPlan>& plan, c
 
 Variant script::Engine::RunLines(std::shared_ptr<ScriptPlan> plan, const std::string& location, size_t firstLine) {
     NestingGuard nesting(*this, kMaxNesting);
+    FlagScope scriptTexts(computedText, false);  // the lines of a script are its own texts
     ScriptLocation = location;
     ScriptRun run{plan->lines, 1, location, {}, plan.get()};
     run.firstLine = firstLine;

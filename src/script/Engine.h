@@ -68,6 +68,10 @@ public:
     Variant ExecuteScript(const std::string& script, const std::string& location);
     std::string ProcessString(const std::string& expression);
     double Math(const std::string& expression);
+    // Math of a text made while the game runs (VAL of a computed text): it
+    // and the texts it leads to are parsed on the spot and not cached, so
+    // that the caches hold only texts of the game's scripts.
+    double MathOfComputedText(const std::string& text);
     double GetVariable(const std::string& operand);
     std::string GetStringVariable(const std::string& operand);
     void SetVariable(const std::string& name, double value);
@@ -92,6 +96,7 @@ public:
     int runDepth = 0;
     std::mt19937_64 Random;
     Tracer* tracer = nullptr;              // the line trace, when one is asked for
+    bool computedText = false;             // MathOfComputedText is evaluating (not in a nested run)
     ScriptCaches& Caches();
 
     // The dispatch, made from the added tables in the order of trying.

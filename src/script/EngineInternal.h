@@ -35,8 +35,43 @@ Flow Cmd_SELECT(script::Engine& e, ScriptRun& run, const std::string& line);
 Flow Cmd_IFL(script::Engine& e, ScriptRun& run, const std::string& line);
 Flow Cmd_IF(script::Engine& e, ScriptRun& run, const std::string& line);
 
+// The form of text from cache, or, while a computed text is evaluated, made
+// on the spot and not kept.
+template <typename T, typename Make>
+std::shared_ptr<T> FormOf(script::Engine& e, TextCache<T>& cache, std::string_view text, Make&& make) {
+    if (e.computedText) return std::make_shared<T>(make(text));
+    return cache.Get(text, make);
+}
+
+// Sets a flag for a scope and puts back what it was.
+class FlagScope {
+public:
+    FlagScope(bool& flag, bool value) : flag_(flag), old_(flag) { flag_ = value; }
+    ~FlagScope() { flag_ = old_; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+
+private:
+    bool& flag_;
+    bool old_;
+};
+
+// A numeric variable name, prepared once (SetVariable's reading of it).
+struct NumTarget {
+    std::string name;    // trimmed
+    std::string folded;  // its key
+    bool plain = false;  // no parenthesised form: an ordinary variable
+    SlotRef slot;
+};
+NumTarget MakeNumTarget(std::string_view raw);
+// SetVariable on a prepared name.
+void SetNumTarget(script::Engine& e, const NumTarget& t, double value);
+
 // The cached forms.
 std::shared_ptr<OperandInfo> OperandOf(script::Engine& e, std::string_view op);
+// GetStringVariable's form of an operand, and the operand turned into text.
+std::shared_ptr<StringOperand> StringOperandOf(script::Engine& e, const std::string& operand);
+std::string StringOfOperand(script::Engine& e, const StringOperand& form);
 // GetVariable on a recognised operand, with GetVariable's fault handler.
 double EvalOperand(script::Engine& e, const OperandInfo& info);
 

@@ -94,7 +94,7 @@ StringPlan MakeStringPlan(std::string_view e) {
     StringPlan plan;
     auto literal = [&](std::string_view t) {
         if (!plan.items.empty() && plan.items.back().literal) plan.items.back().text += t;
-        else plan.items.push_back({true, std::string(t)});
+        else plan.items.push_back({true, std::string(t), nullptr});
     };
     std::string operand;
     int mode = 0, depth = 0;
@@ -120,7 +120,7 @@ StringPlan MakeStringPlan(std::string_view e) {
                 --depth;
                 operand += ch;
             } else if ((ch == '+' || end) && depth == 0) {
-                plan.items.push_back({false, std::move(operand)});
+                plan.items.push_back({false, std::move(operand), nullptr});
                 operand.clear();
                 mode = 0;
             } else if (!end) {
@@ -151,11 +151,11 @@ size_t StringPlan::Bytes() const {
 }
 
 std::shared_ptr<MathPlan> MathPlanOf(script::Engine& e, const std::string& expression) {
-    return e.Caches().math.Get(expression, [&](std::string_view t) { return MakeMathPlan(e, t); });
+    return FormOf(e, e.Caches().math, expression, [&](std::string_view t) { return MakeMathPlan(e, t); });
 }
 
 std::shared_ptr<StringPlan> StringPlanOf(script::Engine& e, const std::string& expression) {
-    return e.Caches().strings.Get(expression, MakeStringPlan);
+    return FormOf(e, e.Caches().strings, expression, [](std::string_view t) { return MakeStringPlan(t); });
 }
 
 double MathPlanned(script::Engine& e, const MathPlan& plan, const std::string& expression) {
@@ -178,7 +178,8 @@ std::string ProcessPlanned(script::Engine& e, const StringPlan& plan) {
             result += item.text;
             continue;
         }
-        std::string piece = e.GetStringVariable(item.text);
+        if (!item.form) item.form = StringOperandOf(e, item.text);
+        std::string piece = StringOfOperand(e, *item.form);
         if (!e.Running()) return {};
         CheckTextSize(result.size() + piece.size());
         e.CheckGrowth(result.size() + piece.size());
@@ -200,6 +201,11 @@ double script::Engine::Math(const std::string& expression) {
         return 0;
     }
     return MathPlanned(*this, *plan, expression);
+}
+
+double script::Engine::MathOfComputedText(const std::string& text) {
+    FlagScope computed(computedText, true);
+    return Math(text);
 }
 
 std::string script::Engine::ProcessString(const std::string& expression) {

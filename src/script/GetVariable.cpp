@@ -126,7 +126,7 @@ double Tan(double x) { return std::tan(x); }
 
 double fnVAL(script::Engine& e, const Call& c) {
     std::string text = e.ProcessString(c.argText);
-    return e.Running() ? e.Math(text) : 0;
+    return e.Running() ? e.MathOfComputedText(text) : 0;
 }
 double fnLEN(script::Engine& e, const Call& c) {
     std::string text = e.ProcessString(c.argText);
@@ -203,14 +203,23 @@ double Rules(script::Engine& e, const OperandInfo& info) {
     if (info.val != 0) return info.val;
     if (info.isZeroText) return 0;
     VariableStores& vars = *e.vars;
-    if (double* v = vars.numvars.FindFolded(info.folded)) return *v;
+    if (double* v = info.numSlot.Find(vars.numvars, info.folded)) return *v;
     if (info.system >= 0) return SystemValue(e, info.system);
     if (!info.inner.empty()) {
-        if (vars.numarrays.FindFolded(info.baseFolded)) {
-            int k = TruncToInt(e.Math(info.inner));
+        if (info.arraySlot.Find(vars.numarrays, info.baseFolded)) {
+            if (!info.innerPlan) {
+                try {
+                    info.innerPlan = MathPlanOf(e, info.inner);
+                } catch (...) {
+                    ReportFault(e, e.ScriptLocation, info.inner, " (Math)");  // as Math reports it
+                    return 0;
+                }
+            }
+            std::shared_ptr<MathPlan> index = info.innerPlan;
+            int k = TruncToInt(MathPlanned(e, *index, info.inner));
             if (!e.Running()) return 0;
             // The array as it is after the index (a function in it may replace it).
-            auto* now = e.vars->numarrays.FindFolded(info.baseFolded);
+            auto* now = info.arraySlot.Find(e.vars->numarrays, info.baseFolded);
             if (!now || !*now) throw KeyNotFoundError("no array " + info.base);
             std::shared_ptr<KLNumArray> keep = *now;
             if (k < 1 || size_t(k) > keep->thearray.size()) {
@@ -235,7 +244,7 @@ double Rules(script::Engine& e, const OperandInfo& info) {
         ScriptError(e, e.ScriptLocation, info.text, "Unknown integer function.");
         return 0;
     }
-    vars.numvars.SetFolded(info.folded, info.text, 0);  // an unassigned variable comes to be
+    info.numSlot.Set(vars.numvars, info.folded, info.text, 0.0);  // an unassigned variable comes to be
     return 0;
 }
 
@@ -250,7 +259,7 @@ size_t OperandInfo::Bytes() const {
 }
 
 std::shared_ptr<OperandInfo> OperandOf(script::Engine& e, std::string_view op) {
-    return e.Caches().operands.Get(op, [&](std::string_view t) { return MakeOperandInfo(e, t); });
+    return FormOf(e, e.Caches().operands, op, [&](std::string_view t) { return MakeOperandInfo(e, t); });
 }
 
 double EvalOperand(script::Engine& e, const OperandInfo& info) {

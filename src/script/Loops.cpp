@@ -15,6 +15,7 @@ namespace {
 // the scan stopped.
 struct BlockPlan : LinePlan {
     std::string variable, variableFolded;  // FOR
+    SlotRef variableSlot;
     PlannedMath start, end;                // FOR; ON TIMER's ticks in start
     bool missingEnd = false;
     size_t endLine = 0;
@@ -60,7 +61,7 @@ Flow Cmd_FOR(script::Engine& e, ScriptRun& run, const std::string& line) {
     Variant result;
     for (int64_t v = start;; v += step) {
         // Written directly, so the special names of SetVariable do nothing here.
-        e.vars->numvars.SetFolded(p.variableFolded, p.variable, double(v));
+        p.variableSlot.Set(e.vars->numvars, p.variableFolded, p.variable, double(v));
         if (e.tracer) e.tracer->Number(p.variable, double(v));
         result = RunPlanned(e, p.bodyPlan, run.location, run.firstLine + forLine);
         if (!e.Running()) break;
@@ -68,7 +69,7 @@ Flow Cmd_FOR(script::Engine& e, ScriptRun& run, const std::string& line) {
             e.StopFOR = false;
             return Flow::Next;
         }
-        if (EqualsNoCase(e.DeathLoc, run.location)) return Flow::End;  // a RETURN ran in the body
+        if (e.DeathLoc.empty() ? run.location.empty() : EqualsNoCase(e.DeathLoc, run.location)) return Flow::End;  // a RETURN ran in the body
         e.host().PollMovies();
         if (v == end) break;
     }

@@ -1,6 +1,7 @@
 // A user method (ReturnType 0) or function (1 numeric, 2 string).
 #pragma once
 
+#include <memory>
 #include <string>
 
 namespace kl {
@@ -17,6 +18,10 @@ struct KLMethod {
     std::string Name;
     std::string Parameters;
 
+    // Parameters cut up, made again whenever Parameters has changed.
+    struct ParameterList;
+    const ParameterList& Params() const;
+
     // Whether a call with these arguments (args the text they were cut from)
     // passes the count check.
     bool ArgumentsFit(const ArgumentSet& a, const std::string& args) const;
@@ -24,6 +29,9 @@ struct KLMethod {
     void Run(script::Engine& e, const std::string& args);
     int RunInteger(script::Engine& e, const std::string& args);
     std::string RunString(script::Engine& e, const std::string& args);
+
+private:
+    mutable std::shared_ptr<ParameterList> params_;
 };
 
 }  // namespace kl

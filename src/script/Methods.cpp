@@ -8,6 +8,17 @@
 
 namespace kl {
 
+struct KLMethod::ParameterList {
+    std::string text;  // the Parameters it was made from
+    int64_t count = 0;  // CountFields(text, ",")
+    struct Param {
+        std::string text;  // NthField(text, ",", k), untrimmed
+        bool isString = false;
+        NumTarget num;     // a numeric parameter's name
+    };
+    std::vector<Param> fields;
+};
+
 namespace {
 
 // The argument count check; false when it failed (and has been reported).
@@ -23,14 +34,16 @@ bool CheckCount(script::Engine& e, const KLMethod& m, const ArgumentSet& a, cons
 
 // Assigns the arguments to the parameters, one at a time from the first.
 void AssignParameters(script::Engine& e, const KLMethod& m, const ArgumentSet& a) {
+    const KLMethod::ParameterList& params = m.Params();
+    static const KLMethod::ParameterList::Param kNone{"", false, MakeNumTarget("")};
     for (size_t k = 1; k <= a.Count(); ++k) {
-        std::string p = NthField(m.Parameters, ",", int64_t(k));
-        if (p.find('$') != std::string::npos) {
+        const auto& p = k <= params.fields.size() ? params.fields[k - 1] : kNone;
+        if (p.isString) {
             std::string v = e.ProcessString(a.Arguments[k]);
-            e.SetStringVariable(p, v);
+            e.SetStringVariable(p.text, v);
         } else {
             double v = e.Math(a.Arguments[k]);
-            e.SetVariable(p, v);
+            SetNumTarget(e, p.num, v);
         }
     }
 }
@@ -45,8 +58,24 @@ Variant RunBody(script::Engine& e, const KLMethod& m, const char* kind) {
 
 }  // namespace
 
+const KLMethod::ParameterList& KLMethod::Params() const {
+    if (!params_ || params_->text != Parameters) {
+        auto list = std::make_shared<ParameterList>();
+        list->text = Parameters;
+        list->count = CountFields(Parameters, ",");
+        for (int64_t k = 1; k <= list->count; ++k) {
+            std::string p = NthField(Parameters, ",", k);
+            bool isString = p.find('$') != std::string::npos;
+            NumTarget num = isString ? NumTarget{} : MakeNumTarget(p);
+            list->fields.push_back({std::move(p), isString, std::move(num)});
+        }
+        params_ = std::move(list);
+    }
+    return *params_;
+}
+
 bool KLMethod::ArgumentsFit(const ArgumentSet& a, const std::string& args) const {
-    return CountFields(Parameters, ",") == int64_t(a.Count()) || (Parameters.empty() && args.empty());
+    return Params().count == int64_t(a.Count()) || (Parameters.empty() && args.empty());
 }
 
 void KLMethod::Run(script::Engine& e, const std::string& args) {
@@ -90,13 +119,33 @@ std::string KLMethod::RunString(script::Engine& e, const std::string& args) {
     }
 }
 
+namespace {
+
+// A RETURN line's value, parsed once.
+struct ReturnPlan : LinePlan {
+    bool isString = false, empty = false;
+    PlannedMath num;
+    PlannedString str;
+    size_t Bytes() const { return 300 + 4 * num.text.size(); }
+};
+
+}  // namespace
+
 Flow Cmd_RETURN(script::Engine& e, ScriptRun& run, const std::string& line) {
-    std::string expression = Trim(run.Args());
+    const ReturnPlan& p = LinePlanOf<ReturnPlan>(e, run, [&] {
+        ReturnPlan q;
+        std::string expression = Trim(run.Args());
+        q.isString = IsStringExpression(expression);
+        q.empty = expression.empty();
+        if (q.isString) q.str.Make(e, expression);
+        else if (!q.empty) q.num.Make(e, std::move(expression));
+        return q;
+    });
     // The value is computed before the stop marker is set: a function whose
     // RETURN calls itself must not find its own nested run already stopped.
     Variant value;
-    if (IsStringExpression(expression)) value = e.ProcessString(expression);
-    else if (!expression.empty()) value = e.Math(expression);
+    if (p.isString) value = p.str.Eval(e);
+    else if (!p.empty) value = p.num.Eval(e);
     if (!e.Running()) return Flow::End;
     e.DeathLoc = run.location;
     run.result = std::move(value);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "script/Builtin.h"
+#include "script/VariableStores.h"
 
 namespace kl {
 
@@ -77,20 +78,27 @@ struct ScriptPlan {
     size_t Bytes() const;
 };
 
+struct MathPlan;
+struct StringOperand;
+
 // One operand of a numeric expression, as GetVariable recognises it.
 struct OperandInfo {
     std::string text;
     double val = 0;          // Val(text)
     bool isZeroText = false; // text is exactly "0"
     std::string folded;      // the variable key of text
+    SlotRef numSlot;         // its slot among the numeric variables
     int system = -1;         // the system value the whole text names, or -1
     bool hasParen = false;
     std::string base, inner; // before the first "(", the argument list
     std::string baseFolded;
+    SlotRef arraySlot;       // the slot of base among the arrays
     const NumberRow* builtin = nullptr;  // the built-in function the text starts with
     Call call;               // its operand, argument text and arguments (for a built-in)
     bool group = false;      // starts with "(" and ends with ")"
     std::string groupInside;
+    // The parsed form of inner (an array index), made when first needed.
+    mutable std::shared_ptr<MathPlan> innerPlan;
     size_t Bytes() const;
 };
 
@@ -108,6 +116,7 @@ struct StringPlan {
     struct Item {
         bool literal;
         std::string text;
+        mutable std::shared_ptr<StringOperand> form;  // an operand's, made when first needed
     };
     std::vector<Item> items;
     bool unbalanced = false;  // the operands' parentheses do not balance
@@ -118,6 +127,7 @@ struct StringPlan {
 // test still runs every time, since variables come and go.
 struct StringOperand {
     std::string folded;  // the trimmed operand as a variable key
+    SlotRef strSlot;     // its slot among the string variables
     const TextRow* builtin = nullptr;
     Call call;
     std::string callText;  // after its first "(" to the end; the whole operand without "("

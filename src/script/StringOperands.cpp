@@ -40,18 +40,25 @@ std::string NotRecognised(script::Engine& e, const std::string& operand) {
 
 }  // namespace
 
-std::string script::Engine::GetStringVariable(const std::string& operand) {
-    std::shared_ptr<StringOperand> form =
-        Caches().stringOperands.Get(operand, [&](std::string_view t) { return MakeStringOperand(*this, t); });
+std::shared_ptr<StringOperand> StringOperandOf(script::Engine& e, const std::string& operand) {
+    return FormOf(e, e.Caches().stringOperands, operand, [&](std::string_view t) { return MakeStringOperand(e, t); });
+}
+
+std::string StringOfOperand(script::Engine& e, const StringOperand& form) {
     // A string variable hides a built-in or user function of the same name.
-    if (const std::string* v = vars->strvars.FindFolded(form->folded)) return *v;
-    if (form->builtin) return form->builtin->run(*this, form->call);
-    for (size_t i = 1; i < Methods().size(); ++i) {
-        const auto& m = Methods()[i];
-        if (m && m->ReturnType == 2 && EqualsNoCase(m->Name, form->base))
-            return m->RunString(*this, form->call.hasParen ? form->callText : std::string());
+    if (const std::string* v = form.strSlot.Find(e.vars->strvars, form.folded)) return *v;
+    if (form.builtin) return form.builtin->run(e, form.call);
+    for (size_t i = 1; i < e.Methods().size(); ++i) {
+        const auto& m = e.Methods()[i];
+        if (m && m->ReturnType == 2 && EqualsNoCase(m->Name, form.base))
+            return m->RunString(e, form.call.hasParen ? form.callText : std::string());
     }
-    return NotRecognised(*this, form->call.operand);
+    return NotRecognised(e, form.call.operand);
+}
+
+std::string script::Engine::GetStringVariable(const std::string& operand) {
+    std::shared_ptr<StringOperand> form = StringOperandOf(*this, operand);
+    return StringOfOperand(*this, *form);
 }
 
 size_t StringOperand::Bytes() const {

@@ -15,24 +15,34 @@ namespace kl {
 
 namespace {
 
-// A numeric variable name, prepared once per line.
-struct NumTarget {
-    std::string name;    // trimmed
-    std::string folded;  // its key
-    bool plain = false;  // no parenthesised form: an ordinary variable
+
+// A parenthesised name of a LETN line, cut up once: a window side, a game
+// value, or an array element.
+struct ElementTarget {
+    std::string base;        // lower case, before the first "("
+    std::string baseFolded;  // the array key of base
+    std::string written;     // before the first "(", as written (for the trace)
+    std::string inner;       // after the first "(", without the last character
+    bool windowLeft = false, windowTop = false;
+    SlotRef arraySlot;
+    mutable std::shared_ptr<MathPlan> index;  // the form of inner, made when first needed
 };
 
-NumTarget MakeNumTarget(std::string_view raw) {
-    NumTarget t;
-    t.name = Trim(raw);
-    t.plain = t.name.empty() || t.name.back() != ')';
-    if (t.plain) t.folded = Fold(t.name);
+ElementTarget MakeElementTarget(const std::string& name) {
+    ElementTarget t;
+    size_t p = name.find('(');
+    t.written = name.substr(0, p);
+    t.base = Lowercase(t.written);
+    t.baseFolded = Fold(t.base);
+    t.inner = p == std::string::npos ? std::string() : name.substr(p + 1, name.size() - p - 2);
+    t.windowLeft = t.base == "windowleft";
+    t.windowTop = t.base == "windowtop";
     return t;
 }
 
 void Assign(script::Engine& e, const NumTarget& t, double value) {
     if (t.plain) {
-        e.vars->numvars.SetFolded(t.folded, t.name, value);
+        t.slot.Set(e.vars->numvars, t.folded, t.name, value);
         if (e.tracer) e.tracer->Number(t.name, value);
     } else {
         e.SetVariable(t.name, value);
@@ -47,38 +57,52 @@ std::shared_ptr<KLNumArray> ArrayNamed(script::Engine& e, const std::string& nam
     return *found;
 }
 
-void SetSpecialOrElement(script::Engine& e, const std::string& name, double value) {
-    size_t p = name.find('(');
-    std::string base = Lowercase(name.substr(0, p));
-    // The text after the first "(" without the name's last character, ")".
-    std::string inner = p == std::string::npos ? std::string() : name.substr(p + 1, name.size() - p - 2);
-    if (base == "windowleft") {
+void SetElement(script::Engine& e, const ElementTarget& t, double value) {
+    if (t.windowLeft) {
         Rect g = e.window().geometry();
         if (g.left != value) e.window().setPosition(TruncToInt(value), g.top);
-    } else if (base == "windowtop") {
+    } else if (t.windowTop) {
         Rect g = e.window().geometry();
         if (g.top != value) e.window().setPosition(g.left, TruncToInt(value));
-    } else if (e.host().SetGameValue(base, inner, value)) {
+    } else if (e.host().SetGameValue(t.base, t.inner, value)) {
     } else {
-        if (!e.vars->numarrays.Find(base)) {
+        if (!t.arraySlot.Find(e.vars->numarrays, t.baseFolded)) {
             ScriptError(e, e.ScriptLocation, e.ScriptLine, "Tried to access uninitialized array.");
             return;
         }
-        int k = TruncToInt(e.Math(inner));
+        if (!t.index) {
+            try {
+                t.index = MathPlanOf(e, t.inner);
+            } catch (...) {
+                ReportFault(e, e.ScriptLocation, t.inner, " (Math)");  // as Math reports it
+                return;
+            }
+        }
+        std::shared_ptr<MathPlan> index = t.index;
+        int k = TruncToInt(MathPlanned(e, *index, t.inner));
         if (!e.Running()) return;
-        std::shared_ptr<KLNumArray> arr = ArrayNamed(e, base);  // as it is after the index
+        // The array as it is after the index (a function in it may replace it).
+        auto* found = t.arraySlot.Find(e.vars->numarrays, t.baseFolded);
+        if (!found || !*found) throw KeyNotFoundError("no array " + t.base);
+        std::shared_ptr<KLNumArray> arr = *found;
         if (k < 1 || size_t(k) > arr->thearray.size()) {
             ScriptError(e, e.ScriptLocation, e.ScriptLine, "Array out of bounds.");
             return;
         }
         arr->thearray[size_t(k - 1)] = value;
-        if (e.tracer) e.tracer->Number(name.substr(0, p) + "(" + std::to_string(k) + ")", value);
+        if (e.tracer) e.tracer->Number(t.written + "(" + std::to_string(k) + ")", value);
     }
+}
+
+void SetSpecialOrElement(script::Engine& e, const std::string& name, double value) {
+    SetElement(e, MakeElementTarget(name), value);
 }
 
 struct LetPlan : LinePlan {
     NumTarget num;                      // LETN
+    ElementTarget element;              // LETN of a parenthesised name
     std::string strName, strFolded;     // LETS
+    SlotRef strSlot;
     bool windowTitle = false;
     PlannedMath numExpr;
     PlannedString strExpr;
@@ -99,6 +123,7 @@ LetPlan MakeLetPlan(script::Engine& e, const std::string& rest, bool numeric) {
     else p.strExpr.Make(e, expression);
     if (numeric) {
         p.num = MakeNumTarget(name);
+        if (!p.num.plain) p.element = MakeElementTarget(p.num.name);
     } else {
         p.strName = Trim(name);
         p.windowTitle = EqualsNoCase(p.strName, "WINDOWTITLE$");
@@ -109,11 +134,26 @@ LetPlan MakeLetPlan(script::Engine& e, const std::string& rest, bool numeric) {
 
 }  // namespace
 
+NumTarget MakeNumTarget(std::string_view raw) {
+    NumTarget t;
+    t.name = Trim(raw);
+    t.plain = t.name.empty() || t.name.back() != ')';
+    if (t.plain) t.folded = Fold(t.name);
+    return t;
+}
+
+void SetNumTarget(script::Engine& e, const NumTarget& t, double value) {
+    try {
+        if (t.plain) Assign(e, t, value);
+        else SetSpecialOrElement(e, t.name, value);
+    } catch (...) {
+        ReportFault(e, e.ScriptLocation, e.ScriptLine, " (SetVariable)");
+    }
+}
+
 void script::Engine::SetVariable(const std::string& name, double value) {
     try {
-        NumTarget t = MakeNumTarget(name);
-        if (t.plain) Assign(*this, t, value);
-        else SetSpecialOrElement(*this, t.name, value);
+        SetNumTarget(*this, MakeNumTarget(name), value);
     } catch (...) {
         ReportFault(*this, ScriptLocation, ScriptLine, " (SetVariable)");
     }
@@ -136,7 +176,7 @@ Flow Cmd_LETS(script::Engine& e, ScriptRun& run, const std::string& line) {
     if (p.windowTitle) e.window().setTitle(value);
     else {
         if (e.tracer) e.tracer->Text(p.strName, value);
-        e.vars->strvars.SetFolded(p.strFolded, p.strName, std::move(value));
+        p.strSlot.Set(e.vars->strvars, p.strFolded, p.strName, std::move(value));
     }
     return Flow::Next;
 }
@@ -148,7 +188,11 @@ Flow Cmd_LETN(script::Engine& e, ScriptRun& run, const std::string& line) {
     if (p.num.plain) {
         Assign(e, p.num, value);
     } else {
-        e.SetVariable(p.num.name, value);
+        try {
+            SetElement(e, p.element, value);
+        } catch (...) {
+            ReportFault(e, e.ScriptLocation, e.ScriptLine, " (SetVariable)");
+        }
     }
     return Flow::Next;
 }

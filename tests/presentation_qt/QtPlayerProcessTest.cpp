@@ -2,6 +2,7 @@
 // a display that cannot be opened is a plain message, not an abort.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -52,6 +53,25 @@ TEST(QtPlayerProcess, ADisplayThatCannotBeOpenedIsAPlainMessage) {
     EXPECT_NE(r.out.find("kestrelite: no display could be opened at DISPLAY=:nowhere."), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("--headless"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("Reinstalling"), std::string::npos) << r.out;
+}
+
+// The player plays headless itself; for a window it needs the window player
+// beside it, and says so plainly when that is missing.
+TEST(QtPlayerProcess, AMissingWindowPlayerIsAPlainMessage) {
+    const std::string dir = std::string(KL_BINARY_DIR) + "/lone-player";
+    std::filesystem::create_directories(dir);
+    std::filesystem::copy_file(kPlayer, dir + "/kestrelite", std::filesystem::copy_options::overwrite_existing);
+    ProcessRun r = kl::test::RunCommand("QT_QPA_PLATFORM=offscreen " + dir + "/kestrelite '" + kDemo + "'", true);
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_EQ(r.out, "kestrelite: cannot start the window player " + dir +
+                         "/kestrelite-window: No such file or directory.\n"
+                         "kestrelite: to play without a window: kestrelite --headless GAME --transcript -\n");
+#ifndef KL_NO_TOOL
+    ProcessRun headless = kl::test::RunCommand(dir + "/kestrelite --headless '" + kDemo + "' --transcript -");
+    std::vector<std::string> seen = Seen(headless.out);
+    ASSERT_FALSE(seen.empty()) << headless.out;
+    EXPECT_EQ(seen[0], "card 1");
+#endif
 }
 
 #ifndef KL_NO_TOOL

@@ -14,20 +14,34 @@ namespace {
 
 const std::string kDir = KL_BINARY_DIR;
 
-// The demo's start card at a scale, as the window shows it, and its state.
-QImage Shot(int scale, const std::string& moves, std::string& out) {
+// The demo's start card at a scale ("auto" or 1 to 8), as the window shows
+// it, and its state; with a screen of its own when screenWidth is given.
+QImage Shot(const std::string& scale, const std::string& moves, std::string& out, int screenWidth = 0,
+            int screenHeight = 0) {
     // Files of their own for each test: ctest runs the tests side by side.
     const std::string tag = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    const std::string png = kDir + "/scaled_" + tag + "_" + std::to_string(scale) + ".png";
+    const std::string png = kDir + "/scaled_" + tag + "_" + scale + ".png";
     const std::string events = kDir + "/scaled_" + tag + ".events";
     std::ofstream(events) << moves;
     std::remove(png.c_str());
-    kl::test::ProcessRun r = kl::test::RunCommand(kDir + "/kestrelite " + kDir + "/examples/Demo.app --scale " +
-                                                  std::to_string(scale) + " --events " + events + " --screenshot " +
-                                                  png + " --transcript - --dump-state");
+    std::string platform;
+    if (screenWidth > 0) {
+        const std::string screens = kDir + "/scaled_" + tag + ".json";
+        std::ofstream(screens) << R"({"screens":[{"name":"Screen","x":0,"y":0,"width":)" << screenWidth
+                               << R"(,"height":)" << screenHeight
+                               << R"(,"logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})";
+        platform = "QT_QPA_PLATFORM=offscreen:configfile=" + screens + " ";
+    }
+    kl::test::ProcessRun r = kl::test::RunCommand(platform + kDir + "/kestrelite " + kDir + "/examples/Demo.app --scale " +
+                                                  scale + " --events " + events + " --screenshot " + png +
+                                                  " --transcript - --dump-state");
     EXPECT_EQ(r.status, 0);
     out = r.out;
     return QImage(QString::fromStdString(png));
+}
+
+QImage Shot(int scale, const std::string& moves, std::string& out) {
+    return Shot(std::to_string(scale), moves, out);
 }
 
 }  // namespace
@@ -68,6 +82,17 @@ TEST(ScaledWindow, TheGameSeesUnscaledCoordinates) {
     EXPECT_NE(seen(out1).find("550x361"), std::string::npos) << out1;
     // The clicks reached the click areas: the chime and the knock.
     EXPECT_NE(seen(out1).find("Chime Knock"), std::string::npos) << out1;
+}
+
+// The factor for the screen is set in the one application the player makes.
+TEST(ScaledWindow, AutoOnALargeScreenIsTheWholeFactorForIt) {
+    std::string out;
+    QImage two = Shot(2, "wait 10\n", out);
+    QImage autoLarge = Shot("auto", "wait 10\n", out, 3840, 2160);
+    QImage autoSmall = Shot("auto", "wait 10\n", out, 1920, 1080);
+    ASSERT_FALSE(two.isNull());
+    EXPECT_EQ(autoLarge, two);
+    EXPECT_EQ(autoSmall.size() * 2, two.size());
 }
 #endif
 

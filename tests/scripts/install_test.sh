@@ -13,6 +13,10 @@ for f in bin/kestrelite bin/kestrelite-tool share/man/man1/kestrelite.1 share/ma
          share/mime/packages/kestrelite.xml; do
   [ -e "$prefix/$f" ] || { echo "not installed: $f"; exit 1; }
 done
+# A build with windows installs the window player beside the player.
+if [ -e "$build/kestrelite-window" ] && [ ! -x "$prefix/bin/kestrelite-window" ]; then
+  echo "not installed: bin/kestrelite-window"; exit 1
+fi
 examples=$prefix/share/kestrelite/examples
 # The demo keeps its best escape in the preferences folder: one of the test's own.
 XDG_CONFIG_HOME=$prefix/config "$prefix/bin/kestrelite" --headless "$examples/Demo.app" --events "$examples/demo.events" \

@@ -6,10 +6,7 @@
 
 #include "formats/io/ByteReader.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavutil/channel_layout.h>
-}
+#include "formats/snd/LibAv.h"
 
 namespace kl {
 
@@ -73,15 +70,16 @@ std::vector<int16_t> DecodePlain(uint32_t format, unsigned sampleSize, std::stri
 }
 
 struct AvFree {
-    void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
-    void operator()(AVPacket* p) const { av_packet_free(&p); }
-    void operator()(AVFrame* f) const { av_frame_free(&f); }
+    const LibAv* av;
+    void operator()(AVCodecContext* c) const { av->free_context(&c); }
+    void operator()(AVPacket* p) const { av->packet_free(&p); }
+    void operator()(AVFrame* f) const { av->frame_free(&f); }
 };
 
 // Appends the frame's samples, interleaved, as signed 16-bit.
-void TakeFrame(const AVFrame& f, int channels, std::vector<int16_t>& out) {
+void TakeFrame(const LibAv& av, const AVFrame& f, int channels, std::vector<int16_t>& out) {
     const auto fmt = AVSampleFormat(f.format);
-    const bool planar = av_sample_fmt_is_planar(fmt);
+    const bool planar = av.sample_fmt_is_planar(fmt);
     for (int i = 0; i < f.nb_samples; ++i)
         for (int ch = 0; ch < channels; ++ch) {
             const int plane = planar ? ch : 0, at = planar ? i : i * channels + ch;
@@ -100,16 +98,18 @@ void TakeFrame(const AVFrame& f, int channels, std::vector<int16_t>& out) {
 
 std::optional<std::vector<int16_t>> DecodeWithLibav(AVCodecID id, int channels, int sampleRate, std::string_view data,
                                                     size_t blockBytes) {
-    const AVCodec* codec = avcodec_find_decoder(id);
+    const LibAv* av = LoadLibAv();
+    if (!av) return std::nullopt;
+    const AVCodec* codec = av->find_decoder(id);
     if (!codec) return std::nullopt;
-    std::unique_ptr<AVCodecContext, AvFree> c(avcodec_alloc_context3(codec));
-    std::unique_ptr<AVPacket, AvFree> pkt(av_packet_alloc());
-    std::unique_ptr<AVFrame, AvFree> frame(av_frame_alloc());
+    std::unique_ptr<AVCodecContext, AvFree> c(av->alloc_context3(codec), AvFree{av});
+    std::unique_ptr<AVPacket, AvFree> pkt(av->packet_alloc(), AvFree{av});
+    std::unique_ptr<AVFrame, AvFree> frame(av->frame_alloc(), AvFree{av});
     if (!c || !pkt || !frame) return std::nullopt;
-    av_channel_layout_default(&c->ch_layout, channels);
+    av->channel_layout_default(&c->ch_layout, channels);
     c->sample_rate = std::max(sampleRate, 1);
     c->block_align = int(blockBytes);
-    if (avcodec_open2(c.get(), codec, nullptr) < 0) return std::nullopt;
+    if (av->open2(c.get(), codec, nullptr) < 0) return std::nullopt;
 
     // Whole blocks at a time, with the zero padding the decoders read past the end.
     const size_t chunk = blockBytes * std::max<size_t>(1, 4096 / blockBytes);
@@ -121,16 +121,16 @@ std::optional<std::vector<int16_t>> DecodeWithLibav(AVCodecID id, int channels, 
         std::memset(buffer.data() + n, 0, buffer.size() - n);
         pkt->data = buffer.data();
         pkt->size = int(n);
-        if (avcodec_send_packet(c.get(), pkt.get()) < 0) return std::nullopt;
-        while (avcodec_receive_frame(c.get(), frame.get()) == 0) {
-            TakeFrame(*frame, channels, out);
-            av_frame_unref(frame.get());
+        if (av->send_packet(c.get(), pkt.get()) < 0) return std::nullopt;
+        while (av->receive_frame(c.get(), frame.get()) == 0) {
+            TakeFrame(*av, *frame, channels, out);
+            av->frame_unref(frame.get());
         }
     }
-    avcodec_send_packet(c.get(), nullptr);
-    while (avcodec_receive_frame(c.get(), frame.get()) == 0) {
-        TakeFrame(*frame, channels, out);
-        av_frame_unref(frame.get());
+    av->send_packet(c.get(), nullptr);
+    while (av->receive_frame(c.get(), frame.get()) == 0) {
+        TakeFrame(*av, *frame, channels, out);
+        av->frame_unref(frame.get());
     }
     return out;
 }

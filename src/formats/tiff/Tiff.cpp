@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include <tiffio.h>
+#include "formats/tiff/LibTiff.h"
 
 namespace kl {
 
@@ -53,25 +53,27 @@ int onWarning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
 }  // namespace
 
 Decoded<Picture> DecodeTiff(std::string_view bytes) {
+    const LibTiff* lib = LoadLibTiff();
+    if (!lib) return Refuse("the TIFF image cannot be read: libtiff is not installed");
     Source src{bytes, 0, {}};
-    TIFFOpenOptions* opts = TIFFOpenOptionsAlloc();
-    TIFFOpenOptionsSetErrorHandlerExtR(opts, onError, &src);
-    TIFFOpenOptionsSetWarningHandlerExtR(opts, onWarning, &src);
-    TIFFOpenOptionsSetMaxSingleMemAlloc(opts, tmsize_t(Picture::kMaxPixels) * 4);
-    TIFF* tif = TIFFClientOpenExt("image", "rm", &src, readProc, writeProc, seekProc, closeProc, sizeProc, mapProc,
+    TIFFOpenOptions* opts = lib->openOptionsAlloc();
+    lib->setErrorHandler(opts, onError, &src);
+    lib->setWarningHandler(opts, onWarning, &src);
+    lib->setMaxSingleMemAlloc(opts, tmsize_t(Picture::kMaxPixels) * 4);
+    TIFF* tif = lib->clientOpenExt("image", "rm", &src, readProc, writeProc, seekProc, closeProc, sizeProc, mapProc,
                                   unmapProc, opts);
-    TIFFOpenOptionsFree(opts);
+    lib->openOptionsFree(opts);
     if (!tif) return Refuse("the TIFF image cannot be read: " + (src.error.empty() ? std::string("no TIFF header") : src.error));
     uint32_t w = 0, h = 0;
-    TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &w);
-    TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &h);
+    lib->getField(tif, TIFFTAG_IMAGEWIDTH, &w);
+    lib->getField(tif, TIFFTAG_IMAGELENGTH, &h);
     if (w == 0 || h == 0 || w > 16384 || h > 16384 || int64_t(w) * h > Picture::kMaxPixels) {
-        TIFFClose(tif);
+        lib->close(tif);
         return Refuse("the TIFF image is empty or larger than a picture may be");
     }
     std::vector<uint32_t> raster(size_t(w) * h);
-    const int ok = TIFFReadRGBAImageOriented(tif, w, h, raster.data(), ORIENTATION_TOPLEFT, 0);
-    TIFFClose(tif);
+    const int ok = lib->readRGBAImageOriented(tif, w, h, raster.data(), ORIENTATION_TOPLEFT, 0);
+    lib->close(tif);
     if (!ok) return Refuse("the TIFF image cannot be read: " + src.error);
     Picture p{int(w), int(h)};
     bool alpha = false;

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <utility>
 
 #include "platform/Keys.h"
 #include "platform/qt/FontMap.h"
@@ -208,12 +209,13 @@ void QtWindow::canvasPaint(QPaintEvent* e) {
     // The surface is retained: the core draws into it whenever something
     // changes, so a repaint only shows it and never composes again.
     QPainter p(canvas_);
-    QImage img(reinterpret_cast<const uchar*>(surface_.pixels().data()), surface_.width(), surface_.height(),
+    QImage img(reinterpret_cast<const uchar*>(std::as_const(surface_).pixels().data()), surface_.width(), surface_.height(),
                surface_.width() * 4, QImage::Format_RGB32);
-    const QRect r = e->rect();
     // Scaled windows show the picture by whole pixels, never blurred.
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    p.drawImage(r.topLeft(), img, r);
+    // Only the rectangles asked for are converted and shown, not their
+    // bounding box: a sprite move repaints its old and new places.
+    for (const QRect& r : e->region()) p.drawImage(r.topLeft(), img, r);
 }
 
 void QtWindow::canvasMousePress(QMouseEvent* e) {

@@ -1,0 +1,49 @@
+#include "player/HeadlessRun.h"
+
+#include <iostream>
+
+#include "automation/EventPlayer.h"
+#include "automation/Screenshot.h"
+#include "automation/StateDump.h"
+#include "automation/TranscriptObserver.h"
+#include "platform/Menus.h"
+#include "platform/headless/HeadlessInput.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "player/PlayerSetup.h"
+
+namespace kl {
+
+int RunHeadless(const CommandLine& cl) {
+    std::vector<ScriptedEvent> events;
+    if (!ReadEvents(cl.eventsFile, events)) return 2;
+    HeadlessPlatform platform;
+    std::ofstream file;
+    if (!OpenTranscript(cl.transcriptFile, platform.transcript(), file)) return 2;
+    TraceFile trace;
+    Game game(platform);
+    game.allowAnyFile = cl.allowAnyFile;
+    game.allowLaunch = cl.allowLaunch;
+    if (!trace.open(cl.traceFile, game, platform)) return 2;
+    TranscriptObserver observer(platform.transcript(), platform);
+    game.observer = &observer;
+    platform.post([&] { OpenGame(game, cl.game); });
+    HeadlessInput input(platform);
+    EventPlayer player(platform, input, std::move(events));
+    platform.setEventSource([&] { return player.step(); });
+    // When the events run out the game is quit as by the Quit menu.
+    // The screenshot shows the game when the events have run out, or at its
+    // end when it ends before.
+    Screenshot shot(cl.screenshotFile, [&] { return PictureArea(platform.window(), game); });
+    platform.setOnEventsExhausted([&] {
+        shot.take();
+        if (platform.menuBar().choose("FileQuit") != MenuBar::Choice::NotHandled) platform.quit(game.exitStatus);
+    });
+    platform.run();
+    for (const std::string& w : player.warnings()) std::cerr << "kestrelite: " << w << "\n";
+    platform.record("quit", {{"status", game.exitStatus}});
+    if (cl.dumpState) platform.record("state", DumpState(game));
+    shot.take();
+    return shot.failed() ? 2 : game.exitStatus;
+}
+
+}  // namespace kl

@@ -1,0 +1,71 @@
+#include "player/PlayerSetup.h"
+
+#include <iostream>
+#include <iterator>
+
+#include "app/App.h"
+#include "events/RuntimeMenu.h"
+#include "presentation/GameWindow.h"
+
+namespace kl {
+
+bool ReadEvents(const std::string& file, std::vector<ScriptedEvent>& out) {
+    if (file.empty()) return true;
+    std::string text;
+    if (file == "-") {
+        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+    } else {
+        std::ifstream in(file, std::ios::binary);
+        if (!in) {
+            std::cerr << "kestrelite: cannot read " << file << "\n";
+            return false;
+        }
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    std::string error;
+    auto events = ParseEventScript(text, error);
+    if (!events) {
+        std::cerr << "kestrelite: " << error << "\n";
+        return false;
+    }
+    out = std::move(*events);
+    return true;
+}
+
+bool OpenTranscript(const std::string& name, Transcript& transcript, std::ofstream& file) {
+    if (name == "-") {
+        transcript.setStream(&std::cout);
+    } else if (!name.empty()) {
+        file.open(name, std::ios::binary);
+        if (!file) {
+            std::cerr << "kestrelite: cannot write " << name << "\n";
+            return false;
+        }
+        transcript.setStream(&file);
+    }
+    return true;
+}
+
+bool TraceFile::open(const std::string& name, Game& game, const Platform& clock) {
+    if (name.empty()) return true;
+    std::ostream* out = &std::cerr;
+    if (name != "-") {
+        file_.open(name, std::ios::binary);
+        if (!file_) {
+            std::cerr << "kestrelite: cannot write " << name << "\n";
+            return false;
+        }
+        out = &file_;
+    }
+    trace_ = std::make_unique<LineTrace>(*out, clock);
+    game.tracer = trace_.get();
+    return true;
+}
+
+void OpenGame(Game& game, const std::string& gameArg) {
+    RuntimeMenu::Build(game);
+    App::Open(game, gameArg);
+    if (game.window) game.window->SetUpMenus();
+}
+
+}  // namespace kl

@@ -1,0 +1,38 @@
+// What both players (headless and windowed) set up the same way from the
+// command line: the events, the transcript's file, the line trace, and the
+// application's open event.
+#pragma once
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "automation/EventScript.h"
+#include "automation/LineTrace.h"
+#include "automation/Transcript.h"
+#include "presentation/Game.h"
+
+namespace kl {
+
+// The events of --events FILE ("-" for standard input), parsed once; false
+// (with a message on standard error) when they cannot be read or parsed.
+bool ReadEvents(const std::string& file, std::vector<ScriptedEvent>& out);
+
+// --transcript FILE ("-" for standard output): where the transcript's lines go.
+bool OpenTranscript(const std::string& name, Transcript& transcript, std::ofstream& file);
+
+// --trace FILE ("-" for standard error): the line trace the game's engine is given.
+class TraceFile {
+public:
+    bool open(const std::string& name, Game& game, const Platform& clock);
+
+private:
+    std::ofstream file_;
+    std::unique_ptr<LineTrace> trace_;
+};
+
+// The application's open event: the menu bar first, then the loader.
+void OpenGame(Game& game, const std::string& gameArg);
+
+}  // namespace kl

@@ -1,0 +1,83 @@
+#include "player/WindowRun.h"
+
+#include <cstdlib>
+#include <iostream>
+
+#include "app/App.h"
+#include "automation/EventPlayer.h"
+#include "automation/Screenshot.h"
+#include "automation/StateDump.h"
+#include "automation/TranscriptObserver.h"
+#include "platform/Menus.h"
+#include "platform/qt/QtInput.h"
+#include "platform/qt/QtPlatform.h"
+#include "platform/qt/QtScale.h"
+#include "player/PlayerSetup.h"
+
+namespace kl {
+
+namespace {
+
+// Started from the desktop with no game given and none beside the player: the
+// player is asked to choose one. Cancelled, the start-up goes on as before
+// (the alert that no game was found).
+std::string GameToOpen(Platform& platform, const std::string& gameArg) {
+    if (!gameArg.empty() || !App::FindDataFile(platform.files(), "").empty()) return gameArg;
+    FileDialogRequest req;
+    req.kinds = "kestrelite game";
+    const char* home = std::getenv("HOME");
+    req.folder = home ? home : "/";
+    // Games are kestrelite.dat files; folders (also .app bundles) are always listed.
+    req.shows = [](const std::string& path) { return path.size() >= 4 && path.substr(path.size() - 4) == ".dat"; };
+    return platform.dialogs().fileDialog(req);
+}
+
+}  // namespace
+
+int RunWindow(int& argc, char** argv, const CommandLine& cl) {
+    std::vector<ScriptedEvent> events;
+    if (!ReadEvents(cl.eventsFile, events)) return 2;
+    ApplyWindowScale(cl.scale);
+    QtPlatform platform(argc, argv);
+    ApplyAutoScale();
+    // The same records as headless (the core's, and the platform's alerts,
+    // dialogs, sounds ...), in real ticks.
+    Transcript transcript;
+    std::ofstream file;
+    if (!OpenTranscript(cl.transcriptFile, transcript, file)) return 2;
+    if (!cl.transcriptFile.empty() || cl.dumpState) platform.setTranscript(&transcript);
+    TraceFile trace;
+    Game game(platform);
+    game.allowAnyFile = cl.allowAnyFile;
+    game.allowLaunch = cl.allowLaunch;
+    if (!trace.open(cl.traceFile, game, platform)) return 2;
+    TranscriptObserver observer(transcript, platform);
+    game.observer = &observer;
+    QtInput input(platform);
+    EventPlayer player(platform, input, std::move(events));
+    QtEventPump pump(platform, player, input);
+    // The whole window, when the events have run out or at the end.
+    Screenshot shot(cl.screenshotFile, [&] { return platform.grabWindow(); });
+    platform.post([&] {
+        // Under automation the dialogs are answered from the start, also a
+        // start-up failure's alert.
+        if (!cl.eventsFile.empty() || !cl.screenshotFile.empty()) {
+            pump.start(200, [&] {
+                shot.take();
+                // When the events run out the game is quit as by the Quit menu.
+                if (platform.menuBar().choose("FileQuit") != MenuBar::Choice::NotHandled)
+                    platform.quit(game.exitStatus);
+            });
+            player.deliverLeadingAnswers();
+        }
+        OpenGame(game, GameToOpen(platform, cl.game));
+    });
+    platform.run();
+    for (const std::string& w : player.warnings()) std::cerr << "kestrelite: " << w << "\n";
+    transcript.record(platform.ticks(), "quit", {{"status", game.exitStatus}});
+    if (cl.dumpState) transcript.record(platform.ticks(), "state", DumpState(game));
+    shot.take();
+    return shot.failed() ? 2 : game.exitStatus;
+}
+
+}  // namespace kl

@@ -1,0 +1,145 @@
+#include "presentation/Composition.h"
+
+#include <algorithm>
+
+#include "presentation/PictureEffects.h"
+
+namespace kl {
+
+namespace {
+
+int64_t AreaOf(const Rect& r) { return int64_t(r.width) * r.height; }
+
+bool SameLayer(const ComposedSprite& a, const ComposedSprite& b) {
+    return a.slot == b.slot && a.stamp == b.stamp && a.bounds.left == b.bounds.left && a.bounds.top == b.bounds.top;
+}
+
+bool SameRect(const Rect& a, const Rect& b) {
+    return a.left == b.left && a.top == b.top && a.width == b.width && a.height == b.height;
+}
+
+}  // namespace
+
+void ComposeArea(Picture& area, const AreaLayers& layers, const Rect& r) {
+    if (layers.fill) area.fill(r, layers.bg);
+    if (layers.picture) area.draw(*layers.picture, 0, 0, r);
+    for (const ComposedSprite& s : layers.sprites) area.draw(*s.final, s.bounds.left, s.bounds.top, r);
+    if (layers.inverted)
+        GameMethods::MyInvert(area, layers.invert.left, layers.invert.top, layers.invert.width, layers.invert.height, r);
+}
+
+void MergeRects(std::vector<Rect>& rects) {
+    // Two rectangles that overlap or share an edge become their bounding box,
+    // until no two do; the lists here hold a few dozen at most.
+    auto touch = [](const Rect& a, const Rect& b) {
+        return int64_t(a.left) <= int64_t(b.left) + b.width && int64_t(b.left) <= int64_t(a.left) + a.width &&
+               int64_t(a.top) <= int64_t(b.top) + b.height && int64_t(b.top) <= int64_t(a.top) + a.height;
+    };
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < rects.size() && !merged; ++i)
+            for (size_t j = i + 1; j < rects.size(); ++j) {
+                if (!touch(rects[i], rects[j])) continue;
+                const Rect& a = rects[i];
+                const Rect& b = rects[j];
+                const int l = std::min(a.left, b.left), t = std::min(a.top, b.top);
+                const int r = std::max(a.left + a.width, b.left + b.width);
+                const int bo = std::max(a.top + a.height, b.top + b.height);
+                rects[i] = {l, t, r - l, bo - t};
+                rects.erase(rects.begin() + std::ptrdiff_t(j));
+                merged = true;
+                break;
+            }
+    }
+}
+
+bool AreaRecord::Changes(const Picture& area, const AreaLayers& now, std::vector<Rect>& out) const {
+    const AreaLayers& was = layers_;
+    if (!valid_ || areaStamp_ != area.stamp()) return false;
+    // A card picture with a mask blends over what the area held before.
+    if (now.picture && now.picture->hasMask()) return false;
+    if (was.pictureStamp != now.pictureStamp || was.fill != now.fill) return false;
+    if (now.fill && (was.bg.r != now.bg.r || was.bg.g != now.bg.g || was.bg.b != now.bg.b)) return false;
+
+    std::vector<Rect> rects = stale_;
+    // Both lists are in slot order: a layer that appears, disappears, moves
+    // or changes its picture changes the area under its old and new bounds.
+    size_t i = 0, j = 0;
+    while (i < was.sprites.size() || j < now.sprites.size()) {
+        const ComposedSprite* a = i < was.sprites.size() ? &was.sprites[i] : nullptr;
+        const ComposedSprite* b = j < now.sprites.size() ? &now.sprites[j] : nullptr;
+        if (a && b && a->slot == b->slot) {
+            if (!SameLayer(*a, *b)) {
+                rects.push_back(a->bounds);
+                rects.push_back(b->bounds);
+            }
+            ++i, ++j;
+        } else if (a && (!b || a->slot < b->slot)) {
+            rects.push_back(a->bounds);
+            ++i;
+        } else {
+            rects.push_back(b->bounds);
+            ++j;
+        }
+    }
+    if (was.inverted != now.inverted || (now.inverted && !SameRect(was.invert, now.invert))) {
+        if (was.inverted) rects.push_back(was.invert);
+        if (now.inverted) rects.push_back(now.invert);
+    }
+
+    int64_t total = 0;
+    for (const Rect& r : rects) {
+        const Rect c = Intersect(r, area.bounds());
+        if (c.width <= 0 || c.height <= 0) continue;
+        out.push_back(c);
+        total += AreaOf(c);
+    }
+    // Past half of the area one pass over all of it is cheaper.
+    if (total * 2 > AreaOf(area.bounds())) return false;
+    MergeRects(out);
+    return true;
+}
+
+void AreaRecord::Redraw(Picture& area, AreaLayers layers) {
+    std::vector<Rect> rects;
+    recomposed_.clear();
+    if (Changes(area, layers, rects)) {
+        for (const Rect& r : rects) ComposeArea(area, layers, r);
+        recomposed_ = std::move(rects);
+        if (recomposed_.empty()) recomposed_.push_back({0, 0, 0, 0});  // nothing changed
+    } else {
+        ComposeArea(area, layers, area.bounds());
+    }
+    valid_ = !(layers.picture && layers.picture->hasMask());
+    areaStamp_ = area.stamp();
+    stale_.clear();
+    for (ComposedSprite& s : layers.sprites) s.final = nullptr;  // not kept past this redraw
+    layers.picture = nullptr;
+    layers_ = std::move(layers);
+}
+
+std::vector<Rect> AreaRecord::ToShow(const Picture& area, uint64_t shown) const {
+    if (shown != shownStamp_ || recomposed_.empty()) return {area.bounds()};
+    return recomposed_;
+}
+
+void AreaRecord::RedrawPart(Picture& area, const AreaLayers& layers, const Rect& r) {
+    if (valid_ && areaStamp_ != area.stamp()) valid_ = false;
+    ComposeArea(area, layers, r);
+    if (!valid_) return;
+    areaStamp_ = area.stamp();
+    stale_.push_back(r);
+    // Many partial redraws in a row: keep their bounding box only.
+    if (stale_.size() > 16) {
+        Rect box = stale_[0];
+        for (const Rect& s : stale_) {
+            const int l = std::min(box.left, s.left), t = std::min(box.top, s.top);
+            const int rr = std::max(box.left + box.width, s.left + s.width);
+            const int b = std::max(box.top + box.height, s.top + s.height);
+            box = {l, t, rr - l, b - t};
+        }
+        stale_.assign(1, box);
+    }
+}
+
+}  // namespace kl
