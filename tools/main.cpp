@@ -75,9 +75,22 @@ int Pack(const std::string& src, const std::string& out) {
         std::string bytes = kl::EncodeDataFile(g.file);
         fs::path target(out);
         if (target.has_parent_path()) fs::create_directories(target.parent_path());
-        std::ofstream o(target, std::ios::binary);
-        o.write(bytes.data(), std::streamsize(bytes.size()));
-        if (!o) throw std::runtime_error("cannot write " + out);
+        // Written beside the target, then put in its place: a player that
+        // has the old file open keeps it whole, and a failed write leaves
+        // the old file as it was.
+        fs::path temp = target;
+        temp += ".partial";
+        {
+            std::ofstream o(temp, std::ios::binary | std::ios::trunc);
+            o.write(bytes.data(), std::streamsize(bytes.size()));
+            o.close();
+            if (!o) {
+                std::error_code ignored;
+                fs::remove(temp, ignored);
+                throw std::runtime_error("cannot write " + out);
+            }
+        }
+        fs::rename(temp, target);
         for (const auto& [from, name] : g.besideFiles)
             fs::copy_file(from, target.parent_path() / name, fs::copy_options::overwrite_existing);
         return 0;

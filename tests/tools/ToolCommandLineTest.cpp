@@ -9,6 +9,7 @@
 #include "formats/datafile/DataFile.h"
 #include "formats/datafile/DataFileWriter.h"
 #include "formats/datafile/RecordFormat.h"
+#include "platform/std/StdFileSystem.h"
 #include "support/Process.h"
 
 TEST(ToolCommandLine, UsageErrorsHelpAndAMissingGame) {
@@ -91,4 +92,31 @@ TEST(ToolCommandLine, CheckRefusesACardOfMoreThanEightButtons) {
         kl::test::RunCommand(std::string(KL_BINARY_DIR) + "/kestrelite-tool check '" + dir.string() + "'", true);
     EXPECT_EQ(r.status, 2) << r.out;
     EXPECT_NE(r.out.find("kestrelite-tool: a card holds more than 8 buttons"), std::string::npos) << r.out;
+}
+
+// Packing over a game that a player has open: the player's mapped file keeps
+// its bytes (the new file takes the old one's place instead of being written
+// into it), and the game folder holds only the new file afterwards.
+TEST(ToolCommandLine, PackingOverAnOpenGameLeavesThePlayersCopyWhole) {
+#ifdef KL_NO_TOOL
+    GTEST_SKIP() << "this build has no kestrelite-tool";
+#endif
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(KL_BINARY_DIR) / "tool_pack_over_open";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path dat = dir / "kestrelite.dat";
+    fs::copy_file(fs::path(KL_BINARY_DIR) / "examples/Demo.app/Contents/Resources/kestrelite.dat", dat);
+    kl::StdFileSystem files;
+    auto open = files.mapFile(dat.string(), uint64_t(1) << 30);
+    ASSERT_TRUE(open);
+    const std::string before(*open);
+    std::ofstream(dir / "game.json") << R"({"name": "Tiny", "cards": []})";
+    kl::test::ProcessRun r = kl::test::RunCommand(std::string(KL_BINARY_DIR) + "/kestrelite-tool pack '" +
+                                                      dir.string() + "' -o '" + dat.string() + "'",
+                                                  true);
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(fs::file_size(dat), before.size());
+    EXPECT_EQ(std::string(*open), before);  // read through the old mapping: no fault, same bytes
+    EXPECT_FALSE(fs::exists(dir / "kestrelite.dat.partial"));
 }
