@@ -7,7 +7,10 @@ namespace kl {
 namespace {
 size_t PixelBytes(const KLCard& c) {
     if (!c.Picture) return 0;
-    return c.Picture->pixels().size() * sizeof(uint32_t) + c.Picture->maskData().size();
+    // Read only: the writable pixels() would renew the picture's stamp and
+    // so make every redraw recompose the whole area.
+    const Picture& p = *c.Picture;
+    return p.pixels().size() * sizeof(uint32_t) + p.maskData().size();
 }
 }  // namespace
 
