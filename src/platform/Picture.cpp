@@ -5,6 +5,10 @@
 #include <cstring>
 #include <new>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace kl {
 
 namespace {
@@ -13,6 +17,36 @@ int checkedSize(int width, int height) {
     height = std::max(height, 0);
     if (int64_t(width) * height > Picture::kMaxPixels) throw std::bad_alloc();
     return width;
+}
+
+// d[i] = BlendPixel(d[i], s[i], m[i]) for i < n. The rounded division of
+// BlendPixel is exact for the levels 0 and 255 too, so four pixels at a time
+// take one formula with no branch.
+void BlendSpan(uint32_t* d, const uint32_t* s, const uint8_t* m, int n) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255), half = _mm_set1_epi16(128);
+    const __m128i rgb = _mm_set1_epi32(0xFFFFFF);
+    // One pixel's four channels in 16-bit lanes: x = s * (255 - m) + d * m + 128,
+    // then (x + (x >> 8)) >> 8.
+    auto blend = [&](__m128i sv, __m128i dv, __m128i mv) {
+        __m128i x = _mm_add_epi16(_mm_mullo_epi16(sv, _mm_sub_epi16(full, mv)), _mm_mullo_epi16(dv, mv));
+        x = _mm_add_epi16(x, half);
+        return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+    };
+    for (; i + 4 <= n; i += 4) {
+        const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        int32_t m4;
+        std::memcpy(&m4, m + i, 4);
+        __m128i mv = _mm_unpacklo_epi8(_mm_cvtsi32_si128(m4), zero);  // m0..m3 in 16 bits
+        mv = _mm_unpacklo_epi16(mv, mv);                                // m0 m0 m1 m1 ...
+        const __m128i lo = blend(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero), _mm_unpacklo_epi32(mv, mv));
+        const __m128i hi = blend(_mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(dv, zero), _mm_unpackhi_epi32(mv, mv));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_and_si128(_mm_packus_epi16(lo, hi), rgb));
+    }
+#endif
+    for (; i < n; ++i) d[i] = BlendPixel(d[i], s[i], m[i]);
 }
 
 }  // namespace
@@ -137,7 +171,7 @@ void Picture::drawRows(const Picture& src, int x, int y, int x0, int y0, int x1,
         const uint8_t* m = &src.mask_[so];
         uint32_t* d = &px_[size_t(dy) * w_] + (x0 - sx0);  // d[i] lies under s[i]
         if (!runs) {
-            for (int i = sx0; i < sx1; ++i) d[i] = BlendPixel(d[i], s[i], m[i]);
+            BlendSpan(d + sx0, s + sx0, m + sx0, sx1 - sx0);
             continue;
         }
         const MaskRuns::Run* r = runs->runs.data() + runs->rowFirst[size_t(dy - y)];
@@ -147,8 +181,7 @@ void Picture::drawRows(const Picture& src, int x, int y, int x0, int y0, int x1,
             const int a = std::max(r->start, sx0), b = std::min(r->start + len, sx1);
             if (a >= b) continue;
             if (r->length > 0) std::memcpy(d + a, s + a, size_t(b - a) * sizeof(uint32_t));
-            else
-                for (int i = a; i < b; ++i) d[i] = BlendPixel(d[i], s[i], m[i]);
+            else BlendSpan(d + a, s + a, m + a, b - a);
         }
     }
 }

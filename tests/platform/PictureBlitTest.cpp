@@ -33,6 +33,8 @@ const MaskCase kMasks[] = {
     {"runs ending at the edges", [](int x, int y) { return uint8_t((x + y) % 7 < 3 ? 0 : (x + y) % 7 < 5 ? 255 : 1); }},
     {"every level", [](int x, int y) { return uint8_t((x * 37 + y * 11) % 256); }},
     {"noise", [](int x, int y) { return uint8_t((x ^ y) & 1 ? 0 : (x * y) % 3 ? 255 : 128); }},
+    {"long blended spans", [](int x, int y) { return uint8_t(x < y % 4 ? 0 : 1 + (x * 29 + y * 7) % 254); }},
+    {"noise of every level", [](int x, int y) { return uint8_t((x * 113 + y * 71 + x * y) % 256); }},
 };
 
 Picture Sprite(const MaskCase& m, int w, int h) {
