@@ -21,8 +21,11 @@ int checkedSize(int width, int height) {
 
 // d[i] = BlendPixel(d[i], s[i], m[i]) for i < n. The rounded division of
 // BlendPixel is exact for the levels 0 and 255 too, so four pixels at a time
-// take one formula with no branch.
-void BlendSpan(uint32_t* d, const uint32_t* s, const uint8_t* m, int n) {
+// take one formula with no branch; and up to `room` pixels may be blended
+// (room >= n), rounding a short span up to whole groups of four: the caller
+// makes sure that the pixels in room past the span are opaque or clear,
+// which the formula writes just as the draw does.
+void BlendSpan(uint32_t* d, const uint32_t* s, const uint8_t* m, int n, int room) {
     int i = 0;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255), half = _mm_set1_epi16(128);
@@ -34,7 +37,7 @@ void BlendSpan(uint32_t* d, const uint32_t* s, const uint8_t* m, int n) {
         x = _mm_add_epi16(x, half);
         return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
     };
-    for (; i + 4 <= n; i += 4) {
+    for (; i < n && i + 4 <= room; i += 4) {
         const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
         const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
         int32_t m4;
@@ -171,7 +174,7 @@ void Picture::drawRows(const Picture& src, int x, int y, int x0, int y0, int x1,
         const uint8_t* m = &src.mask_[so];
         uint32_t* d = &px_[size_t(dy) * w_] + (x0 - sx0);  // d[i] lies under s[i]
         if (!runs) {
-            BlendSpan(d + sx0, s + sx0, m + sx0, sx1 - sx0);
+            BlendSpan(d + sx0, s + sx0, m + sx0, sx1 - sx0, sx1 - sx0);
             continue;
         }
         const MaskRuns::Run* r = runs->runs.data() + runs->rowFirst[size_t(dy - y)];
@@ -181,7 +184,11 @@ void Picture::drawRows(const Picture& src, int x, int y, int x0, int y0, int x1,
             const int a = std::max(r->start, sx0), b = std::min(r->start + len, sx1);
             if (a >= b) continue;
             if (r->length > 0) std::memcpy(d + a, s + a, size_t(b - a) * sizeof(uint32_t));
-            else BlendSpan(d + a, s + a, m + a, b - a);
+            else {
+                int room = b;
+                while (room < sx1 && room < b + 3 && (m[room] == 0 || m[room] == 255)) ++room;
+                BlendSpan(d + a, s + a, m + a, b - a, room - a);
+            }
         }
     }
 }

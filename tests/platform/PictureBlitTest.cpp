@@ -34,6 +34,9 @@ const MaskCase kMasks[] = {
     {"every level", [](int x, int y) { return uint8_t((x * 37 + y * 11) % 256); }},
     {"noise", [](int x, int y) { return uint8_t((x ^ y) & 1 ? 0 : (x * y) % 3 ? 255 : 128); }},
     {"long blended spans", [](int x, int y) { return uint8_t(x < y % 4 ? 0 : 1 + (x * 29 + y * 7) % 254); }},
+    {"short blended spans one pixel apart",
+     [](int x, int y) { return uint8_t(x % 4 == 0 ? 60 + x : x % 4 == 1 ? 0 : x % 4 == 2 ? 200 - x - y : 255); }},
+    {"blended spans of one to five pixels", [](int x, int y) { return uint8_t(x % (y % 5 + 3) < y % 5 + 1 ? 7 + x : 0); }},
     {"noise of every level", [](int x, int y) { return uint8_t((x * 113 + y * 71 + x * y) % 256); }},
 };
 
