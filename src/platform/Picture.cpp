@@ -138,10 +138,24 @@ void Picture::resize(int width, int height, Color fillColor) {
     width = std::max(width, 0);
     height = std::max(height, 0);
     if (width == w_ && height == h_) return;
-    Picture next(width, height);
-    next.fillAll(fillColor);
-    next.copyRect(*this, bounds(), 0, 0);
-    *this = std::move(next);
+    checkedSize(width, height);
+    const uint32_t v = toRgb(fillColor);
+    const size_t n = size_t(width) * height;
+    if (width == w_ && n >= px_.capacity() / 2) {
+        // The same rows, fewer or more of them: they stay where they are
+        // (unless that would keep most of a much larger allocation).
+        px_.resize(n, v);
+    } else {
+        std::vector<uint32_t> next(n, v);
+        const int cw = std::min(w_, width), ch = std::min(h_, height);
+        for (int y = 0; y < ch; ++y)
+            std::memcpy(&next[size_t(y) * width], &px_[size_t(y) * w_], size_t(cw) * sizeof(uint32_t));
+        px_ = std::move(next);
+    }
+    w_ = width;
+    h_ = height;
+    std::vector<uint8_t>().swap(mask_);  // a resized picture has no mask
+    maskChanged();
 }
 
 void Picture::fill(const Rect& r, Color c) {

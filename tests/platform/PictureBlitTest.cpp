@@ -131,6 +131,34 @@ TEST(PictureBlit, StampChangesWithTheContentAndNotOtherwise) {
     }
 }
 
+TEST(PictureBlit, ResizeKeepsTheTopLeftAndFillsTheRest) {
+    struct Case {
+        const char* name;
+        int fromW, fromH, toW, toH;
+    };
+    const Case cases[] = {
+        {"fewer rows", 9, 7, 9, 4},        {"more rows", 9, 7, 9, 12},   {"narrower", 9, 7, 5, 7},
+        {"wider and lower", 9, 7, 13, 3}, {"from nothing", 0, 0, 6, 5}, {"to nothing", 9, 7, 0, 0},
+        {"far fewer rows", 9, 40, 9, 2},  {"rows after none", 9, 0, 9, 3},
+    };
+    const Color fill{1, 2, 3};
+    for (const Case& c : cases) {
+        const Picture old = Pattern(c.fromW, c.fromH, 4);
+        Picture p = old;
+        p.fillMask(9);
+        const uint64_t before = p.stamp();
+        p.resize(c.toW, c.toH, fill);
+        ASSERT_EQ(p.width(), c.toW) << c.name;
+        ASSERT_EQ(p.height(), c.toH) << c.name;
+        EXPECT_FALSE(p.hasMask()) << c.name;
+        EXPECT_NE(p.stamp(), before) << c.name;
+        for (int y = 0; y < c.toH; ++y)
+            for (int x = 0; x < c.toW; ++x)
+                ASSERT_EQ(p.pixel(x, y), x < c.fromW && y < c.fromH ? old.pixel(x, y) : toRgb(fill))
+                    << c.name << " at " << x << "," << y;
+    }
+}
+
 TEST(PictureBlit, CopyOfChangesWritesWhatACopyWritesAndBoundsIt) {
     struct Case {
         const char* name;
