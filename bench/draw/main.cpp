@@ -124,12 +124,12 @@ int main() {
     const double tBare = Time(full);
     w.HighestSprite = 20;
     std::printf("picture area %dx%d, 20 masked %dx%d sprites\n", area.width(), area.height(), kSprite, kSprite);
-    std::printf("full redraw: %.1f us; plain copy: %.1f us; smart redraw: %.2f us\n", tFull * 1e6, tCopy * 1e6,
-                tSmart * 1e6);
-    std::printf("smart redraw / full redraw = %.4f\n", tSmart / tFull);
-    std::printf("full redraw / plain copy of the area = %.2f\n", tFull / tCopy);
+    std::printf("full redraw, nothing changed: %.1f us; plain copy: %.1f us; smart redraw: %.2f us\n", tFull * 1e6,
+                tCopy * 1e6, tSmart * 1e6);
+    std::printf("smart redraw / full redraw, whole area composed afresh = %.4f\n", tSmart / tFresh);
+    std::printf("full redraw, nothing changed / plain copy of the area = %.2f\n", tFull / tCopy);
     std::printf("full redraw, all 20 sprites moved / plain copy of the area = %.2f\n", tMoving / tCopy);
     std::printf("full redraw, whole area composed afresh / plain copy of the area = %.2f\n", tFresh / tCopy);
-    std::printf("full redraw without sprites / plain copy of the area = %.2f\n", tBare / tCopy);
+    std::printf("full redraw without sprites, nothing changed / plain copy of the area = %.2f\n", tBare / tCopy);
     return 0;
 }

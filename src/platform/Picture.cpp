@@ -5,6 +5,10 @@
 #include <cstring>
 #include <new>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace kl {
 
 namespace {
@@ -13,6 +17,39 @@ int checkedSize(int width, int height) {
     height = std::max(height, 0);
     if (int64_t(width) * height > Picture::kMaxPixels) throw std::bad_alloc();
     return width;
+}
+
+// d[i] = BlendPixel(d[i], s[i], m[i]) for i < n. The rounded division of
+// BlendPixel is exact for the levels 0 and 255 too, so four pixels at a time
+// take one formula with no branch; and up to `room` pixels may be blended
+// (room >= n), rounding a short span up to whole groups of four: the caller
+// makes sure that the pixels in room past the span are opaque or clear,
+// which the formula writes just as the draw does.
+void BlendSpan(uint32_t* d, const uint32_t* s, const uint8_t* m, int n, int room) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255), half = _mm_set1_epi16(128);
+    const __m128i rgb = _mm_set1_epi32(0xFFFFFF);
+    // One pixel's four channels in 16-bit lanes: x = s * (255 - m) + d * m + 128,
+    // then (x + (x >> 8)) >> 8.
+    auto blend = [&](__m128i sv, __m128i dv, __m128i mv) {
+        __m128i x = _mm_add_epi16(_mm_mullo_epi16(sv, _mm_sub_epi16(full, mv)), _mm_mullo_epi16(dv, mv));
+        x = _mm_add_epi16(x, half);
+        return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+    };
+    for (; i < n && i + 4 <= room; i += 4) {
+        const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        int32_t m4;
+        std::memcpy(&m4, m + i, 4);
+        __m128i mv = _mm_unpacklo_epi8(_mm_cvtsi32_si128(m4), zero);  // m0..m3 in 16 bits
+        mv = _mm_unpacklo_epi16(mv, mv);                                // m0 m0 m1 m1 ...
+        const __m128i lo = blend(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero), _mm_unpacklo_epi32(mv, mv));
+        const __m128i hi = blend(_mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(dv, zero), _mm_unpackhi_epi32(mv, mv));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_and_si128(_mm_packus_epi16(lo, hi), rgb));
+    }
+#endif
+    for (; i < n; ++i) d[i] = BlendPixel(d[i], s[i], m[i]);
 }
 
 }  // namespace
@@ -101,10 +138,24 @@ void Picture::resize(int width, int height, Color fillColor) {
     width = std::max(width, 0);
     height = std::max(height, 0);
     if (width == w_ && height == h_) return;
-    Picture next(width, height);
-    next.fillAll(fillColor);
-    next.copyRect(*this, bounds(), 0, 0);
-    *this = std::move(next);
+    checkedSize(width, height);
+    const uint32_t v = toRgb(fillColor);
+    const size_t n = size_t(width) * height;
+    if (width == w_ && n >= px_.capacity() / 2) {
+        // The same rows, fewer or more of them: they stay where they are
+        // (unless that would keep most of a much larger allocation).
+        px_.resize(n, v);
+    } else {
+        std::vector<uint32_t> next(n, v);
+        const int cw = std::min(w_, width), ch = std::min(h_, height);
+        for (int y = 0; y < ch; ++y)
+            std::memcpy(&next[size_t(y) * width], &px_[size_t(y) * w_], size_t(cw) * sizeof(uint32_t));
+        px_ = std::move(next);
+    }
+    w_ = width;
+    h_ = height;
+    std::vector<uint8_t>().swap(mask_);  // a resized picture has no mask
+    maskChanged();
 }
 
 void Picture::fill(const Rect& r, Color c) {
@@ -137,7 +188,7 @@ void Picture::drawRows(const Picture& src, int x, int y, int x0, int y0, int x1,
         const uint8_t* m = &src.mask_[so];
         uint32_t* d = &px_[size_t(dy) * w_] + (x0 - sx0);  // d[i] lies under s[i]
         if (!runs) {
-            for (int i = sx0; i < sx1; ++i) d[i] = BlendPixel(d[i], s[i], m[i]);
+            BlendSpan(d + sx0, s + sx0, m + sx0, sx1 - sx0, sx1 - sx0);
             continue;
         }
         const MaskRuns::Run* r = runs->runs.data() + runs->rowFirst[size_t(dy - y)];
@@ -147,8 +198,11 @@ void Picture::drawRows(const Picture& src, int x, int y, int x0, int y0, int x1,
             const int a = std::max(r->start, sx0), b = std::min(r->start + len, sx1);
             if (a >= b) continue;
             if (r->length > 0) std::memcpy(d + a, s + a, size_t(b - a) * sizeof(uint32_t));
-            else
-                for (int i = a; i < b; ++i) d[i] = BlendPixel(d[i], s[i], m[i]);
+            else {
+                int room = b;
+                while (room < sx1 && room < b + 3 && (m[room] == 0 || m[room] == 255)) ++room;
+                BlendSpan(d + a, s + a, m + a, b - a, room - a);
+            }
         }
     }
 }

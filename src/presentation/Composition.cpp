@@ -18,34 +18,55 @@ bool SameRect(const Rect& a, const Rect& b) {
     return a.left == b.left && a.top == b.top && a.width == b.width && a.height == b.height;
 }
 
+bool Touch(const Rect& a, const Rect& b) {
+    return int64_t(a.left) <= int64_t(b.left) + b.width && int64_t(b.left) <= int64_t(a.left) + a.width &&
+           int64_t(a.top) <= int64_t(b.top) + b.height && int64_t(b.top) <= int64_t(a.top) + a.height;
+}
+
+// A band's pixels (of the area, the layers under it and the surface) stay in
+// the first-level cache between composing it and copying it out.
+constexpr int64_t kBandBytes = 24 * 1024;
+
+// Composes r band by band, handing each band to show (when given) at once.
+void ComposeBands(Picture& area, const AreaLayers& layers, const Rect& r, const ShowBand* show) {
+    if (r.width <= 0 || r.height <= 0) return;
+    if (!show) return ComposeArea(area, layers, r);
+    const int rows = int(std::max<int64_t>(1, kBandBytes / (int64_t(r.width) * 4)));
+    for (int top = r.top; top < r.top + r.height; top += rows) {
+        const int h = std::min(rows, r.top + r.height - top);
+        const Rect band{r.left, top, r.width, h};
+        ComposeArea(area, layers, band);
+        (*show)(band, top + h == r.top + r.height);
+    }
+}
+
 }  // namespace
 
 void ComposeArea(Picture& area, const AreaLayers& layers, const Rect& r) {
     if (layers.fill) area.fill(r, layers.bg);
     if (layers.picture) area.draw(*layers.picture, 0, 0, r);
-    for (const ComposedSprite& s : layers.sprites) area.draw(*s.final, s.bounds.left, s.bounds.top, r);
+    for (const ComposedSprite& s : layers.sprites)
+        if (Touch(s.bounds, r)) area.draw(*s.final, s.bounds.left, s.bounds.top, r);
     if (layers.inverted)
         GameMethods::MyInvert(area, layers.invert.left, layers.invert.top, layers.invert.width, layers.invert.height, r);
+}
+
+Rect BoundingBox(const Rect& a, const Rect& b) {
+    const int l = std::min(a.left, b.left), t = std::min(a.top, b.top);
+    const int r = std::max(a.left + a.width, b.left + b.width);
+    const int bo = std::max(a.top + a.height, b.top + b.height);
+    return {l, t, r - l, bo - t};
 }
 
 void MergeRects(std::vector<Rect>& rects) {
     // Two rectangles that overlap or share an edge become their bounding box,
     // until no two do; the lists here hold a few dozen at most.
-    auto touch = [](const Rect& a, const Rect& b) {
-        return int64_t(a.left) <= int64_t(b.left) + b.width && int64_t(b.left) <= int64_t(a.left) + a.width &&
-               int64_t(a.top) <= int64_t(b.top) + b.height && int64_t(b.top) <= int64_t(a.top) + a.height;
-    };
     for (bool merged = true; merged;) {
         merged = false;
         for (size_t i = 0; i < rects.size() && !merged; ++i)
             for (size_t j = i + 1; j < rects.size(); ++j) {
-                if (!touch(rects[i], rects[j])) continue;
-                const Rect& a = rects[i];
-                const Rect& b = rects[j];
-                const int l = std::min(a.left, b.left), t = std::min(a.top, b.top);
-                const int r = std::max(a.left + a.width, b.left + b.width);
-                const int bo = std::max(a.top + a.height, b.top + b.height);
-                rects[i] = {l, t, r - l, bo - t};
+                if (!Touch(rects[i], rects[j])) continue;
+                rects[i] = BoundingBox(rects[i], rects[j]);
                 rects.erase(rects.begin() + std::ptrdiff_t(j));
                 merged = true;
                 break;
@@ -70,8 +91,13 @@ bool AreaRecord::Changes(const Picture& area, const AreaLayers& now, std::vector
         const ComposedSprite* b = j < now.sprites.size() ? &now.sprites[j] : nullptr;
         if (a && b && a->slot == b->slot) {
             if (!SameLayer(*a, *b)) {
-                rects.push_back(a->bounds);
-                rects.push_back(b->bounds);
+                // A sprite moved by a little: one rectangle for both places.
+                if (Touch(a->bounds, b->bounds)) {
+                    rects.push_back(BoundingBox(a->bounds, b->bounds));
+                } else {
+                    rects.push_back(a->bounds);
+                    rects.push_back(b->bounds);
+                }
             }
             ++i, ++j;
         } else if (a && (!b || a->slot < b->slot)) {
@@ -100,15 +126,16 @@ bool AreaRecord::Changes(const Picture& area, const AreaLayers& now, std::vector
     return true;
 }
 
-void AreaRecord::Redraw(Picture& area, AreaLayers layers) {
+void AreaRecord::Redraw(Picture& area, AreaLayers layers, uint64_t shown, const ShowBand& show) {
     std::vector<Rect> rects;
-    recomposed_.clear();
     if (Changes(area, layers, rects)) {
-        for (const Rect& r : rects) ComposeArea(area, layers, r);
-        recomposed_ = std::move(rects);
-        if (recomposed_.empty()) recomposed_.push_back({0, 0, 0, 0});  // nothing changed
+        // The surface shows the rest of the area already unless it was drawn
+        // on since: then all of it is handed over once composed.
+        const bool current = shown == shownStamp_;
+        for (const Rect& r : rects) ComposeBands(area, layers, r, current ? &show : nullptr);
+        if (!current) show(area.bounds(), true);
     } else {
-        ComposeArea(area, layers, area.bounds());
+        ComposeBands(area, layers, area.bounds(), &show);
     }
     valid_ = !(layers.picture && layers.picture->hasMask());
     areaStamp_ = area.stamp();
@@ -118,26 +145,16 @@ void AreaRecord::Redraw(Picture& area, AreaLayers layers) {
     layers_ = std::move(layers);
 }
 
-std::vector<Rect> AreaRecord::ToShow(const Picture& area, uint64_t shown) const {
-    if (shown != shownStamp_ || recomposed_.empty()) return {area.bounds()};
-    return recomposed_;
-}
-
-void AreaRecord::RedrawPart(Picture& area, const AreaLayers& layers, const Rect& r) {
+void AreaRecord::RedrawPart(Picture& area, const AreaLayers& layers, const Rect& r, const ShowBand& show) {
     if (valid_ && areaStamp_ != area.stamp()) valid_ = false;
-    ComposeArea(area, layers, r);
+    ComposeBands(area, layers, r, &show);
     if (!valid_) return;
     areaStamp_ = area.stamp();
     stale_.push_back(r);
     // Many partial redraws in a row: keep their bounding box only.
     if (stale_.size() > 16) {
         Rect box = stale_[0];
-        for (const Rect& s : stale_) {
-            const int l = std::min(box.left, s.left), t = std::min(box.top, s.top);
-            const int rr = std::max(box.left + box.width, s.left + s.width);
-            const int b = std::max(box.top + box.height, s.top + s.height);
-            box = {l, t, rr - l, b - t};
-        }
+        for (const Rect& s : stale_) box = BoundingBox(box, s);
         stale_.assign(1, box);
     }
 }

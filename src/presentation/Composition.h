@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/Picture.h"
@@ -34,20 +35,24 @@ struct AreaLayers {
 // Draws the layers into the rectangle r of area (and nowhere else).
 void ComposeArea(Picture& area, const AreaLayers& layers, const Rect& r);
 
+// Gets each band of the area that the window must now show, as soon as the
+// band is composed (so that copying it reads pixels still in the cache);
+// `last` marks the last band of a rectangle.
+using ShowBand = std::function<void(const Rect& band, bool last)>;
+
 class AreaRecord {
 public:
     // Recomposes area for layers where it may differ from what it shows, or
-    // all of it when there is no usable record; then records layers.
-    void Redraw(Picture& area, AreaLayers layers);
-    // Composes only the rectangle r (a partial redraw) and remembers that
-    // the area no longer matches the record there.
-    void RedrawPart(Picture& area, const AreaLayers& layers, const Rect& r);
+    // all of it when there is no usable record; then records layers. The
+    // window surface, whose stamp is `shown`, gets through `show` the
+    // rectangles that the last redraw recomposed while it still shows what
+    // the record last handed to it, else all of area.
+    void Redraw(Picture& area, AreaLayers layers, uint64_t shown, const ShowBand& show);
+    // Composes only the rectangle r (a partial redraw), hands it to show,
+    // and remembers that the area no longer matches the record there.
+    void RedrawPart(Picture& area, const AreaLayers& layers, const Rect& r, const ShowBand& show);
     void Forget() { valid_ = false; }
 
-    // The rectangles of area to copy to a window surface whose stamp is
-    // `shown`: those the last Redraw recomposed while the surface still
-    // shows what the record last copied to it, else all of area.
-    std::vector<Rect> ToShow(const Picture& area, uint64_t shown) const;
     // The surface now shows area (its stamp after the copy).
     void Shown(uint64_t stamp) { shownStamp_ = stamp; }
 
@@ -59,9 +64,11 @@ private:
     uint64_t areaStamp_ = 0;
     AreaLayers layers_;
     std::vector<Rect> stale_;  // composed since from other layers
-    std::vector<Rect> recomposed_;  // by the last Redraw; empty: all of it
     uint64_t shownStamp_ = 0;
 };
+
+// The smallest rectangle holding both a and b.
+Rect BoundingBox(const Rect& a, const Rect& b);
 
 // Merges overlapping or touching rectangles into their bounding boxes.
 void MergeRects(std::vector<Rect>& rects);

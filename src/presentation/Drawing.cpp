@@ -119,19 +119,21 @@ void GameWindow::DrawPicture() {
             }
         }
 
-        if (partial) composed.RedrawPart(A, layers, area);
-        else composed.Redraw(A, std::move(layers));
-
         // Only the pixels that differ reach the window, and only they are
         // shown again. While nothing else drew on the window since the last
         // copy, they lie in what was recomposed.
         Picture& S = win.surface();
-        const std::vector<Rect> parts = partial ? std::vector<Rect>{area} : composed.ToShow(A, S.stamp());
-        for (const Rect& r : parts) {
-            if (r.width <= 0 || r.height <= 0) continue;
-            Rect changed = S.copyRectChanges(A, r, r.left + kPictureLeft, r.top + kPictureTop);
-            if (changed.width > 0) win.update(changed);
-        }
+        Rect changed{0, 0, 0, 0};
+        auto show = [&](const Rect& r, bool last) {
+            const Rect got = S.copyRectChanges(A, r, r.left + kPictureLeft, r.top + kPictureTop);
+            if (got.width > 0) changed = changed.width > 0 ? BoundingBox(changed, got) : got;
+            if (last && changed.width > 0) {
+                win.update(changed);
+                changed = {0, 0, 0, 0};
+            }
+        };
+        if (partial) composed.RedrawPart(A, layers, area, show);
+        else composed.Redraw(A, std::move(layers), S.stamp(), show);
         composed.Shown(S.stamp());
     }
     screenchanges = 0;

@@ -33,6 +33,11 @@ const MaskCase kMasks[] = {
     {"runs ending at the edges", [](int x, int y) { return uint8_t((x + y) % 7 < 3 ? 0 : (x + y) % 7 < 5 ? 255 : 1); }},
     {"every level", [](int x, int y) { return uint8_t((x * 37 + y * 11) % 256); }},
     {"noise", [](int x, int y) { return uint8_t((x ^ y) & 1 ? 0 : (x * y) % 3 ? 255 : 128); }},
+    {"long blended spans", [](int x, int y) { return uint8_t(x < y % 4 ? 0 : 1 + (x * 29 + y * 7) % 254); }},
+    {"short blended spans one pixel apart",
+     [](int x, int y) { return uint8_t(x % 4 == 0 ? 60 + x : x % 4 == 1 ? 0 : x % 4 == 2 ? 200 - x - y : 255); }},
+    {"blended spans of one to five pixels", [](int x, int y) { return uint8_t(x % (y % 5 + 3) < y % 5 + 1 ? 7 + x : 0); }},
+    {"noise of every level", [](int x, int y) { return uint8_t((x * 113 + y * 71 + x * y) % 256); }},
 };
 
 Picture Sprite(const MaskCase& m, int w, int h) {
@@ -123,6 +128,34 @@ TEST(PictureBlit, StampChangesWithTheContentAndNotOtherwise) {
         Picture q = p;
         change(q);
         EXPECT_NE(q.stamp(), s0) << name;
+    }
+}
+
+TEST(PictureBlit, ResizeKeepsTheTopLeftAndFillsTheRest) {
+    struct Case {
+        const char* name;
+        int fromW, fromH, toW, toH;
+    };
+    const Case cases[] = {
+        {"fewer rows", 9, 7, 9, 4},        {"more rows", 9, 7, 9, 12},   {"narrower", 9, 7, 5, 7},
+        {"wider and lower", 9, 7, 13, 3}, {"from nothing", 0, 0, 6, 5}, {"to nothing", 9, 7, 0, 0},
+        {"far fewer rows", 9, 40, 9, 2},  {"rows after none", 9, 0, 9, 3},
+    };
+    const Color fill{1, 2, 3};
+    for (const Case& c : cases) {
+        const Picture old = Pattern(c.fromW, c.fromH, 4);
+        Picture p = old;
+        p.fillMask(9);
+        const uint64_t before = p.stamp();
+        p.resize(c.toW, c.toH, fill);
+        ASSERT_EQ(p.width(), c.toW) << c.name;
+        ASSERT_EQ(p.height(), c.toH) << c.name;
+        EXPECT_FALSE(p.hasMask()) << c.name;
+        EXPECT_NE(p.stamp(), before) << c.name;
+        for (int y = 0; y < c.toH; ++y)
+            for (int x = 0; x < c.toW; ++x)
+                ASSERT_EQ(p.pixel(x, y), x < c.fromW && y < c.fromH ? old.pixel(x, y) : toRgb(fill))
+                    << c.name << " at " << x << "," << y;
     }
 }
 

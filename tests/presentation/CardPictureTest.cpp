@@ -120,6 +120,18 @@ TEST_F(CardPicture, CacheDropsTheLeastRecentlyShownBeyondItsBound) {
     EXPECT_LE(w.CardPictures.bytes(), 2 * one);
 }
 
+TEST_F(CardPicture, CountingAShownPictureLeavesItsStampAlone) {
+    // The redraw recomposes only what changed by comparing stamps: counting
+    // the picture's bytes must not make it look drawn on.
+    StorePicture(g, 1, EncodePict(*Solid(267, 291, {9, 0, 0})));
+    w.ChangeCard(1);
+    ASSERT_TRUE(g.card(1).Picture);
+    const uint64_t stamp = g.card(1).Picture->stamp();
+    w.CardPictures.shown(w.Cards[1]);
+    w.DrawPicture();
+    EXPECT_EQ(g.card(1).Picture->stamp(), stamp);
+}
+
 TEST_F(CardPicture, CacheKeepsWhatItCannotDrop) {
     const size_t one = size_t(267) * 291 * 4;
     w.CardPictures.setBound(one / 2);  // smaller than one picture

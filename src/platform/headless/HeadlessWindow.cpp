@@ -151,12 +151,20 @@ void HeadlessWindow::setPosition(int left, int top) {
 void HeadlessWindow::setSize(int width, int height) {
     geom_.width = std::max(width, 0);
     geom_.height = std::max(height, 0);
-    surface_.resize(geom_.width, geom_.height, bg_);
+    if (made_) surface_.resize(geom_.width, geom_.height, bg_);
 }
 
 void HeadlessWindow::setBackgroundColor(Color c) {
     bg_ = c;
-    surface_.fillAll(c);
+    if (made_) surface_.fillAll(c);
+}
+
+Picture& HeadlessWindow::surface() {
+    if (!made_) {
+        surface_.resize(geom_.width, geom_.height, bg_);
+        made_ = true;
+    }
+    return surface_;
 }
 
 }  // namespace kl

@@ -116,7 +116,7 @@ public:
     void bringToFront() override {}
     void setDecorations(bool hideTitleBar) override { hideTitleBar_ = hideTitleBar; }
     bool titleBarHidden() const { return hideTitleBar_; }
-    Picture& surface() override { return surface_; }
+    Picture& surface() override;
     void update(const Rect&) override {}
     void flush() override {}
     PushButton& button(int index) override { return buttons_.at(size_t(index)); }
@@ -130,7 +130,11 @@ private:
     std::string title_;
     Color bg_ = Color::white();
     bool visible_ = false, hideTitleBar_ = false;
-    Picture surface_{550, 361};
+    // The surface is made on first use: until then it is all in the
+    // background colour, in the window's size (so that sizing and erasing
+    // the window at start touch no pixels).
+    Picture surface_;
+    bool made_ = false;
     std::array<HeadlessPushButton, 8> buttons_;
     HeadlessTextField field_;
     Point mouse_;
