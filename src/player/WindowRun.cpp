@@ -9,6 +9,7 @@
 #include "automation/StateDump.h"
 #include "automation/TranscriptObserver.h"
 #include "platform/Menus.h"
+#include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtInput.h"
 #include "platform/qt/QtPlatform.h"
 #include "platform/qt/QtScale.h"
@@ -60,16 +61,22 @@ int RunWindow(int& argc, char** argv, const CommandLine& cl) {
     platform.post([&] {
         // Under automation the dialogs are answered from the start, also a
         // start-up failure's alert.
-        if (!cl.eventsFile.empty() || !cl.screenshotFile.empty()) {
+        const bool automated = !cl.eventsFile.empty() || !cl.screenshotFile.empty();
+        if (automated) {
+            platform.qtDialogs().setAutomated(true);
+            player.deliverLeadingAnswers();
+        }
+        OpenGame(game, GameToOpen(platform, cl.game));
+        // The first event waits from the end of the opening, so that the
+        // start-up timer's run comes first however long the opening took.
+        if (automated) {
             pump.start(200, [&] {
                 shot.take();
                 // When the events run out the game is quit as by the Quit menu.
                 if (platform.menuBar().choose("FileQuit") != MenuBar::Choice::NotHandled)
                     platform.quit(game.exitStatus);
             });
-            player.deliverLeadingAnswers();
         }
-        OpenGame(game, GameToOpen(platform, cl.game));
     });
     platform.run();
     for (const std::string& w : player.warnings()) std::cerr << "kestrelite: " << w << "\n";
