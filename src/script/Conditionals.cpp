@@ -169,7 +169,7 @@ Flow Cmd_IFL(script::Engine& e, ScriptRun& run, const std::string& line) {
     bool holds = Decide(e, p.c, lv, rv);
     if (!e.Running()) return Flow::End;
     if (holds) {
-        Variant r = RunPlanned(e, p.statement, run.location, run.firstLine + run.i - 1);
+        Variant r = RunBranch(e, p.statement, run.location, run.firstLine + run.i - 1);
         if (!IsEmpty(r)) {
             run.result = std::move(r);
             return Flow::End;
@@ -193,7 +193,7 @@ Flow Cmd_IF(script::Engine& e, ScriptRun& run, const std::string& line) {
     run.i = p.endLine;
     bool holds = Decide(e, p.c, lv, rv);
     if (!e.Running()) return Flow::End;
-    Variant r = RunPlanned(e, holds ? p.thenPlan : p.elsePlan, run.location, run.firstLine + (holds ? p.thenFirst : p.elseFirst));
+    Variant r = RunBranch(e, holds ? p.thenPlan : p.elsePlan, run.location, run.firstLine + (holds ? p.thenFirst : p.elseFirst));
     if (!IsEmpty(r)) {
         run.result = std::move(r);
         return Flow::End;
@@ -302,7 +302,7 @@ Flow Cmd_SELECT(script::Engine& e, ScriptRun& run, const std::string& line) {
     bool ranBranch = false;
     auto matches = [&] { return p.selString ? EqualsNoCase(caseStr, selStr) : caseNum == selNum; };
     auto runBranch = [&](const std::shared_ptr<ScriptPlan>& branch, size_t first) {
-        RunPlanned(e, branch, run.location, run.firstLine + first);  // its result is not passed up
+        RunBranch(e, branch, run.location, run.firstLine + first);  // its result is not passed up
         ranBranch = true;
     };
     for (const SelectItem& item : p.items) {

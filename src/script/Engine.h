@@ -151,8 +151,11 @@ public:
 
     // ExecuteScript's loop on a parsed script. firstLine is the number, in
     // the script it was taken from, of the line before the plan's first
-    // (a block body's opening line); the trace counts from it.
-    Variant RunLines(const std::shared_ptr<ScriptPlan>& plan, const std::string& location, size_t firstLine = 0);
+    // (a block body's opening line); the trace counts from it. A branch body
+    // (a plan the enclosing run's plan holds) may leave ScriptLine a view
+    // of its last line (keepLine false): the enclosing run keeps it.
+    Variant RunLines(const std::shared_ptr<ScriptPlan>& plan, const std::string& location, size_t firstLine = 0,
+                     bool keepLine = true);
 
 private:
     Host& host_;
