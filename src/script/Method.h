@@ -7,6 +7,7 @@
 namespace kl {
 
 struct ArgumentSet;
+struct CallArguments;
 
 namespace script {
 class Engine;
@@ -28,6 +29,8 @@ struct KLMethod {
 
     void Run(script::Engine& e, const std::string& args);
     int RunInteger(script::Engine& e, const std::string& args);
+    // The same with args cut up and parsed once by the calling operand.
+    int RunInteger(script::Engine& e, const std::string& args, const CallArguments& cut);
     std::string RunString(script::Engine& e, const std::string& args);
 
 private:

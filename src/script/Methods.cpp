@@ -32,8 +32,25 @@ bool CheckCount(script::Engine& e, const KLMethod& m, const ArgumentSet& a, cons
     return false;
 }
 
+// Math of argument k of a call that keeps its arguments' forms.
+double MathOfArgument(script::Engine& e, const CallArguments& cut, size_t k) {
+    const std::string& text = cut.cut.Arguments[k];
+    std::shared_ptr<MathPlan>& plan = cut.math[k];
+    if (!plan) {
+        try {
+            plan = MathPlanOf(e, text);
+        } catch (...) {
+            ReportFault(e, e.ScriptLocation, text, " (Math)");  // as Math reports it
+            return 0;
+        }
+    }
+    std::shared_ptr<MathPlan> keep = plan;
+    return MathPlanned(e, *keep, text);
+}
+
 // Assigns the arguments to the parameters, one at a time from the first.
-void AssignParameters(script::Engine& e, const KLMethod& m, const ArgumentSet& a) {
+void AssignParameters(script::Engine& e, const KLMethod& m, const ArgumentSet& a,
+                      const CallArguments* cut = nullptr) {
     const KLMethod::ParameterList& params = m.Params();
     static const KLMethod::ParameterList::Param kNone{"", false, MakeNumTarget("")};
     for (size_t k = 1; k <= a.Count(); ++k) {
@@ -42,7 +59,7 @@ void AssignParameters(script::Engine& e, const KLMethod& m, const ArgumentSet& a
             std::string v = e.ProcessString(a.Arguments[k]);
             e.SetStringVariable(p.text, v);
         } else {
-            double v = e.Math(a.Arguments[k]);
+            double v = cut ? MathOfArgument(e, *cut, k) : e.Math(a.Arguments[k]);
             SetNumTarget(e, p.num, v);
         }
     }
@@ -91,9 +108,18 @@ void KLMethod::Run(script::Engine& e, const std::string& args) {
 
 int KLMethod::RunInteger(script::Engine& e, const std::string& args) {
     try {
-        ArgumentSet a = GameMethods::BreakUpByComma(args);
+        return RunInteger(e, args, CallArguments{GameMethods::BreakUpByComma(args), {}});
+    } catch (...) {
+        ReportFault(e, e.ScriptLocation, args, " (KLMethod.RunInteger)");
+        return 0;
+    }
+}
+
+int KLMethod::RunInteger(script::Engine& e, const std::string& args, const CallArguments& cut) {
+    try {
+        const ArgumentSet& a = cut.cut;
         if (!CheckCount(e, *this, a, args, true)) return 0;
-        AssignParameters(e, *this, a);
+        AssignParameters(e, *this, a, cut.math.empty() ? nullptr : &cut);
         Variant r = RunBody(e, *this, " Function");
         if (auto* d = std::get_if<double>(&r)) return TruncToInt(*d);
         if (auto* s = std::get_if<std::string>(&r)) return TruncToInt(Val(*s));

@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "script/Arguments.h"
 #include "script/Builtin.h"
 #include "script/VariableStores.h"
 
@@ -81,6 +82,18 @@ struct ScriptPlan {
 struct MathPlan;
 struct StringOperand;
 
+// The arguments of a call of a user function as its operand keeps them: cut
+// at their commas once, each parsed as a number when first evaluated so.
+struct CallArguments {
+    ArgumentSet cut;
+    mutable std::vector<std::shared_ptr<MathPlan>> math;  // by argument, from index 1
+    size_t Bytes() const {
+        size_t n = 64;
+        for (const auto& a : cut.Arguments) n += a.size() + sizeof(std::string) + sizeof(void*);
+        return n;
+    }
+};
+
 // One operand of a numeric expression, as GetVariable recognises it.
 struct OperandInfo {
     std::string text;
@@ -99,6 +112,8 @@ struct OperandInfo {
     std::string groupInside;
     // The parsed form of inner (an array index), made when first needed.
     mutable std::shared_ptr<MathPlan> innerPlan;
+    // The arguments of a user function call (made when first called so).
+    mutable std::shared_ptr<CallArguments> userArgs;
     size_t Bytes() const;
 };
 
