@@ -33,8 +33,13 @@ struct KLMethod {
     int RunInteger(script::Engine& e, const std::string& args, const CallArguments& cut);
     std::string RunString(script::Engine& e, const std::string& args);
 
+    // The parsed body and the location of a run of it, kept between calls.
+    struct Body;
+    std::shared_ptr<Body>& BodyCache() const { return body_; }
+
 private:
     mutable std::shared_ptr<ParameterList> params_;
+    mutable std::shared_ptr<Body> body_;
 };
 
 }  // namespace kl

@@ -65,9 +65,36 @@ void AssignParameters(script::Engine& e, const KLMethod& m, const ArgumentSet& a
     }
 }
 
-// Runs the body; the empty result when the game has ended meanwhile.
+}  // namespace
+
+struct KLMethod::Body {
+    std::string script;  // the Script it was parsed from
+    uint64_t stamp = 0;  // the scripts cache's stamp then
+    std::shared_ptr<ScriptPlan> plan;
+    std::string name, kind, location;
+};
+
+namespace {
+
+// ExecuteScript(m.Script, m.Name + kind), without looking the script up or
+// making the location again while both are as they were.
 Variant RunBody(script::Engine& e, const KLMethod& m, const char* kind) {
-    Variant r = e.ExecuteScript(m.Script, m.Name + kind);
+    if (m.Script.empty()) return {};
+    std::shared_ptr<KLMethod::Body>& body = m.BodyCache();
+    const uint64_t stamp = e.Caches().scripts.Stamp();
+    if (!body || body->stamp != stamp || body->script != m.Script || body->name != m.Name || body->kind != kind) {
+        // A new record: a run of the old one may still be going on (recursion).
+        auto b = std::make_shared<KLMethod::Body>();
+        b->plan = ScriptPlanOf(e, m.Script);
+        b->stamp = e.Caches().scripts.Stamp();
+        b->script = m.Script;
+        b->name = m.Name;
+        b->kind = kind;
+        b->location = m.Name + kind;
+        body = std::move(b);
+    }
+    std::shared_ptr<KLMethod::Body> keep = body;
+    Variant r = RunPlanned(e, keep->plan, keep->location);
     if (!e.Running()) return {};
     e.DeathLoc.clear();  // the stop marker of a RETURN in the body is spent
     return r;

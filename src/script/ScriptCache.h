@@ -44,7 +44,11 @@ public:
     void Clear() {
         map_.clear();
         bytes_ = 0;
+        stamp_ = NextLayoutStamp();
     }
+    // A number no other cache, or this one before its last Clear, has had:
+    // a form kept outside the cache is known to be current while it holds.
+    uint64_t Stamp() const { return stamp_; }
     size_t size() const { return map_.size(); }
     size_t bytes() const { return bytes_; }
 
@@ -57,6 +61,7 @@ private:
     std::unordered_map<std::string, std::shared_ptr<T>, Hash, std::equal_to<>> map_;
     size_t bytes_ = 0;
     size_t budget_;
+    uint64_t stamp_ = NextLayoutStamp();
 };
 
 // What a command branch keeps about one line of a script between runs; each
