@@ -1,15 +1,17 @@
 # The two set-up commands of the README:
 #   make play   installs what is missing, builds, and plays the demo game
 #   make test   installs what is missing, builds, and runs every test
-# (also under AddressSanitizer and UndefinedBehaviorSanitizer).
+# (also under AddressSanitizer and UndefinedBehaviorSanitizer, then every
+# fuzz target for a short while).
 JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
+FUZZ_SMOKE_SECONDS ?= 20
 
-.PHONY: deps build play test test-asan bench fuzz clean
+.PHONY: deps build play test test-asan bench fuzz fuzz-build fuzz-smoke clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -27,6 +29,7 @@ play: deps
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	$(MAKE) test-asan
+	$(MAKE) fuzz-smoke
 
 test-asan: deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DKL_SANITIZE=ON
@@ -37,11 +40,21 @@ bench: build
 	bash bench/run.sh
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
 
-# Each libFuzzer target of fuzz/ for FUZZ_SECONDS (no Qt; needs Debian's
-# clang-16 and libclang-rt-16-dev: clang 14 cannot compile libstdc++'s std::expected).
-fuzz: deps
+# The libFuzzer targets of fuzz/ (no Qt; Debian's clang-16 and
+# libclang-rt-16-dev: clang 14 cannot compile libstdc++'s std::expected).
+fuzz-build: deps
 	CC=clang-16 CXX=clang++-16 cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKL_FUZZ=ON \
 		-DKL_WITH_QT=OFF -DKL_FUZZ_SECONDS=$(FUZZ_SECONDS)
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
+
+# Every target side by side for FUZZ_SECONDS each; fails on a crash, a hang
+# or a target that does not build (fuzz/run.sh says which and keeps the input).
+fuzz: fuzz-build
+	bash fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# The short run make test ends with: long enough to catch a target that no
+# longer builds or that crashes at once.
+fuzz-smoke: fuzz-build
+	bash fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SMOKE_SECONDS)

@@ -4,11 +4,12 @@
 set -euo pipefail
 packages=(
   cmake g++ make pkg-config
-  qt6-base-dev qt6-base-private-dev qt6-multimedia-dev qt6-speech-dev qt6-declarative-dev qt6-speech-flite-plugin
+  qt6-base-dev qt6-multimedia-dev qt6-speech-dev qt6-declarative-dev qt6-speech-flite-plugin
   libqt6svg6 qt6-image-formats-plugins
   gstreamer1.0-plugins-good gstreamer1.0-plugins-base gstreamer1.0-libav
   libgtest-dev libutf8proc-dev nlohmann-json3-dev libpng-dev python3 libavcodec-dev libavutil-dev
   libjpeg62-turbo-dev libtiff-dev
+  clang-16 libclang-rt-16-dev
   fonts-dejavu-core fonts-urw-base35
   ffmpeg
 )

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iostream>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,9 @@ int Check(const std::string& game, bool json) {
         kl::App::LoadModel(g, *f);
     } catch (const kl::DataError& e) {
         std::cerr << "kestrelite-tool: " << e.message() << "\n";
+        return 2;
+    } catch (const std::out_of_range&) {  // the player refuses it too ("An unhandled exception occurred.")
+        std::cerr << "kestrelite-tool: a card holds more than 8 buttons\n";
         return 2;
     }
     auto findings = kl::tool::CheckGame(g);

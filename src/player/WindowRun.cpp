@@ -37,9 +37,8 @@ std::string GameToOpen(Platform& platform, const std::string& gameArg) {
 int RunWindow(int& argc, char** argv, const CommandLine& cl) {
     std::vector<ScriptedEvent> events;
     if (!ReadEvents(cl.eventsFile, events)) return 2;
-    ApplyWindowScale(cl.scale);
+    ApplyWindowScale(argc, argv, cl.scale);
     QtPlatform platform(argc, argv);
-    ApplyAutoScale();
     // The same records as headless (the core's, and the platform's alerts,
     // dialogs, sounds ...), in real ticks.
     Transcript transcript;

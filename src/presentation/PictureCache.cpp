@@ -6,8 +6,10 @@ namespace kl {
 
 namespace {
 size_t PixelBytes(const KLCard& c) {
-    if (!c.Picture) return 0;
-    return c.Picture->pixels().size() * sizeof(uint32_t) + c.Picture->maskData().size();
+    // Read through a const picture: a writable access would renew its stamp.
+    const kl::Picture* p = c.Picture.get();
+    if (!p) return 0;
+    return p->pixels().size() * sizeof(uint32_t) + p->maskData().size();
 }
 }  // namespace
 

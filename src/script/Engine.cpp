@@ -102,14 +102,16 @@ void Engine::AddBuiltins(std::span<const KeywordRow> keywords, std::span<const N
 namespace {
 template <typename Row>
 std::vector<const Row*> InOrder(const std::vector<std::string_view>& order, const std::vector<Row>& rows) {
+    // Every window orders its tables as its subsystems add them: one pass
+    // over the rows, not one per name of the order.
+    std::unordered_map<std::string_view, const Row*> first;
+    first.reserve(rows.size());
+    for (const Row& r : rows) first.emplace(r.name, &r);
     std::vector<const Row*> out;
+    out.reserve(order.size());
     for (std::string_view name : order) {
-        for (const Row& r : rows) {
-            if (r.name == name) {
-                out.push_back(&r);
-                break;
-            }
-        }
+        auto at = first.find(name);
+        if (at != first.end()) out.push_back(at->second);
     }
     return out;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <vector>
 
 #include "formats/pict/PackBits.h"
 
@@ -47,6 +48,42 @@ TEST(PackBitsTest, PackingRoundTripsAndStaysSmall) {
             EXPECT_EQ(unpack(packed, n, 1), src) << n << "/" << kind;
             EXPECT_LE(packed.size(), n + (n + 127) / 128) << n << "/" << kind;
         }
+    }
+}
+
+// How many bytes the careful unpacking writes: where the outputs of two
+// runs over different old contents part.
+size_t writtenBy(std::string_view packed, size_t len, size_t unit) {
+    const std::string a = unpack(packed, len, unit);
+    std::string b(len, '#');
+    UnpackBits(packed, reinterpret_cast<uint8_t*>(b.data()), len, unit);
+    size_t k = 0;
+    while (k < len && a[k] == b[k]) ++k;
+    return k;
+}
+
+// The block-wise unpacking writes what the careful one writes, also for
+// damaged rows and whatever lies after the packed data in memory.
+TEST(PackBitsTest, FastUnpackingAgreesWithTheCarefulOne) {
+    std::mt19937 rng(15);
+    for (int round = 0; round < 3000; ++round) {
+        const size_t unit = round % 5 == 0 ? 2 : 1;
+        const size_t len = 1 + rng() % 700;
+        std::string src(len, '\0');
+        for (auto& c : src) c = char(rng() % 4 ? 'a' + rng() % 2 : rng());
+        // Mostly packed rows, some cut short or wholly random.
+        std::string packed = round % 7 == 0 ? std::string(rng() % 400, '\0')
+                                            : PackBits(reinterpret_cast<const uint8_t*>(src.data()), len);
+        if (round % 7 == 0) for (auto& c : packed) c = char(rng());
+        if (round % 3 == 0 && !packed.empty()) packed.resize(rng() % packed.size());
+        const size_t tail = round % 2 ? 0 : 400;  // bytes readable beyond the data
+        std::string memory = packed + std::string(tail, '\x7F');
+        std::vector<uint8_t> out(len + kUnpackSlack, 0);
+        const size_t got = UnpackBitsFast(std::string_view(memory.data(), packed.size()), memory.size(), out.data(),
+                                          len, unit);
+        const std::string careful = unpack(packed, len, unit);
+        ASSERT_EQ(got, writtenBy(packed, len, unit)) << round;
+        EXPECT_EQ(std::string(out.begin(), out.begin() + std::ptrdiff_t(got)), careful.substr(0, got)) << round;
     }
 }
 

@@ -201,6 +201,21 @@ const DrawCase kCases[] = {
      "....####\n"
      "....####\n"
      "....####\n"},
+    {"rectangular clips: inside the frame, over one edge, beyond the whole frame",
+     [](PictWriter& p, ByteWriter& d) {
+         p.opcode(0x01), d.u16(10), rect(d, 1, 2, 5, 6);
+         p.opcode(0x31), rect(d, 0, 0, 6, 8);
+         p.opcode(0x01), d.u16(10), rect(d, 5, -4, 9, 1);
+         p.opcode(0x31), rect(d, 0, 0, 6, 8);
+         p.opcode(0x01), d.u16(10), rect(d, -10, -10, 20, 20);
+         p.opcode(0x31), rect(d, 0, 7, 1, 8);
+     },
+     ".......#\n"
+     "..####..\n"
+     "..####..\n"
+     "..####..\n"
+     "..####..\n"
+     "#.......\n"},
     {"the origin moves what follows",
      [](PictWriter& p, ByteWriter& d) { p.opcode(0x0C), d.s16(-2), d.s16(-1), p.opcode(0x31), rect(d, 0, 0, 1, 2); },
      "........\n"

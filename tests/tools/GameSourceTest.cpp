@@ -154,11 +154,18 @@ TEST(GameSource, ErrorsNameWhereTheyAre) {
         {R"({"sounds": [{"name": "S", "wav": "s.wav"}]})", "sound 1"},
         {R"({"cards": [{"background": "red"}]})", "card 1: expected a colour"},
         {"{ not json", "parse error"},
+        // Files of the folder only: no absolute path, no climbing out, no
+        // device or folder (reading /dev/zero would never end).
+        {R"({"cards": [{"picture": "/dev/zero"}]})", "card 1, the picture: \"/dev/zero\" is not a path inside the source folder"},
+        {R"({"cards": [{"picture": "../game.json"}]})", "\"../game.json\" is not a path inside the source folder"},
+        {R"({"methods": [{"name": "M", "script": "a/../../x.txt"}]})", "is not a path inside the source folder"},
+        {R"({"cards": [{"picture": "sub"}]})", "card 1, the picture: cannot read"},
     };
     for (const Case& c : cases) {
         Dir d;
         Write(d.path / "game.json", c.json);
         Write(d.path / "s.wav", "not a wav file");
+        fs::create_directories(d.path / "sub");
         try {
             source::PackSource(d.path.string());
             ADD_FAILURE() << "no error for " << c.json;
@@ -166,4 +173,27 @@ TEST(GameSource, ErrorsNameWhereTheyAre) {
             EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
         }
     }
+}
+
+// A sound file named by the game is copied beside the data file only when its
+// name stays inside both folders; unpacking never writes or reads outside.
+TEST(GameSource, SoundFileNamesDoNotLeaveTheirFolders) {
+    Dir d;
+    Write(d.path / "src" / "game.json",
+          R"({"sounds": [{"name": "A", "file": "a.mov"}, {"name": "B", "file": "../../outside.mov"},
+                         {"name": "C", "file": "/etc/hostname"}]})");
+    Write(d.path / "src" / "beside" / "a.mov", "A");
+    Write(d.path / "outside.mov", "B");
+    const source::PackedGame g = source::PackSource((d.path / "src").string());
+    ASSERT_EQ(g.file.sounds.size(), 3u);
+    EXPECT_EQ(g.file.sounds[1].fileName, "../../outside.mov");  // the game keeps its name
+    ASSERT_EQ(g.besideFiles.size(), 1u);
+    EXPECT_EQ(g.besideFiles[0].second, "a.mov");
+
+    Write(d.path / "data" / "a.mov", "A");
+    source::UnpackToSource(g.file, (d.path / "data" / "inner").string(), (d.path / "out" / "src").string());
+    EXPECT_FALSE(fs::exists(d.path / "out" / "outside.mov"));
+    EXPECT_FALSE(fs::exists(d.path / "out" / "src" / "outside.mov"));
+    const std::string json = Read(d.path / "out" / "src" / "game.json");
+    EXPECT_NE(json.find("../../outside.mov"), std::string::npos);
 }

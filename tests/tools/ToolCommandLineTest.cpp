@@ -2,8 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
+#include "formats/datafile/DataFile.h"
+#include "formats/datafile/DataFileWriter.h"
+#include "formats/datafile/RecordFormat.h"
 #include "support/Process.h"
 
 TEST(ToolCommandLine, UsageErrorsHelpAndAMissingGame) {
@@ -61,4 +66,29 @@ TEST(ToolCommandLine, SoundsWhoseFilesAreMissingAreNamed) {
     EXPECT_NE(unpack.out.find("warning: sound 1 \"Chime\" names the file \"chime.wav\", which is not beside the game"),
               std::string::npos)
         << unpack.out;
+}
+
+// A card record may say it holds up to 15 buttons; the player refuses a card
+// of more than 8, and check says so instead of ending on the exception.
+TEST(ToolCommandLine, CheckRefusesACardOfMoreThanEightButtons) {
+#ifdef KL_NO_TOOL
+    GTEST_SKIP() << "this build has no kestrelite-tool";
+#endif
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(KL_BINARY_DIR) / "tool_nine_buttons";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ifstream in(fs::path(KL_BINARY_DIR) / "examples/Demo.app/Contents/Resources/kestrelite.dat", std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    kl::DataFile f = kl::ParseDataFile(bytes.str());
+    kl::CardRecord c = kl::ParseCardRecord(f.cards[0]);
+    ASSERT_FALSE(c.buttons.empty());
+    c.buttons.resize(9, c.buttons[0]);
+    f.cards[0] = kl::EncodeCardRecord(c);
+    std::ofstream(dir / "kestrelite.dat", std::ios::binary) << kl::EncodeDataFile(f);
+    kl::test::ProcessRun r =
+        kl::test::RunCommand(std::string(KL_BINARY_DIR) + "/kestrelite-tool check '" + dir.string() + "'", true);
+    EXPECT_EQ(r.status, 2) << r.out;
+    EXPECT_NE(r.out.find("kestrelite-tool: a card holds more than 8 buttons"), std::string::npos) << r.out;
 }

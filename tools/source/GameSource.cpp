@@ -55,6 +55,9 @@ auto Within(const std::string& where, Fn&& fn) -> decltype(fn()) {
 }
 
 std::string ReadFile(const fs::path& p) {
+    // Only regular files: a FIFO would block and a device could be endless.
+    std::error_code ec;
+    if (!fs::is_regular_file(p, ec)) throw SourceError("cannot read " + p.string());
     std::ifstream in(p, std::ios::binary);
     if (!in) throw SourceError("cannot read " + p.string());
     std::ostringstream s;
@@ -90,6 +93,16 @@ uint32_t Uint(const Json& j, const char* key, uint32_t max, uint32_t def = 0) {
     return uint32_t(v.get<int64_t>());
 }
 
+// A path of game.json names a file of the folder: relative, and never
+// climbing out through "..".
+bool StaysInside(const std::string& path) {
+    const fs::path p(path);
+    if (path.empty() || p.has_root_path()) return false;
+    for (const fs::path& part : p)
+        if (part == "..") return false;
+    return true;
+}
+
 bool HasExtension(const std::string& path, const char* ext) {
     std::string e = fs::path(path).extension().string();
     for (auto& c : e) c = char(std::tolower(static_cast<unsigned char>(c)));
@@ -102,7 +115,11 @@ class Packer {
 public:
     explicit Packer(fs::path dir) : dir_(std::move(dir)) {}
 
-    std::string file(const Json& j) { return ReadFile(dir_ / j.get<std::string>()); }
+    std::string file(const Json& j) {
+        const std::string path = j.get<std::string>();
+        if (!StaysInside(path)) throw SourceError("\"" + path + "\" is not a path inside the source folder");
+        return ReadFile(dir_ / path);
+    }
     std::string script(const Json& j) { return j.is_null() ? std::string() : TextToScript(file(j)); }
 
     // Script slots: an object of slot names and paths, and the slot count.
@@ -246,8 +263,12 @@ public:
                     if (s.data.empty()) throw SourceError("the stored data is empty");
                 } else {
                     s.fileName = JsonToBytes(j.value("file", Json()));
+                    // Copied beside the data file only when the name stays inside
+                    // both folders; the player finds no other file anyway.
                     fs::path beside = dir_ / "beside" / s.fileName;
-                    if (fs::exists(beside)) out.besideFiles.emplace_back(beside.string(), s.fileName);
+                    std::error_code ec;
+                    if (StaysInside(s.fileName) && fs::is_regular_file(beside, ec))
+                        out.besideFiles.emplace_back(beside.string(), s.fileName);
                 }
                 f.sounds.push_back(std::move(s));
             });
@@ -439,7 +460,7 @@ public:
                 j["file"] = BytesToJson(s.fileName);
                 fs::path beside = data_ / s.fileName;
                 std::error_code ec;
-                if (!s.fileName.empty() && fs::is_regular_file(beside, ec)) put("beside/" + s.fileName, ReadFile(beside));
+                if (StaysInside(s.fileName) && fs::is_regular_file(beside, ec)) put("beside/" + s.fileName, ReadFile(beside));
                 else
                     std::cerr << "kestrelite-tool: warning: sound " << i + 1 << " \"" << s.name << "\" names the file \""
                               << s.fileName << "\", which is not beside the game; the source names it without a copy\n";

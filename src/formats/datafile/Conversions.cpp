@@ -36,29 +36,4 @@ PicturePtr StringToPicture(std::string_view data, bool flag) {
 
 std::string PictureToString(const PicturePtr& pic) { return pic ? EncodePict(*pic) : std::string(); }
 
-uint64_t PictureStamp(const Picture& pic) {
-    // Four independent lanes of (h ^ v) * K, two pixels a step: each step is
-    // a bijection of the lane's state, so a change of any one pixel always
-    // changes the stamp, and a card picture takes some microseconds.
-    constexpr uint64_t K = 0x9E3779B97F4A7C15ull;
-    uint64_t a = uint64_t(uint32_t(pic.width())) << 32 | uint32_t(pic.height()), b = 1, c = 2, d = pic.hasMask() ? 4 : 3;
-    const uint32_t* px = pic.pixels().data();
-    const size_t n = pic.pixels().size();
-    auto word = [px](size_t i) { return uint64_t(px[i]) << 32 | px[i + 1]; };
-    size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        a = (a ^ word(i)) * K;
-        b = (b ^ word(i + 2)) * K;
-        c = (c ^ word(i + 4)) * K;
-        d = (d ^ word(i + 6)) * K;
-    }
-    for (; i < n; ++i) a = (a ^ px[i]) * K;
-    for (uint8_t m : pic.maskData()) b = (b ^ m) * K;
-    const uint64_t h[4] = {a, b, c, d};
-    uint64_t out = 0;
-    for (uint64_t v : h) out = (out ^ v ^ (v >> 29)) * 0xBF58476D1CE4E5B9ull;
-    return out;
-}
-
-
 }  // namespace kl::Conversions

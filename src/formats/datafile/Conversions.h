@@ -28,9 +28,6 @@ bool NthBit(int value, int n);
 PicturePtr StringToPicture(std::string_view data, bool flag);
 // pic as PICT picture data; the empty string when pic is none.
 std::string PictureToString(const PicturePtr& pic);
-// A fingerprint of a picture's size, pixels and mask, to tell whether it
-// changed since it was decoded.
-uint64_t PictureStamp(const Picture& pic);
 
 }  // namespace Conversions
 

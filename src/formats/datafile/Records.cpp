@@ -118,7 +118,7 @@ const PicturePtr& KLCard::ShownPicture() {
         if (!Picture) {
             Picture = Conversions::StringToPicture(PictureData.bytes, PictureIsImageFile);
             DecodedAs = Picture.get();
-            DecodedStamp = Picture ? Conversions::PictureStamp(*Picture) : 0;
+            DecodedStamp = Picture ? Picture->stamp() : 0;
         }
     }
     return Picture;
@@ -126,7 +126,14 @@ const PicturePtr& KLCard::ShownPicture() {
 
 bool KLCard::PictureUnchanged() const {
     if (PicturePending) return !Picture;
-    return Picture && Picture.get() == DecodedAs && Conversions::PictureStamp(*Picture) == DecodedStamp;
+    if (!Picture || Picture.get() != DecodedAs) return false;
+    if (Picture->stamp() == DecodedStamp) return true;
+    // The stamp is renewed by any writable access, also one that changed
+    // nothing: the stored bytes decode to the same pixels or they do not.
+    const PicturePtr again = Conversions::StringToPicture(PictureData.bytes, PictureIsImageFile);
+    if (!again || !(*again == *Picture)) return false;
+    DecodedStamp = Picture->stamp();
+    return true;
 }
 
 bool KLCard::ForgetPicture() {
@@ -142,7 +149,7 @@ void KLCard::PictureStoredAs(std::string data) {
     PictureIsImageFile = false;
     PicturePending = false;
     DecodedAs = Picture.get();
-    DecodedStamp = Picture ? Conversions::PictureStamp(*Picture) : 0;
+    DecodedStamp = Picture ? Picture->stamp() : 0;
 }
 
 void KLButton::PosessPushButton(PushButton& pb) const {

@@ -108,7 +108,9 @@ private:
     bool PictureIsImageFile = false;  // the import's second flag
     bool PicturePending = false;      // PictureData not decoded yet
     const kl::Picture* DecodedAs = nullptr;  // Picture as decoded from PictureData...
-    uint64_t DecodedStamp = 0;           // ...and its pixels' fingerprint then
+    // ...and its content stamp then (renewed when a changed stamp turns out
+    // to name the same pixels)
+    mutable uint64_t DecodedStamp = 0;
 };
 
 // Card script slots.

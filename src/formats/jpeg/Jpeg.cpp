@@ -46,6 +46,13 @@ const char* decode(std::string_view bytes, std::vector<uint8_t>& rgb, unsigned& 
         jpeg_destroy_decompress(&cinfo);
         return "the JPEG image is empty or larger than a picture may be";
     }
+    // Every 8 x 8 block of a component takes at least a bit, so a byte holds
+    // at most 512 pixels; a header that claims far more belongs to cut-off
+    // data that would only be decoded as grey at great cost.
+    if (int64_t(cinfo.image_width) * cinfo.image_height > (int64_t(1) << 20) + int64_t(bytes.size()) * 1024) {
+        jpeg_destroy_decompress(&cinfo);
+        return "it claims more pixels than its data can hold";
+    }
     jpeg_start_decompress(&cinfo);
     w = cinfo.output_width, h = cinfo.output_height;
     rgb.assign(size_t(w) * h * 3, 0);

@@ -76,6 +76,30 @@ Coverage Canvas::cover(int64_t left, int64_t top, int64_t right, int64_t bottom)
     return c;
 }
 
+void Canvas::setClip(std::optional<Coverage> clip) {
+    // The usual clip is the frame: then rows are drawn with no test of it.
+    if (clip && clip->x0 == 0 && clip->y0 == 0 && clip->w == pic_.width() && clip->h == pic_.height() &&
+        std::find(clip->on.begin(), clip->on.end(), 0) == clip->on.end())
+        clip.reset();
+    clip_ = std::move(clip);
+}
+
+void Canvas::setClipRect(const PixRect& r) {
+    const int64_t w = pic_.width(), h = pic_.height();
+    if (r.left <= 0 && r.top <= 0 && r.right >= w && r.bottom >= h) {
+        spend(w * h);  // as making the coverage would
+        if (!exhausted()) {
+            clip_.reset();
+            return;
+        }
+        clip_ = Coverage{};
+        return;
+    }
+    Coverage c = cover(r.left, r.top, r.right, r.bottom);
+    std::fill(c.on.begin(), c.on.end(), 1);
+    setClip(std::move(c));
+}
+
 bool Canvas::clipped(int x, int y) const {
     if (!clip_) return false;
     const Coverage& c = *clip_;

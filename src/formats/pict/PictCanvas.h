@@ -96,7 +96,11 @@ public:
     void drawPicture(const Picture& img, const PixRect& dst, const Coverage* mask);
 
     // The clip region, or none to clip to the picture only.
-    void setClip(std::optional<Coverage> clip) { clip_ = std::move(clip); }
+    // A clip that lets the whole picture through is kept as none.
+    void setClip(std::optional<Coverage> clip);
+    // A rectangular clip region: the same as its coverage, made only when
+    // it does not hold the whole picture.
+    void setClipRect(const PixRect& r);
     bool clipped(int x, int y) const;
 
     // The drawing state, as the opcodes set it.

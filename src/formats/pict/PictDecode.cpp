@@ -303,6 +303,12 @@ Drawn Player::play(unsigned op) {
     switch (op) {
     case OpClip: {
         const unsigned size = r_.u16();
+        if (size == 10) {
+            const QdRect box = readRect(r_);
+            if (!r_.ok()) return Drawn::CutShort;
+            cv_.setClipRect(cv_.pixRect(box));
+            return Drawn::Whole;
+        }
         Coverage c;
         if (!ReadRegion(r_, size, cv_, c)) return Drawn::CutShort;
         cv_.setClip(std::move(c));

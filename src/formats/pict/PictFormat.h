@@ -106,7 +106,8 @@ private:
     bool packed_ = false;
     size_t rowLen_ = 0;  // bytes of one unpacked row
     size_t unit_ = 1;    // PackBits unit
-    std::vector<uint8_t> row_;
+    std::vector<uint8_t> row_;    // the row last read (rowLen_ bytes and a slack)
+    std::vector<uint8_t> spare_;  // where the next row is unpacked
     bool valid_ = false;
 };
 

@@ -86,7 +86,7 @@ PixelRows::PixelRows(ByteReader& r, const PixMapInfo& pm, bool packed, const Pal
         packed_ = packed && !small;
         break;
     }
-    row_.assign(rowLen_, 0);
+    row_.assign(rowLen_ + kUnpackSlack, 0);
     valid_ = true;
 }
 
@@ -100,8 +100,13 @@ bool PixelRows::next(bool unpack) {
     size_t count = pm_.rowBytes > 250 ? r_.u16() : r_.u8();
     std::string_view data = r_.bytes(count);
     if (!r_.ok()) return false;
-    // A damaged row keeps what it could unpack; the rest is left from before.
-    if (unpack) UnpackBits(data, row_.data(), rowLen_, unit_);
+    if (!unpack) return true;
+    // Unpacked beside the last row: a damaged row keeps what it could
+    // unpack, and the rest is left from before.
+    if (spare_.size() != row_.size()) spare_.assign(row_.size(), 0);
+    const size_t got = UnpackBitsFast(data, data.size() + r_.remaining(), spare_.data(), rowLen_, unit_);
+    if (got == rowLen_) row_.swap(spare_);
+    else std::copy(spare_.begin(), spare_.begin() + std::ptrdiff_t(got), row_.begin());
     return true;
 }
 
@@ -139,7 +144,11 @@ void PixelRows::pixels(int first, int n, uint32_t* out) const {
         const uint8_t* r = &row_[size_t(pm_.cmpCount - 3) * w + c0];
         const uint8_t* g = r + w;
         const uint8_t* b = g + w;
-        for (int i = 0; i < n; ++i) out[i] = uint32_t(r[i]) << 16 | uint32_t(g[i]) << 8 | b[i];
+        // Blocks of a fixed count, which the compiler turns into vector code.
+        int i = 0;
+        for (; i + 16 <= n; i += 16)
+            for (int k = i; k < i + 16; ++k) out[k] = uint32_t(r[k]) << 16 | uint32_t(g[k]) << 8 | b[k];
+        for (; i < n; ++i) out[i] = uint32_t(r[i]) << 16 | uint32_t(g[i]) << 8 | b[i];
         return;
     }
     case Layout::Rgb24: {

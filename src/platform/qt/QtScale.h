@@ -11,15 +11,8 @@ namespace kl {
 int AutoScale(int screenWidth, int screenHeight, int width = 550, int height = 385);
 
 // Sets the factor before the application is made: factor 1 to 8, or 0 for
-// AutoScale of the primary screen, which only the application knows: then
-// ApplyAutoScale sets it once the application is made. Leaves a
-// QT_SCALE_FACTOR the user set alone. Returns the factor in force (0: not
-// yet known).
-int ApplyWindowScale(int factor);
-
-// With the application made and before its first window: the factor of
-// AutoScale for the primary screen, unless the user set QT_SCALE_FACTOR or
-// ApplyWindowScale set a factor. Returns the factor in force.
-int ApplyAutoScale();
+// AutoScale of the primary screen. Leaves a QT_SCALE_FACTOR the user set
+// alone. Returns the factor in force.
+int ApplyWindowScale(int& argc, char** argv, int factor);
 
 }  // namespace kl
