@@ -169,7 +169,7 @@ Flow Cmd_IFL(script::Engine& e, ScriptRun& run, const std::string& line) {
     bool holds = Decide(e, p.c, lv, rv);
     if (!e.Running()) return Flow::End;
     if (holds) {
-        Variant r = RunPlanned(e, p.statement, run.location, run.firstLine + run.i - 1);
+        Variant r = RunBranch(e, p.statement, run.location, run.firstLine + run.i - 1);
         if (!IsEmpty(r)) {
             run.result = std::move(r);
             return Flow::End;
@@ -193,7 +193,7 @@ Flow Cmd_IF(script::Engine& e, ScriptRun& run, const std::string& line) {
     run.i = p.endLine;
     bool holds = Decide(e, p.c, lv, rv);
     if (!e.Running()) return Flow::End;
-    Variant r = RunPlanned(e, holds ? p.thenPlan : p.elsePlan, run.location, run.firstLine + (holds ? p.thenFirst : p.elseFirst));
+    Variant r = RunBranch(e, holds ? p.thenPlan : p.elsePlan, run.location, run.firstLine + (holds ? p.thenFirst : p.elseFirst));
     if (!IsEmpty(r)) {
         run.result = std::move(r);
         return Flow::End;
@@ -223,6 +223,7 @@ struct SelectItem {
 };
 
 struct SelectPlan : LinePlan {
+    bool notSelectCase = false;  // the word after SELECT is not CASE: the line is no SELECT CASE
     bool noCase = false;     // the line after SELECT does not start with CASE
     bool selString = false;
     PlannedMath selNum;
@@ -238,6 +239,10 @@ struct SelectPlan : LinePlan {
 
 SelectPlan MakeSelectPlan(script::Engine& e, const ScriptRun& run, const std::string& line) {
     SelectPlan p;
+    if (!EqualsNoCase(FieldBefore(NthField(line, " ", 2), '('), "CASE")) {
+        p.notSelectCase = true;
+        return p;
+    }
     SelectScan scan = ScanSelect(run.lines, run.i);
     if (scan.noCase) {
         p.noCase = true;
@@ -280,8 +285,8 @@ SelectPlan MakeSelectPlan(script::Engine& e, const ScriptRun& run, const std::st
 }  // namespace
 
 Flow Cmd_SELECT(script::Engine& e, ScriptRun& run, const std::string& line) {
-    if (!EqualsNoCase(FieldBefore(NthField(line, " ", 2), '('), "CASE")) return Flow::NoMatch;
     const SelectPlan& p = LinePlanOf<SelectPlan>(e, run, [&] { return MakeSelectPlan(e, run, line); });
+    if (p.notSelectCase) return Flow::NoMatch;
     if (p.noCase) {
         ScriptError(e, run.location, LineAt(run, run.i + 1), "CASE must follow SELECT (CASE).");
         return Flow::End;
@@ -297,12 +302,12 @@ Flow Cmd_SELECT(script::Engine& e, ScriptRun& run, const std::string& line) {
     bool ranBranch = false;
     auto matches = [&] { return p.selString ? EqualsNoCase(caseStr, selStr) : caseNum == selNum; };
     auto runBranch = [&](const std::shared_ptr<ScriptPlan>& branch, size_t first) {
-        RunPlanned(e, branch, run.location, run.firstLine + first);  // its result is not passed up
+        RunBranch(e, branch, run.location, run.firstLine + first);  // its result is not passed up
         ranBranch = true;
     };
     for (const SelectItem& item : p.items) {
         const std::string& cur = LineAt(run, item.line);
-        e.ScriptLine = cur;
+        e.ScriptLine.View(cur);
         if (item.kind == SelectItem::Fault) {
             ScriptError(e, run.location, cur, item.message);
             return Flow::End;
@@ -323,7 +328,7 @@ Flow Cmd_SELECT(script::Engine& e, ScriptRun& run, const std::string& line) {
         if (!e.Running()) return Flow::End;
     }
     run.i = p.endLine;
-    e.ScriptLine = LineAt(run, run.i);
+    e.ScriptLine.View(LineAt(run, run.i));
     if (p.elseSeen) {
         if (!ranBranch) runBranch(p.last, p.lastFirst);
     } else if (matches()) {

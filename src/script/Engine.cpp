@@ -194,8 +194,23 @@ Variant RunPlanned(script::Engine& e, const std::shared_ptr<ScriptPlan>& plan, c
     return e.RunLines(plan, location, firstLine);
 }
 
-Variant script::Engine::RunLines(std::shared_ptr<ScriptPlan> plan, const std::string& location, size_t firstLine) {
+Variant RunBranch(script::Engine& e, const std::shared_ptr<ScriptPlan>& plan, const std::string& location,
+                  size_t firstLine) {
+    if (!plan) return {};  // the empty script
+    return e.RunLines(plan, location, firstLine, false);
+}
+
+Variant script::Engine::RunLines(const std::shared_ptr<ScriptPlan>& plan, const std::string& location, size_t firstLine,
+                                 bool keepLine) {
     NestingGuard nesting(*this, kMaxNesting);
+    // The line shown is kept as text whichever way the run ends.
+    struct KeepLine {
+        LineText& l;
+        bool keep;
+        ~KeepLine() {
+            if (keep) l.Keep();
+        }
+    } keepTheLine{ScriptLine, keepLine};
     FlagScope scriptTexts(computedText, false);  // the lines of a script are its own texts
     ScriptLocation = location;
     ScriptRun run{plan->lines, 1, location, {}, plan.get()};
@@ -212,7 +227,7 @@ Variant script::Engine::RunLines(std::shared_ptr<ScriptPlan> plan, const std::st
                 return {};
             }
             line = &plan->lines[run.i - 1];
-            ScriptLine = *line;
+            ScriptLine.View(*line);
             if (tracer) tracer->Line(location, firstLine + run.i, *line);
             int k = plan->keyword[run.i - 1];
             if (k >= 0) {

@@ -29,6 +29,36 @@ namespace script {
 
 class Tracer;
 
+// The line being run. While a run goes on it is a view of the planned line
+// (no copy per line); when the run ends the text is kept as its own, so
+// that it never outlives the plan it was taken from.
+class LineText {
+public:
+    LineText() = default;
+    LineText(const LineText&) = delete;
+    LineText& operator=(const LineText&) = delete;
+    operator const std::string&() const { return *at_; }
+    const std::string& str() const { return *at_; }
+    LineText& operator=(std::string text) {
+        own_ = std::move(text);
+        at_ = &own_;
+        return *this;
+    }
+    LineText& operator=(const char* text) { return *this = std::string(text); }
+    // Shows line, which must stay alive until Keep (a line of a running plan).
+    void View(const std::string& line) { at_ = &line; }
+    void Keep() {
+        if (at_ != &own_) {
+            own_ = *at_;
+            at_ = &own_;
+        }
+    }
+
+private:
+    std::string own_;
+    const std::string* at_ = &own_;
+};
+
 // What the engine needs of the game it runs in.
 class Host {
 public:
@@ -90,7 +120,7 @@ public:
     // ---- the engine's own state ----
     std::unique_ptr<VariableStores> vars;  // numvars, strvars, numarrays
     std::string ScriptLocation;            // the location of the run going on
-    std::string ScriptLine;                // the line being run
+    LineText ScriptLine;                   // the line being run
     std::string DeathLoc;                  // RETURN's stop marker
     bool StopFOR = false;
     int runDepth = 0;
@@ -121,8 +151,11 @@ public:
 
     // ExecuteScript's loop on a parsed script. firstLine is the number, in
     // the script it was taken from, of the line before the plan's first
-    // (a block body's opening line); the trace counts from it.
-    Variant RunLines(std::shared_ptr<ScriptPlan> plan, const std::string& location, size_t firstLine = 0);
+    // (a block body's opening line); the trace counts from it. A branch body
+    // (a plan the enclosing run's plan holds) may leave ScriptLine a view
+    // of its last line (keepLine false): the enclosing run keeps it.
+    Variant RunLines(const std::shared_ptr<ScriptPlan>& plan, const std::string& location, size_t firstLine = 0,
+                     bool keepLine = true);
 
 private:
     Host& host_;

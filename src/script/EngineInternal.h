@@ -86,6 +86,10 @@ std::shared_ptr<StringPlan> StringPlanOf(script::Engine& e, const std::string& e
 // was taken from (a block body's opening line), for the trace.
 Variant RunPlanned(script::Engine& e, const std::shared_ptr<ScriptPlan>& plan, const std::string& location,
                    size_t firstLine = 0);
+// RunPlanned on a branch body: a plan that the plan of the run going on
+// holds (so that its lines live as long as that run).
+Variant RunBranch(script::Engine& e, const std::shared_ptr<ScriptPlan>& plan, const std::string& location,
+                  size_t firstLine);
 double MathPlanned(script::Engine& e, const MathPlan& plan, const std::string& expression);
 std::string ProcessPlanned(script::Engine& e, const StringPlan& plan);
 

@@ -7,6 +7,7 @@
 #include "script/Nesting.h"
 #include "script/Limits.h"
 #include "script/Numbers.h"
+#include "script/VariableStores.h"
 
 namespace kl {
 
@@ -69,12 +70,21 @@ double Apply(script::Engine& e, double x, char op, double y) {
     }
 }
 
+// GetVariable's first rules inline (a number, "0", a numeric variable), the
+// rest through EvalOperand.
+inline double Operand(script::Engine& e, const OperandInfo& info) {
+    if (info.val != 0) return info.val;
+    if (info.isZeroText) return 0;
+    if (double* v = info.numSlot.Find(e.vars->numvars, info.folded)) return *v;
+    return EvalOperand(e, info);
+}
+
 double EvalMath(script::Engine& e, const MathPlan& plan) {
     if (plan.isNumber) return plan.number;
-    if (plan.ops.empty()) return EvalOperand(e, *plan.operands[0]);
+    if (plan.ops.empty()) return Operand(e, *plan.operands[0]);
     // Compute(operand 1, operator 1, operand 2), then the value's text takes
     // the place of the first operand.
-    double x = EvalOperand(e, *plan.operands[0]);
+    double x = Operand(e, *plan.operands[0]);
     if (!e.Running()) return 0;
     double value = 0;
     for (size_t k = 0; k < plan.ops.size(); ++k) {
@@ -82,7 +92,7 @@ double EvalMath(script::Engine& e, const MathPlan& plan) {
             x = ReadBack(e, value);
             if (!e.Running()) return 0;
         }
-        double y = EvalOperand(e, *plan.operands[k + 1]);
+        double y = Operand(e, *plan.operands[k + 1]);
         if (!e.Running()) return 0;
         value = Apply(e, x, plan.ops[k], y);
         if (!e.Running()) return 0;

@@ -233,8 +233,23 @@ double Rules(script::Engine& e, const OperandInfo& info) {
     const auto& methods = e.Methods();
     for (size_t j = 1; j < methods.size(); ++j) {
         const auto& m = methods[j];
-        if (m && m->ReturnType == 1 && EqualsNoCase(m->Name, info.base))
-            return double(m->RunInteger(e, info.hasParen ? info.inner : std::string()));
+        if (m && m->ReturnType == 1 && EqualsNoCase(m->Name, info.base)) {
+            if (!info.hasParen) return double(m->RunInteger(e, std::string()));
+            if (!info.userArgs) {
+                try {
+                    auto cut = std::make_shared<CallArguments>();
+                    cut->cut = GameMethods::BreakUpByComma(info.inner);
+                    cut->math.resize(cut->cut.Arguments.size());
+                    if (!e.computedText) e.Caches().operands.Charge(cut->Bytes());
+                    info.userArgs = std::move(cut);
+                } catch (...) {
+                    ReportFault(e, e.ScriptLocation, info.inner, " (KLMethod.RunInteger)");  // as the call reports it
+                    return 0;
+                }
+            }
+            std::shared_ptr<CallArguments> keep = info.userArgs;
+            return double(m->RunInteger(e, info.inner, *keep));
+        }
     }
     if (info.hasParen) {
         if (info.group) {

@@ -63,7 +63,7 @@ Flow Cmd_FOR(script::Engine& e, ScriptRun& run, const std::string& line) {
         // Written directly, so the special names of SetVariable do nothing here.
         p.variableSlot.Set(e.vars->numvars, p.variableFolded, p.variable, double(v));
         if (e.tracer) e.tracer->Number(p.variable, double(v));
-        result = RunPlanned(e, p.bodyPlan, run.location, run.firstLine + forLine);
+        result = RunBranch(e, p.bodyPlan, run.location, run.firstLine + forLine);
         if (!e.Running()) break;
         if (e.StopFOR) {
             e.StopFOR = false;

@@ -7,6 +7,7 @@
 namespace kl {
 
 struct ArgumentSet;
+struct CallArguments;
 
 namespace script {
 class Engine;
@@ -28,10 +29,17 @@ struct KLMethod {
 
     void Run(script::Engine& e, const std::string& args);
     int RunInteger(script::Engine& e, const std::string& args);
+    // The same with args cut up and parsed once by the calling operand.
+    int RunInteger(script::Engine& e, const std::string& args, const CallArguments& cut);
     std::string RunString(script::Engine& e, const std::string& args);
+
+    // The parsed body and the location of a run of it, kept between calls.
+    struct Body;
+    std::shared_ptr<Body>& BodyCache() const { return body_; }
 
 private:
     mutable std::shared_ptr<ParameterList> params_;
+    mutable std::shared_ptr<Body> body_;
 };
 
 }  // namespace kl

@@ -32,8 +32,25 @@ bool CheckCount(script::Engine& e, const KLMethod& m, const ArgumentSet& a, cons
     return false;
 }
 
+// Math of argument k of a call that keeps its arguments' forms.
+double MathOfArgument(script::Engine& e, const CallArguments& cut, size_t k) {
+    const std::string& text = cut.cut.Arguments[k];
+    std::shared_ptr<MathPlan>& plan = cut.math[k];
+    if (!plan) {
+        try {
+            plan = MathPlanOf(e, text);
+        } catch (...) {
+            ReportFault(e, e.ScriptLocation, text, " (Math)");  // as Math reports it
+            return 0;
+        }
+    }
+    std::shared_ptr<MathPlan> keep = plan;
+    return MathPlanned(e, *keep, text);
+}
+
 // Assigns the arguments to the parameters, one at a time from the first.
-void AssignParameters(script::Engine& e, const KLMethod& m, const ArgumentSet& a) {
+void AssignParameters(script::Engine& e, const KLMethod& m, const ArgumentSet& a,
+                      const CallArguments* cut = nullptr) {
     const KLMethod::ParameterList& params = m.Params();
     static const KLMethod::ParameterList::Param kNone{"", false, MakeNumTarget("")};
     for (size_t k = 1; k <= a.Count(); ++k) {
@@ -42,15 +59,42 @@ void AssignParameters(script::Engine& e, const KLMethod& m, const ArgumentSet& a
             std::string v = e.ProcessString(a.Arguments[k]);
             e.SetStringVariable(p.text, v);
         } else {
-            double v = e.Math(a.Arguments[k]);
+            double v = cut ? MathOfArgument(e, *cut, k) : e.Math(a.Arguments[k]);
             SetNumTarget(e, p.num, v);
         }
     }
 }
 
-// Runs the body; the empty result when the game has ended meanwhile.
+}  // namespace
+
+struct KLMethod::Body {
+    std::string script;  // the Script it was parsed from
+    uint64_t stamp = 0;  // the scripts cache's stamp then
+    std::shared_ptr<ScriptPlan> plan;
+    std::string name, kind, location;
+};
+
+namespace {
+
+// ExecuteScript(m.Script, m.Name + kind), without looking the script up or
+// making the location again while both are as they were.
 Variant RunBody(script::Engine& e, const KLMethod& m, const char* kind) {
-    Variant r = e.ExecuteScript(m.Script, m.Name + kind);
+    if (m.Script.empty()) return {};
+    std::shared_ptr<KLMethod::Body>& body = m.BodyCache();
+    const uint64_t stamp = e.Caches().scripts.Stamp();
+    if (!body || body->stamp != stamp || body->script != m.Script || body->name != m.Name || body->kind != kind) {
+        // A new record: a run of the old one may still be going on (recursion).
+        auto b = std::make_shared<KLMethod::Body>();
+        b->plan = ScriptPlanOf(e, m.Script);
+        b->stamp = e.Caches().scripts.Stamp();
+        b->script = m.Script;
+        b->name = m.Name;
+        b->kind = kind;
+        b->location = m.Name + kind;
+        body = std::move(b);
+    }
+    std::shared_ptr<KLMethod::Body> keep = body;
+    Variant r = RunPlanned(e, keep->plan, keep->location);
     if (!e.Running()) return {};
     e.DeathLoc.clear();  // the stop marker of a RETURN in the body is spent
     return r;
@@ -91,9 +135,18 @@ void KLMethod::Run(script::Engine& e, const std::string& args) {
 
 int KLMethod::RunInteger(script::Engine& e, const std::string& args) {
     try {
-        ArgumentSet a = GameMethods::BreakUpByComma(args);
+        return RunInteger(e, args, CallArguments{GameMethods::BreakUpByComma(args), {}});
+    } catch (...) {
+        ReportFault(e, e.ScriptLocation, args, " (KLMethod.RunInteger)");
+        return 0;
+    }
+}
+
+int KLMethod::RunInteger(script::Engine& e, const std::string& args, const CallArguments& cut) {
+    try {
+        const ArgumentSet& a = cut.cut;
         if (!CheckCount(e, *this, a, args, true)) return 0;
-        AssignParameters(e, *this, a);
+        AssignParameters(e, *this, a, cut.math.empty() ? nullptr : &cut);
         Variant r = RunBody(e, *this, " Function");
         if (auto* d = std::get_if<double>(&r)) return TruncToInt(*d);
         if (auto* s = std::get_if<std::string>(&r)) return TruncToInt(Val(*s));

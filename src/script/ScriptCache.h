@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "script/Arguments.h"
 #include "script/Builtin.h"
 #include "script/VariableStores.h"
 
@@ -43,7 +44,11 @@ public:
     void Clear() {
         map_.clear();
         bytes_ = 0;
+        stamp_ = NextLayoutStamp();
     }
+    // A number no other cache, or this one before its last Clear, has had:
+    // a form kept outside the cache is known to be current while it holds.
+    uint64_t Stamp() const { return stamp_; }
     size_t size() const { return map_.size(); }
     size_t bytes() const { return bytes_; }
 
@@ -56,6 +61,7 @@ private:
     std::unordered_map<std::string, std::shared_ptr<T>, Hash, std::equal_to<>> map_;
     size_t bytes_ = 0;
     size_t budget_;
+    uint64_t stamp_ = NextLayoutStamp();
 };
 
 // What a command branch keeps about one line of a script between runs; each
@@ -81,6 +87,18 @@ struct ScriptPlan {
 struct MathPlan;
 struct StringOperand;
 
+// The arguments of a call of a user function as its operand keeps them: cut
+// at their commas once, each parsed as a number when first evaluated so.
+struct CallArguments {
+    ArgumentSet cut;
+    mutable std::vector<std::shared_ptr<MathPlan>> math;  // by argument, from index 1
+    size_t Bytes() const {
+        size_t n = 64;
+        for (const auto& a : cut.Arguments) n += a.size() + sizeof(std::string) + sizeof(void*);
+        return n;
+    }
+};
+
 // One operand of a numeric expression, as GetVariable recognises it.
 struct OperandInfo {
     std::string text;
@@ -99,6 +117,8 @@ struct OperandInfo {
     std::string groupInside;
     // The parsed form of inner (an array index), made when first needed.
     mutable std::shared_ptr<MathPlan> innerPlan;
+    // The arguments of a user function call (made when first called so).
+    mutable std::shared_ptr<CallArguments> userArgs;
     size_t Bytes() const;
 };
 

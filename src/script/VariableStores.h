@@ -75,6 +75,7 @@ public:
         return int(it->second);
     }
     V& ValueAt(int slot) { return entries_[size_t(slot)].value; }
+    std::string& NameRefAt(int slot) { return entries_[size_t(slot)].name; }
     // Names the value of a slot made by SlotFor, as Set would.
     void NameAt(int slot, std::string_view k) {
         std::string& n = entries_[size_t(slot)].name;
@@ -97,24 +98,37 @@ private:
 struct SlotRef {
     mutable uint64_t stamp = 0;  // 0: never looked up (stamps start at 1)
     mutable int slot = -1;
+    // The entry's value and name, valid while the stamp is (a deque's
+    // elements stay where they are as slots are added).
+    mutable void* value = nullptr;
+    mutable std::string* name = nullptr;
     // The value of folded in store, or null when the store has no such name.
     template <typename V>
     V* Find(NoCaseDict<V>& store, const std::string& folded) const {
         if (stamp != store.Stamp()) {
             slot = store.SlotOfFolded(folded);
             stamp = store.Stamp();
+            Keep(store);
         }
-        return slot < 0 ? nullptr : &store.ValueAt(slot);
+        return static_cast<V*>(value);
     }
     // Stores value under folded (named k when new), as SetFolded does.
     template <typename V>
-    void Set(NoCaseDict<V>& store, const std::string& folded, std::string_view k, V value) const {
+    void Set(NoCaseDict<V>& store, const std::string& folded, std::string_view k, V v) const {
         if (stamp != store.Stamp() || slot < 0) {
             slot = store.SlotFor(folded);
             stamp = store.Stamp();
+            Keep(store);
         }
-        store.NameAt(slot, k);
-        store.ValueAt(slot) = std::move(value);
+        if (name->empty()) *name = std::string(k);
+        *static_cast<V*>(value) = std::move(v);
+    }
+
+private:
+    template <typename V>
+    void Keep(NoCaseDict<V>& store) const {
+        value = slot < 0 ? nullptr : &store.ValueAt(slot);
+        name = slot < 0 ? nullptr : &store.NameRefAt(slot);
     }
 };
 

@@ -1,0 +1,84 @@
+// Branch bodies (IFL, IF, SELECT, FOR) and function bodies as the runs they
+// are: the line and location an error inside them reports, the nesting bound
+// they count towards, RETURN out of them, and a function body that changes.
+#include "script/Nesting.h"
+#include "ScriptTestSupport.h"
+
+using namespace kl;
+using namespace kl::test;
+
+TEST(BranchRuns, ErrorsInsideABodyReportItsLine) {
+    struct Case {
+        const char* script;
+        const char* statement;  // in the readable notation
+        const char* location = "Loc";
+    } cases[] = {
+        {"IFL 1 = 1 THEN LETN A\0361/0", "LETN A = 1/0"},
+        {"IF 1 = 1 THEN\nLETN B = 1\nLETN A = 1/0\nEND IF", "LETN A = 1/0"},
+        {"IF 1 = 2 THEN\nELSE\nLETN A = 1/0\nEND IF", "LETN A = 1/0"},
+        {"SELECT CASE 2\nCASE 1\nCASE 2\nLETN A = 1/0\nEND SELECT", "LETN A = 1/0"},
+        {"SELECT CASE 3\nCASE 1\nELSE\nLETN A = 1/0\nEND SELECT", "LETN A = 1/0"},
+        {"FOR I=1 to 2\nIF I = 2 THEN\nLETN A = 1/0\nEND IF\nNEXT", "LETN A = 1/0"},
+        // After a body, the line shown is still its last one until the next line runs.
+        {"FOR I=1 to 1\nLETN B = 1\nNEXT\nLETN A = 1/0", "LETN A = 1/0"},
+        {"LETN A = F(2) + 1/0", "RETURN X", "F Function"},  // a call leaves its location
+    };
+    for (const auto& c : cases) {
+        TestGame g;
+        AddMethod(g, "F", 1, "X", "LETN Y = X\nRETURN X");
+        g.run(c.script, "Loc");
+        EXPECT_EQ(OnlyError(g), std::string(c.location) + " | " + Script(c.statement) + " | Division by zero.") << c.script;
+        EXPECT_EQ(g.w().engine.runDepth, 0);
+    }
+}
+
+TEST(BranchRuns, NestedBlocksCountTowardsTheNestingBound) {
+    // Each IF or SELECT body is a run: a few hundred nest, a thousand stop.
+    for (bool select : {false, true}) {
+        for (int depth : {300, 1000}) {
+            TestGame g;
+            std::string script;
+            for (int i = 0; i < depth; ++i) script += select ? "SELECT CASE 1\nCASE 1\n" : "IF 1 = 1 THEN\n";
+            script += "LETN N = N + 1";
+            for (int i = 0; i < depth; ++i) script += select ? "\nEND SELECT" : "\nEND IF";
+            g.run(script, "Loc");
+            if (depth < kMaxNesting) {
+                EXPECT_TRUE(g.observer.errors.empty()) << g.lastError();
+                EXPECT_EQ(Num(g, "N"), 1);
+            } else {
+                ASSERT_EQ(g.observer.errors.size(), 1u);
+                EXPECT_EQ(g.lastError().rfind("StackOverflowException", 0), 0u) << g.lastError();
+                EXPECT_FALSE(HasNum(g, "N"));
+            }
+            EXPECT_EQ(g.w().engine.runDepth, 0);
+        }
+    }
+}
+
+TEST(BranchRuns, ReturnFromNestedBodiesOfARecursiveFunction) {
+    TestGame g;
+    // RETURN three bodies deep, in a function that calls itself with an
+    // argument its operand keeps from call to call: F(N) = 2 N + 1.
+    AddMethod(g, "F", 1, "N",
+              "IF N > -1 THEN\nIF 1 = 1 THEN\nIFL N > 0 THEN RETURN F(N - 1) + 2\nEND IF\nEND IF\nRETURN 1");
+    g.run("LETN A = F(10)\nLETN B = F(0) + F(2)\nLETN C = 1");
+    EXPECT_EQ(Num(g, "A"), 21);
+    EXPECT_EQ(Num(g, "B"), 6);
+    EXPECT_EQ(Num(g, "C"), 1);
+    EXPECT_EQ(g.w().engine.DeathLoc, "");
+    EXPECT_TRUE(g.observer.errors.empty()) << g.lastError();
+}
+
+TEST(BranchRuns, AFunctionRunsItsScriptAsItIsNow) {
+    TestGame g;
+    AddMethod(g, "F", 1, "X", "RETURN X + 1");
+    g.run("LETN A = F(1)");
+    g.game.Methods.back()->Script = Script("RETURN X * 10");
+    g.game.Methods.back()->Name = "G";
+    g.run("LETN B = G(2)\nLETN C = F(1)");
+    EXPECT_EQ(Num(g, "A"), 2);
+    EXPECT_EQ(Num(g, "B"), 20);
+    EXPECT_FALSE(HasNum(g, "C"));  // no F any more: F(1) is an unknown function
+    ASSERT_EQ(g.observer.errors.size(), 1u);
+    EXPECT_EQ(g.observer.errors[0].message, "Unknown integer function.");
+}
