@@ -7,6 +7,7 @@
 
 #include "script/Builtin.h"
 #include "script/Engine.h"
+#include "script/Nesting.h"
 #include "script/ScriptCache.h"
 
 namespace kl {
@@ -93,6 +94,33 @@ Variant RunBranch(script::Engine& e, const std::shared_ptr<ScriptPlan>& plan, co
 double MathPlanned(script::Engine& e, const MathPlan& plan, const std::string& expression);
 std::string ProcessPlanned(script::Engine& e, const StringPlan& plan);
 
+// The value of an operand that needs no call: a number, "0" or a numeric
+// variable (GetVariable's first rules, in their order).
+inline bool QuickOperand(script::Engine& e, const OperandInfo& info, double& out) {
+    if (info.val != 0) out = info.val;
+    else if (info.isZeroText) out = 0;
+    else if (double* v = info.numSlot.Find(e.vars->numvars, info.folded)) out = *v;
+    else return false;
+    return true;
+}
+
+// MathPlanned of a plan that calls nothing (a number, one quick operand, or
+// two joined by +, - or *), without its nesting count and fault handler,
+// which such a plan cannot need. False: run the plan with MathPlanned.
+inline bool QuickMath(script::Engine& e, const MathPlan& plan, double& out) {
+    if (!plan.quick || e.runDepth >= kMaxExpressionNesting) return false;  // MathPlanned reports it
+    if (plan.isNumber) {
+        out = plan.number;
+        return true;
+    }
+    if (plan.ops.empty()) return QuickOperand(e, *plan.operands[0], out);
+    if (!e.Running()) return false;
+    double x, y;
+    if (!QuickOperand(e, *plan.operands[0], x) || !QuickOperand(e, *plan.operands[1], y)) return false;
+    out = plan.ops[0] == '+' ? x + y : plan.ops[0] == '-' ? x - y : x * y;
+    return true;
+}
+
 // A numeric expression with its form.
 struct PlannedMath {
     std::string text;
@@ -101,7 +129,10 @@ struct PlannedMath {
         text = std::move(t);
         plan = MathPlanOf(e, text);
     }
-    double Eval(script::Engine& e) const { return MathPlanned(e, *plan, text); }
+    double Eval(script::Engine& e) const {
+        double v;
+        return QuickMath(e, *plan, v) ? v : MathPlanned(e, *plan, text);
+    }
 };
 struct PlannedString {
     std::shared_ptr<StringPlan> plan;

@@ -18,6 +18,7 @@ MathPlan MakeMathPlan(script::Engine& eng, std::string_view e) {
     if (IsNumeric(e)) {
         plan.isNumber = true;
         plan.number = Val(e);
+        plan.quick = true;
         return plan;
     }
     // Operators and parentheses are ASCII: a scan by bytes is a scan by characters.
@@ -45,6 +46,8 @@ MathPlan MakeMathPlan(script::Engine& eng, std::string_view e) {
     }
     operands.push_back(std::move(current));
     for (const auto& op : operands) plan.operands.push_back(OperandOf(eng, op));
+    plan.quick = plan.ops.size() <= 1 && (plan.ops.empty() || plan.ops[0] != '/');
+    for (const auto& op : operands) plan.quick = plan.quick && op.find('(') == std::string::npos;
     return plan;
 }
 

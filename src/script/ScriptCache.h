@@ -128,6 +128,9 @@ struct MathPlan {
     double number = 0;
     std::vector<std::shared_ptr<OperandInfo>> operands;
     std::vector<char> ops;  // '+', '-', '*', '/'
+    // A number, or one or two operands without parentheses joined by +, -
+    // or *: a plan that QuickMath may compute.
+    bool quick = false;
     size_t Bytes() const { return operands.size() * 24 + ops.size(); }
 };
 
