@@ -21,16 +21,16 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 PYTHON = "/usr/bin/python3" if os.path.exists("/usr/bin/python3") else "python3"
 PAIRS = int(os.environ.get("KL_BENCH_PAIRS", "7"))
 
-# Sizes: ours takes about 0.2 to 0.5 s on today's engine.
+# Sizes: ours takes about 0.1 to 0.5 s (start-up is about 6 ms).
 WORKLOADS = [
     ("count", 750000),
     ("strings", 150000),
     ("arrays", 350000),
-    ("select", 120000),
-    ("ifs", 180000),
+    ("select", 600000),
+    ("ifs", 450000),
     ("calls", 350000),
     ("fib", 15),
-    ("vars", 5000),
+    ("vars", 20000),
 ]
 
 PEERS = [("yabasic", ["yabasic"], "yab"), ("lua5.4", ["lua5.4"], "lua"), ("python3", [PYTHON], "py")]

@@ -18,7 +18,7 @@ namespace kl {
 namespace {
 
 // The picture of a card being left goes through its stored form and back,
-// as the original kept only that form. The round trip is lossless, so a
+// since a card keeps its picture in that form. The round trip is lossless, so a
 // picture unchanged since it was decoded from its stored bytes is kept as it
 // is. A round trip that yields no picture keeps the picture as it was, so
 // that a codec fault never loses it.

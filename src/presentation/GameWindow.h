@@ -47,7 +47,7 @@ public:
     std::vector<std::shared_ptr<KLSprite>> Sprites = std::vector<std::shared_ptr<KLSprite>>(1);
     std::vector<std::shared_ptr<KLSprite>> GameSprites = std::vector<std::shared_ptr<KLSprite>>(1);
     PicturePtr BlankPicture;
-    PictureCache CardPictures;  // the decoded card pictures (not a field of the original)
+    PictureCache CardPictures;  // the decoded card pictures, bounded (a cache, not game state)
     std::string TimerScript;
     bool MayDrawpicture = false;
     int PictureWidth = 267;
