@@ -43,7 +43,11 @@ int onError(TIFF*, void* user, const char*, const char* fmt, va_list ap) {
     auto* s = static_cast<Source*>(user);
     if (s && s->error.empty()) {
         char buf[256];
+        // libtiff hands its own format with its arguments.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
         std::vsnprintf(buf, sizeof buf, fmt, ap);
+#pragma GCC diagnostic pop
         s->error = buf;
     }
     return 1;
