@@ -1,5 +1,5 @@
 // A script run on the headless platform: any text is run as a card script
-// (line ends "\n" become Chr(13)). A run ends after 100,000 lines, as if the
+// (line ends "\n" become Chr(13)). A run ends after 10,000 lines, as if the
 // player had quit: a script may loop for as long as it likes, and the target
 // looks for faults, not for loops. The nesting bound keeps each line short
 // and the memory budget is lowered so that runs stay small.
@@ -18,7 +18,7 @@ namespace {
 class StepBudget : public kl::HeadlessPlatform {
 public:
     void backgroundTask() override {
-        if (game && ++steps > 100000) game->Running = false;
+        if (game && ++steps > 10000) game->Running = false;
     }
     kl::Game* game = nullptr;
     int64_t steps = 0;

@@ -95,7 +95,7 @@ void Engine::AddBuiltins(std::span<const KeywordRow> keywords, std::span<const N
     keywordRows_.insert(keywordRows_.end(), keywords.begin(), keywords.end());
     numberRows_.insert(numberRows_.end(), numbers.begin(), numbers.end());
     textRows_.insert(textRows_.end(), texts.begin(), texts.end());
-    Order();
+    ordered_ = false;
     if (caches_) caches_->Clear();  // plans hold positions in the old order
 }
 
@@ -148,13 +148,16 @@ size_t Engine::HeldBytes() const {
 }
 
 int Engine::KeywordIndex(std::string_view keyword) const {
+    Order();
     // No keyword is longer than this; a longer first word needs no folding.
     if (keyword.size() > keywordLongest_ * 4) return -1;
     auto at = keywordIndex_.find(Fold(keyword));
     return at == keywordIndex_.end() ? -1 : at->second;
 }
 
-void Engine::Order() {
+void Engine::Order() const {
+    if (ordered_) return;
+    ordered_ = true;
     keywords_ = InOrder(KeywordOrder(), keywordRows_);
     keywordIndex_.clear();
     keywordLongest_ = 0;
@@ -166,8 +169,14 @@ void Engine::Order() {
     texts_ = InOrder(TextFunctionOrder(), textRows_);
 }
 
-const NumberRow* Engine::FindNumber(std::string_view operand) const { return FindIn(numbers_, operand); }
-const TextRow* Engine::FindText(std::string_view operand) const { return FindIn(texts_, operand); }
+const NumberRow* Engine::FindNumber(std::string_view operand) const {
+    Order();
+    return FindIn(numbers_, operand);
+}
+const TextRow* Engine::FindText(std::string_view operand) const {
+    Order();
+    return FindIn(texts_, operand);
+}
 
 }  // namespace script
 
@@ -216,7 +225,7 @@ Variant script::Engine::RunLines(const std::shared_ptr<ScriptPlan>& plan, const 
     ScriptRun run{plan->lines, 1, location, {}, plan.get()};
     run.firstLine = firstLine;
     const size_t count = plan->lines.size();
-    const auto& table = keywords_;
+    const auto& table = Keywords();
     const std::string* line = &plan->lines[0];
     try {
         while (run.i <= count) {

@@ -130,7 +130,10 @@ public:
     ScriptCaches& Caches();
 
     // The dispatch, made from the added tables in the order of trying.
-    const std::vector<const KeywordRow*>& Keywords() const { return keywords_; }
+    const std::vector<const KeywordRow*>& Keywords() const {
+        Order();
+        return keywords_;
+    }
     // The memory budget (script/Limits.h): throws std::bad_alloc when bytes
     // more would take what the game holds past kMemoryBudgetBytes. Growth
     // below kBudgetCheckFrom passes without counting.
@@ -167,12 +170,15 @@ private:
     std::vector<KeywordRow> keywordRows_;
     std::vector<NumberRow> numberRows_;
     std::vector<TextRow> textRows_;
-    std::vector<const KeywordRow*> keywords_;
-    std::unordered_map<std::string, int> keywordIndex_;  // folded name -> first position
-    size_t keywordLongest_ = 0;
-    std::vector<const NumberRow*> numbers_;
-    std::vector<const TextRow*> texts_;
-    void Order();
+    // Ordered at the first look-up after the tables were added to (a window
+    // adds six tables; ordering once is enough).
+    mutable bool ordered_ = false;
+    mutable std::vector<const KeywordRow*> keywords_;
+    mutable std::unordered_map<std::string, int> keywordIndex_;  // folded name -> first position
+    mutable size_t keywordLongest_ = 0;
+    mutable std::vector<const NumberRow*> numbers_;
+    mutable std::vector<const TextRow*> texts_;
+    void Order() const;
 };
 
 }  // namespace script

@@ -3,6 +3,7 @@
 // number, "0", numeric variable, system value, array element, built-in
 // function (names matched as prefixes), user function, parenthesised group,
 // and at last a new numeric variable of value 0.
+#include <array>
 #include <cmath>
 #include <random>
 
@@ -43,8 +44,15 @@ OperandInfo MakeOperandInfo(const script::Engine& e, std::string_view op) {
     info.val = Val(op);
     info.isZeroText = op == "0";
     info.folded = Fold(op);
+    // Two texts are equal but for case when their folds are equal: the
+    // operand's fold is made once, the names' folds once per run.
+    static const auto kFoldedSystemNames = [] {
+        std::array<std::string, std::size(kSystemNames)> f;
+        for (size_t s = 0; s < f.size(); ++s) f[s] = Fold(kSystemNames[s]);
+        return f;
+    }();
     for (size_t s = 0; s < std::size(kSystemNames); ++s) {
-        if (EqualsNoCase(op, kSystemNames[s])) {
+        if (info.folded == kFoldedSystemNames[s]) {
             info.system = int(s);
             break;
         }
