@@ -209,12 +209,21 @@ Flow Cmd_RETURN(script::Engine& e, ScriptRun& run, const std::string& line) {
     });
     // The value is computed before the stop marker is set: a function whose
     // RETURN calls itself must not find its own nested run already stopped.
-    Variant value;
-    if (p.isString) value = p.str.Eval(e);
-    else if (!p.empty) value = p.num.Eval(e);
-    if (!e.Running()) return Flow::End;
-    e.DeathLoc = run.location;
-    run.result = std::move(value);
+    if (p.isString) {
+        std::string value = p.str.Eval(e);
+        if (!e.Running()) return Flow::End;
+        e.DeathLoc = run.location;
+        run.result = std::move(value);
+    } else if (!p.empty) {
+        double value = p.num.Eval(e);
+        if (!e.Running()) return Flow::End;
+        e.DeathLoc = run.location;
+        run.result = value;
+    } else {
+        if (!e.Running()) return Flow::End;
+        e.DeathLoc = run.location;
+        run.result = Variant();
+    }
     return Flow::End;
 }
 
