@@ -84,6 +84,20 @@ struct KLMethod::Body {
 
 namespace {
 
+// A new record: a run of the old one may still be going on (recursion).
+// Kept out of line: calls mostly find the record made.
+[[gnu::noinline]] void MakeBody(script::Engine& e, const KLMethod& m, const char* kind) {
+    auto b = std::make_shared<KLMethod::Body>();
+    b->plan = ScriptPlanOf(e, m.Script);
+    b->stamp = e.Caches().scripts.Stamp();
+    b->script = m.Script;
+    b->name = m.Name;
+    b->kind = kind;
+    b->kindText = kind;
+    b->location = m.Name + kind;
+    m.BodyCache() = std::move(b);
+}
+
 // ExecuteScript(m.Script, m.Name + kind), without looking the script up or
 // making the location again while both are as they were.
 Variant RunBody(script::Engine& e, const KLMethod& m, const char* kind) {
@@ -91,18 +105,8 @@ Variant RunBody(script::Engine& e, const KLMethod& m, const char* kind) {
     std::shared_ptr<KLMethod::Body>& body = m.BodyCache();
     const uint64_t stamp = e.Caches().scripts.Stamp();
     if (!body || body->stamp != stamp || body->script != m.Script || body->name != m.Name ||
-        (body->kindText != kind && body->kind != kind)) {
-        // A new record: a run of the old one may still be going on (recursion).
-        auto b = std::make_shared<KLMethod::Body>();
-        b->plan = ScriptPlanOf(e, m.Script);
-        b->stamp = e.Caches().scripts.Stamp();
-        b->script = m.Script;
-        b->name = m.Name;
-        b->kind = kind;
-        b->kindText = kind;
-        b->location = m.Name + kind;
-        body = std::move(b);
-    }
+        (body->kindText != kind && body->kind != kind))
+        MakeBody(e, m, kind);
     std::shared_ptr<KLMethod::Body> keep = body;
     Variant r = RunPlanned(e, keep->plan, keep->location);
     if (!e.Running()) return {};
@@ -112,19 +116,24 @@ Variant RunBody(script::Engine& e, const KLMethod& m, const char* kind) {
 
 }  // namespace
 
-const KLMethod::ParameterList& KLMethod::Params() const {
-    if (!params_ || params_->text != Parameters) {
-        auto list = std::make_shared<ParameterList>();
-        list->text = Parameters;
-        list->count = CountFields(Parameters, ",");
-        for (int64_t k = 1; k <= list->count; ++k) {
-            std::string p = NthField(Parameters, ",", k);
-            bool isString = p.find('$') != std::string::npos;
-            NumTarget num = isString ? NumTarget{} : MakeNumTarget(p);
-            list->fields.push_back({std::move(p), isString, std::move(num)});
-        }
-        params_ = std::move(list);
+namespace {
+// The parameter list made anew (kept out of line: calls mostly find it made).
+[[gnu::noinline]] void MakeParams(const std::string& parameters, std::shared_ptr<KLMethod::ParameterList>& out) {
+    auto list = std::make_shared<KLMethod::ParameterList>();
+    list->text = parameters;
+    list->count = CountFields(parameters, ",");
+    for (int64_t k = 1; k <= list->count; ++k) {
+        std::string p = NthField(parameters, ",", k);
+        bool isString = p.find('$') != std::string::npos;
+        NumTarget num = isString ? NumTarget{} : MakeNumTarget(p);
+        list->fields.push_back({std::move(p), isString, std::move(num)});
     }
+    out = std::move(list);
+}
+}  // namespace
+
+const KLMethod::ParameterList& KLMethod::Params() const {
+    if (!params_ || params_->text != Parameters) MakeParams(Parameters, params_);
     return *params_;
 }
 
