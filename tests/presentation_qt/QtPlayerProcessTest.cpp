@@ -18,14 +18,15 @@ const std::string kPlayer = std::string(KL_BINARY_DIR) + "/kestrelite";
 const std::string kDemo = std::string(KL_BINARY_DIR) + "/examples/Demo.app";
 const std::string kEvents = std::string(KL_SOURCE_DIR) + "/examples/demo/demo.events";
 
-// What both platforms must agree on: the cards in order, the alerts and the
-// end (times differ: the Qt player runs in real time).
+// What both platforms must agree on: the cards in order, the alerts, the
+// movies and the end (times differ: the Qt player runs in real time).
 std::vector<std::string> Seen(const std::string& out) {
     std::vector<std::string> seen;
     for (kl::Json r : kl::test::ParseRecords(out)) {
         const std::string type = r["type"];
         if (type == "card") seen.push_back("card " + r["card"].dump());
         if (type == "alert") seen.push_back("alert " + r["message"].get<std::string>());
+        if (type == "movie") seen.push_back("movie " + r["action"].get<std::string>() + " " + r["name"].get<std::string>());
         if (type == "quit") seen.push_back("quit " + r["status"].dump());
         if (type == "state") seen.push_back("state card " + r["card"].dump());
     }

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <random>
 
+#include "automation/RecordedMovie.h"
 #include "automation/ShellRecords.h"
 #include "platform/Menus.h"
 #include "platform/qt/QtDialogs.h"
@@ -334,7 +335,11 @@ std::unique_ptr<SoundPlayer> QtPlatform::createMovieSound(const std::string& nam
     return Recorded(*this, name, MakeQtMovieSound(path, data));
 }
 
-std::unique_ptr<MoviePlayer> QtPlatform::createMoviePlayer() { return MakeQtMovie(qtWindow().canvas()); }
+std::unique_ptr<MoviePlayer> QtPlatform::createMoviePlayer() {
+    auto movie = MakeQtMovie(qtWindow().canvas());
+    if (!transcript()) return movie;
+    return RecordedMovie(std::move(movie), [this](const Json& r) { record("movie", r); });
+}
 
 }  // namespace kl
 
