@@ -1,4 +1,5 @@
 #include "platform/Picture.h"
+#include "platform/PixelPool.h"
 
 #include <algorithm>
 #include <atomic>
@@ -73,8 +74,13 @@ Rect Intersect(const Rect& a, const Rect& b) {
     return {int(x0), int(y0), int(x1 - x0), int(y1 - y0)};
 }
 
-Picture::Picture(int width, int height)
-    : w_(checkedSize(width, height)), h_(std::max(height, 0)), px_(size_t(w_) * h_, 0xFFFFFFu) {}
+Picture::Picture(int width, int height) : w_(checkedSize(width, height)), h_(std::max(height, 0)) {
+    const size_t n = size_t(w_) * size_t(h_);
+    px_ = PixelPool::take(n);
+    px_.assign(n, 0xFFFFFFu);
+}
+
+Picture::~Picture() { PixelPool::give(std::move(px_)); }
 
 Color Picture::color(int x, int y) const { return fromRgb(pixel(x, y)); }
 

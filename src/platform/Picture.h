@@ -34,6 +34,12 @@ public:
     Picture() = default;
     // A new picture is white all over and has no mask. Sizes are clamped to >= 0.
     Picture(int width, int height);
+    Picture(const Picture&) = default;
+    Picture(Picture&&) noexcept = default;
+    Picture& operator=(const Picture&) = default;
+    Picture& operator=(Picture&&) noexcept = default;
+    // A large pixel store is kept for the next picture made (see PixelPool.h).
+    ~Picture();
 
     int width() const { return w_; }
     int height() const { return h_; }
