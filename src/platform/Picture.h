@@ -19,6 +19,10 @@ struct MaskRuns {
     struct Run {
         int32_t start;
         int32_t length;  // negative: a span to blend; positive: an opaque span
+        // A span to blend may be blended up to here (in whole groups of four
+        // pixels): the opaque or clear pixels just past it, which the blend
+        // writes just as the draw does, up to three of them in the row.
+        int32_t room;
     };
     std::vector<Run> runs;
     std::vector<uint32_t> rowFirst;  // runs of row y: [rowFirst[y], rowFirst[y + 1])
