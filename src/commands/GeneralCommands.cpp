@@ -96,13 +96,13 @@ Flow Cmd_CAUTIONALERT(GameWindow& w, ScriptRun& run, const std::string& line) {
 Flow Cmd_PRINT(GameWindow& w, ScriptRun& run, const std::string& line) {
     std::string arg = Trim(run.Args());
     TextField& f = w.win.field();
-    f.setSelection(int(utf8::Length(f.text())), 0);
+    f.selectEnd();
     std::string out;
     if (!arg.empty() && arg.back() == ';') out = w.ProcessString(arg.substr(0, arg.size() - 1));
     else out = w.ProcessString(arg) + "\r";
     if (!w.game.Running) return Flow::End;
     // The field's text is one text value, and counts in the memory budget.
-    const size_t grown = f.text().size() + out.size();
+    const size_t grown = f.textSize() + out.size();
     CheckTextSize(grown);
     w.engine.CheckGrowth(out.size());  // the field itself is counted by the window
     f.insertText(out);
@@ -123,7 +123,7 @@ Flow Cmd_GOTOCARD(GameWindow& w, ScriptRun& run, const std::string& line) {
 Flow Cmd_INPUT(GameWindow& w, ScriptRun& run, const std::string&) {
     TextField& f = w.win.field();
     f.setReadOnly(false);
-    f.setSelection(int(utf8::Length(f.text())), 0);
+    f.selectEnd();
     w.EditFix = f.selStart();
     w.LastGoodEditableSelStart = w.EditFix;
     w.FieldGoodText = f.text();

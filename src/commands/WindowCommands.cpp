@@ -19,7 +19,7 @@ namespace {
 // text, so the style applies to the text inserted there next.
 TextField& FieldAtEnd(GameWindow& w) {
     TextField& f = w.win.field();
-    f.setSelection(int(utf8::Length(f.text())), 0);
+    f.selectEnd();
     return f;
 }
 

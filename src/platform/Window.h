@@ -47,6 +47,8 @@ public:
     virtual void setReadOnly(bool r) = 0;
 
     virtual std::string text() const = 0;
+    // The bytes of text(), without making it.
+    virtual size_t textSize() const = 0;
     virtual void setText(const std::string& utf8) = 0;
     // Replaces the whole text and its style runs at once.
     virtual void setStyledText(const std::string& utf8, const StyleRuns& runs) = 0;
@@ -54,6 +56,9 @@ public:
     virtual int selStart() const = 0;
     virtual int selLength() const = 0;
     virtual void setSelection(int start, int length) = 0;
+    // The insertion point at the end of the text: setSelection(characters, 0)
+    // without counting them.
+    virtual void selectEnd() = 0;
     // Replaces the selection with text (styled like the text before it).
     virtual void insertText(const std::string& utf8) = 0;
     virtual void scrollToTop() = 0;

@@ -42,12 +42,14 @@ public:
     bool readOnly() const override { return readOnly_; }
     void setReadOnly(bool r) override { readOnly_ = r; }
     std::string text() const override { return text_; }
+    size_t textSize() const override { return text_.size(); }
     void setText(const std::string& utf8) override;
     void setStyledText(const std::string& utf8, const StyleRuns& runs) override;
     StyleRuns styleRuns() const override { return runs_; }
     int selStart() const override { return selStart_; }
     int selLength() const override { return selLength_; }
     void setSelection(int start, int length) override;
+    void selectEnd() override { setSelection(length_, 0); }
     void insertText(const std::string& utf8) override;
     void scrollToTop() override {}
     void scrollToEnd() override {}

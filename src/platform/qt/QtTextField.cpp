@@ -47,6 +47,8 @@ std::string QtTextField::text() const {
     return t.toStdString();
 }
 
+size_t QtTextField::textSize() const { return size_t(e_->toPlainText().toUtf8().size()); }
+
 void QtTextField::setText(const std::string& utf8) { setStyledText(utf8, {}); }
 
 void QtTextField::setStyledText(const std::string& utf8, const StyleRuns& runs) {
@@ -106,6 +108,16 @@ void QtTextField::setSelection(int start, int length) {
     c.setPosition(a);
     c.setPosition(b, QTextCursor::KeepAnchor);
     e_->setTextCursor(c);  // scrolls the insertion point into view
+}
+
+void QtTextField::selectEnd() {
+    QTextCursor now = e_->textCursor();
+    if (!now.hasSelection() && now.atEnd()) {  // kept, with the style waiting there
+        e_->ensureCursorVisible();
+        return;
+    }
+    now.movePosition(QTextCursor::End);
+    e_->setTextCursor(now);
 }
 
 void QtTextField::insertText(const std::string& utf8) {

@@ -21,12 +21,14 @@ public:
     bool readOnly() const override { return e_->isReadOnly(); }
     void setReadOnly(bool r) override;
     std::string text() const override;
+    size_t textSize() const override;
     void setText(const std::string& utf8) override;
     void setStyledText(const std::string& utf8, const StyleRuns& runs) override;
     StyleRuns styleRuns() const override { return runs_; }
     int selStart() const override;
     int selLength() const override;
     void setSelection(int start, int length) override;
+    void selectEnd() override;
     void insertText(const std::string& utf8) override;
     void scrollToTop() override;
     void scrollToEnd() override;
