@@ -101,11 +101,11 @@ std::string ProcessPlanned(script::Engine& e, const StringPlan& plan);
 // when the operand needs the full rules (or would report an error there):
 // nothing has been changed then, so the caller may evaluate it again.
 bool QuickElement(script::Engine& e, const OperandInfo& info, double& out);
-inline bool QuickOperand(script::Engine& e, const OperandInfo& info, double& out) {
+[[gnu::always_inline]] inline bool QuickOperand(script::Engine& e, const OperandInfo& info, double& out) {
     if (info.val != 0) out = info.val;
     else if (info.isZeroText) out = 0;
     else if (double* v = info.numSlot.Find(e.vars->numvars, info.folded)) out = *v;
-    else return info.hasParen && QuickElement(e, info, out);
+    else return info.innerPlan && QuickElement(e, info, out);  // an index made once an array was found
     return true;
 }
 
@@ -124,19 +124,20 @@ inline bool QuickReadBack(double& v) {
 // such a plan cannot need. False: run the plan with MathPlanned (which then
 // evaluates it from the start, reporting what is to be reported).
 bool QuickFold(script::Engine& e, const MathPlan& plan, double& out);
-inline bool QuickMath(script::Engine& e, const MathPlan& plan, double& out) {
+[[gnu::always_inline]] inline bool QuickMath(script::Engine& e, const MathPlan& plan, double& out) {
     if (!plan.quick || e.runDepth >= kMaxExpressionNesting) return false;  // MathPlanned reports it
-    if (plan.isNumber) {
-        out = plan.number;
-        return true;
+    switch (plan.shape) {
+        case MathPlan::Shape::Number: out = plan.number; return true;
+        case MathPlan::Shape::One: return QuickOperand(e, *plan.operands[0], out);
+        case MathPlan::Shape::Two: {
+            if (!e.Running()) return false;
+            double x, y;
+            if (!QuickOperand(e, *plan.operands[0], x) || !QuickOperand(e, *plan.operands[1], y)) return false;
+            out = plan.op == '+' ? x + y : plan.op == '-' ? x - y : x * y;
+            return true;
+        }
+        default: return e.Running() && QuickFold(e, plan, out);
     }
-    if (plan.ops.empty()) return QuickOperand(e, *plan.operands[0], out);
-    if (!e.Running()) return false;
-    if (plan.ops.size() > 1 || plan.ops[0] == '/') return QuickFold(e, plan, out);
-    double x, y;
-    if (!QuickOperand(e, *plan.operands[0], x) || !QuickOperand(e, *plan.operands[1], y)) return false;
-    out = plan.ops[0] == '+' ? x + y : plan.ops[0] == '-' ? x - y : x * y;
-    return true;
 }
 
 // A numeric expression with its form.
@@ -147,7 +148,7 @@ struct PlannedMath {
         text = std::move(t);
         plan = MathPlanOf(e, text);
     }
-    double Eval(script::Engine& e) const {
+    [[gnu::always_inline]] double Eval(script::Engine& e) const {
         double v;
         return QuickMath(e, *plan, v) ? v : MathPlanned(e, *plan, text);
     }

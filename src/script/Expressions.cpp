@@ -19,6 +19,7 @@ MathPlan MakeMathPlan(script::Engine& eng, std::string_view e) {
         plan.isNumber = true;
         plan.number = Val(e);
         plan.quick = plan.flat = true;
+        plan.shape = MathPlan::Shape::Number;
         return plan;
     }
     // Operators and parentheses are ASCII: a scan by bytes is a scan by characters.
@@ -53,6 +54,8 @@ MathPlan MakeMathPlan(script::Engine& eng, std::string_view e) {
         // built-in function never is.
         plan.quick = plan.quick && (!op->hasParen || (!op->group && !op->builtin && op->system < 0));
     }
+    if (plan.ops.empty()) plan.shape = MathPlan::Shape::One;
+    else if (plan.ops.size() == 1 && plan.ops[0] != '/') plan.shape = MathPlan::Shape::Two, plan.op = plan.ops[0];
     return plan;
 }
 

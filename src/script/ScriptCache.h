@@ -133,6 +133,10 @@ struct MathPlan {
     bool quick = false;
     // No operand has a parenthesis: QuickMath never goes deeper than the plan.
     bool flat = false;
+    // How QuickMath takes a quick plan: the number, one operand, two joined
+    // by op (not a division), or the fold of QuickFold.
+    enum class Shape : unsigned char { Number, One, Two, Fold } shape = Shape::Fold;
+    char op = 0;
     size_t Bytes() const { return operands.size() * 24 + ops.size(); }
 };
 
