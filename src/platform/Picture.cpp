@@ -1,4 +1,5 @@
 #include "platform/Picture.h"
+#include "platform/PixelPool.h"
 
 #include <algorithm>
 #include <atomic>
@@ -25,7 +26,7 @@ int checkedSize(int width, int height) {
 // (room >= n), rounding a short span up to whole groups of four: the caller
 // makes sure that the pixels in room past the span are opaque or clear,
 // which the formula writes just as the draw does.
-void BlendSpan(uint32_t* d, const uint32_t* s, const uint8_t* m, int n, int room) {
+inline void BlendSpan(uint32_t* d, const uint32_t* s, const uint8_t* m, int n, int room) {
     int i = 0;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255), half = _mm_set1_epi16(128);
@@ -73,8 +74,13 @@ Rect Intersect(const Rect& a, const Rect& b) {
     return {int(x0), int(y0), int(x1 - x0), int(y1 - y0)};
 }
 
-Picture::Picture(int width, int height)
-    : w_(checkedSize(width, height)), h_(std::max(height, 0)), px_(size_t(w_) * h_, 0xFFFFFFu) {}
+Picture::Picture(int width, int height) : w_(checkedSize(width, height)), h_(std::max(height, 0)) {
+    const size_t n = size_t(w_) * size_t(h_);
+    px_ = PixelPool::take(n);
+    px_.assign(n, 0xFFFFFFu);
+}
+
+Picture::~Picture() { PixelPool::give(std::move(px_)); }
 
 Color Picture::color(int x, int y) const { return fromRgb(pixel(x, y)); }
 
@@ -104,7 +110,10 @@ const MaskRuns* Picture::maskRuns() const {
                 const bool opaque = m[i] == 0;
                 while (j < w_ && (m[j] == 0) == opaque && m[j] != 255) ++j;
                 if (r->runs.size() >= budget) return nullptr;
-                r->runs.push_back({i, opaque ? j - i : i - j});
+                int room = j;
+                if (!opaque)
+                    while (room < w_ && room < j + 3 && (m[room] == 0 || m[room] == 255)) ++room;
+                r->runs.push_back({i, opaque ? j - i : i - j, room});
             }
             i = j;
         }
@@ -182,6 +191,7 @@ void Picture::draw(const Picture& src, int x, int y, const Rect& limit) {
 void Picture::drawRows(const Picture& src, int x, int y, int x0, int y0, int x1, int y1) {
     const int sx0 = x0 - x, sx1 = x1 - x;  // the columns of src drawn
     const MaskRuns* runs = src.maskRuns();
+    const bool whole = sx0 == 0 && sx1 == src.w_;
     for (int dy = y0; dy < y1; ++dy) {
         const size_t so = size_t(dy - y) * src.w_;
         const uint32_t* s = &src.px_[so];
@@ -193,16 +203,20 @@ void Picture::drawRows(const Picture& src, int x, int y, int x0, int y0, int x1,
         }
         const MaskRuns::Run* r = runs->runs.data() + runs->rowFirst[size_t(dy - y)];
         const MaskRuns::Run* end = runs->runs.data() + runs->rowFirst[size_t(dy - y) + 1];
+        if (whole) {
+            // The whole row is drawn: the runs as they are.
+            for (; r != end; ++r) {
+                if (r->length > 0) std::memcpy(d + r->start, s + r->start, size_t(r->length) * sizeof(uint32_t));
+                else BlendSpan(d + r->start, s + r->start, m + r->start, -r->length, r->room - r->start);
+            }
+            continue;
+        }
         for (; r != end && r->start < sx1; ++r) {
             const int len = r->length < 0 ? -r->length : r->length;
             const int a = std::max(r->start, sx0), b = std::min(r->start + len, sx1);
             if (a >= b) continue;
             if (r->length > 0) std::memcpy(d + a, s + a, size_t(b - a) * sizeof(uint32_t));
-            else {
-                int room = b;
-                while (room < sx1 && room < b + 3 && (m[room] == 0 || m[room] == 255)) ++room;
-                BlendSpan(d + a, s + a, m + a, b - a, room - a);
-            }
+            else BlendSpan(d + a, s + a, m + a, b - a, std::min(r->room, sx1) - a);
         }
     }
 }

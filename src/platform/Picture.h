@@ -19,6 +19,10 @@ struct MaskRuns {
     struct Run {
         int32_t start;
         int32_t length;  // negative: a span to blend; positive: an opaque span
+        // A span to blend may be blended up to here (in whole groups of four
+        // pixels): the opaque or clear pixels just past it, which the blend
+        // writes just as the draw does, up to three of them in the row.
+        int32_t room;
     };
     std::vector<Run> runs;
     std::vector<uint32_t> rowFirst;  // runs of row y: [rowFirst[y], rowFirst[y + 1])
@@ -34,6 +38,12 @@ public:
     Picture() = default;
     // A new picture is white all over and has no mask. Sizes are clamped to >= 0.
     Picture(int width, int height);
+    Picture(const Picture&) = default;
+    Picture(Picture&&) noexcept = default;
+    Picture& operator=(const Picture&) = default;
+    Picture& operator=(Picture&&) noexcept = default;
+    // A large pixel store is kept for the next picture made (see PixelPool.h).
+    ~Picture();
 
     int width() const { return w_; }
     int height() const { return h_; }

@@ -241,7 +241,8 @@ double Rules(script::Engine& e, const OperandInfo& info) {
     const auto& methods = e.Methods();
     for (size_t j = 1; j < methods.size(); ++j) {
         const auto& m = methods[j];
-        if (m && m->ReturnType == 1 && EqualsNoCase(m->Name, info.base)) {
+        // Equal bytes are equal names; only other texts need the case-blind test.
+        if (m && m->ReturnType == 1 && (m->Name == info.base || EqualsNoCase(m->Name, info.base))) {
             if (!info.hasParen) return double(m->RunInteger(e, std::string()));
             if (!info.userArgs) {
                 try {

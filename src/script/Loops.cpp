@@ -1,5 +1,6 @@
 // FOR ... NEXT (with EXIT to leave it) and the timer block ON TIMER ... END
 // TIMER, which stores its lines as the timer script and starts the timer.
+#include "platform/Platform.h"
 #include "script/BlockScan.h"
 #include "script/EngineInternal.h"
 #include "script/Numbers.h"
@@ -71,6 +72,9 @@ Flow Cmd_FOR(script::Engine& e, ScriptRun& run, const std::string& line) {
         }
         if (e.DeathLoc.empty() ? run.location.empty() : EqualsNoCase(e.DeathLoc, run.location)) return Flow::End;  // a RETURN ran in the body
         e.host().PollMovies();
+        // Each pass yields as a line does: a loop with an empty body keeps
+        // the window painted, and Quit can end it.
+        e.platform().backgroundTask();
         if (v == end) break;
     }
     if (!IsEmpty(result)) {

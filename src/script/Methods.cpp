@@ -21,9 +21,15 @@ struct KLMethod::ParameterList {
 
 namespace {
 
+// ArgumentsFit on parameters already cut up.
+bool Fits(const KLMethod& m, const KLMethod::ParameterList& params, const ArgumentSet& a, const std::string& args) {
+    return params.count == int64_t(a.Count()) || (m.Parameters.empty() && args.empty());
+}
+
 // The argument count check; false when it failed (and has been reported).
-bool CheckCount(script::Engine& e, const KLMethod& m, const ArgumentSet& a, const std::string& args, bool function) {
-    if (m.ArgumentsFit(a, args)) return true;
+bool CheckCount(script::Engine& e, const KLMethod& m, const KLMethod::ParameterList& params, const ArgumentSet& a,
+                const std::string& args, bool function) {
+    if (Fits(m, params, a, args)) return true;
     if (function)
         ScriptError(e, e.ScriptLocation, e.ScriptLine,
                     "Invalid number of arguments passed to function \"" + m.Name + "\".");
@@ -44,14 +50,15 @@ double MathOfArgument(script::Engine& e, const CallArguments& cut, size_t k) {
             return 0;
         }
     }
-    std::shared_ptr<MathPlan> keep = plan;
-    return MathPlanned(e, *keep, text);
+    // The plan stays while the call's arguments are kept (by the caller).
+    const MathPlan& p = *plan;
+    double v;
+    return QuickMath(e, p, v) ? v : MathPlanned(e, p, text);
 }
 
 // Assigns the arguments to the parameters, one at a time from the first.
-void AssignParameters(script::Engine& e, const KLMethod& m, const ArgumentSet& a,
+void AssignParameters(script::Engine& e, const KLMethod::ParameterList& params, const ArgumentSet& a,
                       const CallArguments* cut = nullptr) {
-    const KLMethod::ParameterList& params = m.Params();
     static const KLMethod::ParameterList::Param kNone{"", false, MakeNumTarget("")};
     for (size_t k = 1; k <= a.Count(); ++k) {
         const auto& p = k <= params.fields.size() ? params.fields[k - 1] : kNone;
@@ -72,9 +79,24 @@ struct KLMethod::Body {
     uint64_t stamp = 0;  // the scripts cache's stamp then
     std::shared_ptr<ScriptPlan> plan;
     std::string name, kind, location;
+    const char* kindText = nullptr;  // the kind as passed (a literal): equal pointers, equal kinds
 };
 
 namespace {
+
+// A new record: a run of the old one may still be going on (recursion).
+// Kept out of line: calls mostly find the record made.
+[[gnu::noinline]] void MakeBody(script::Engine& e, const KLMethod& m, const char* kind) {
+    auto b = std::make_shared<KLMethod::Body>();
+    b->plan = ScriptPlanOf(e, m.Script);
+    b->stamp = e.Caches().scripts.Stamp();
+    b->script = m.Script;
+    b->name = m.Name;
+    b->kind = kind;
+    b->kindText = kind;
+    b->location = m.Name + kind;
+    m.BodyCache() = std::move(b);
+}
 
 // ExecuteScript(m.Script, m.Name + kind), without looking the script up or
 // making the location again while both are as they were.
@@ -82,17 +104,9 @@ Variant RunBody(script::Engine& e, const KLMethod& m, const char* kind) {
     if (m.Script.empty()) return {};
     std::shared_ptr<KLMethod::Body>& body = m.BodyCache();
     const uint64_t stamp = e.Caches().scripts.Stamp();
-    if (!body || body->stamp != stamp || body->script != m.Script || body->name != m.Name || body->kind != kind) {
-        // A new record: a run of the old one may still be going on (recursion).
-        auto b = std::make_shared<KLMethod::Body>();
-        b->plan = ScriptPlanOf(e, m.Script);
-        b->stamp = e.Caches().scripts.Stamp();
-        b->script = m.Script;
-        b->name = m.Name;
-        b->kind = kind;
-        b->location = m.Name + kind;
-        body = std::move(b);
-    }
+    if (!body || body->stamp != stamp || body->script != m.Script || body->name != m.Name ||
+        (body->kindText != kind && body->kind != kind))
+        MakeBody(e, m, kind);
     std::shared_ptr<KLMethod::Body> keep = body;
     Variant r = RunPlanned(e, keep->plan, keep->location);
     if (!e.Running()) return {};
@@ -102,31 +116,37 @@ Variant RunBody(script::Engine& e, const KLMethod& m, const char* kind) {
 
 }  // namespace
 
-const KLMethod::ParameterList& KLMethod::Params() const {
-    if (!params_ || params_->text != Parameters) {
-        auto list = std::make_shared<ParameterList>();
-        list->text = Parameters;
-        list->count = CountFields(Parameters, ",");
-        for (int64_t k = 1; k <= list->count; ++k) {
-            std::string p = NthField(Parameters, ",", k);
-            bool isString = p.find('$') != std::string::npos;
-            NumTarget num = isString ? NumTarget{} : MakeNumTarget(p);
-            list->fields.push_back({std::move(p), isString, std::move(num)});
-        }
-        params_ = std::move(list);
+namespace {
+// The parameter list made anew (kept out of line: calls mostly find it made).
+[[gnu::noinline]] void MakeParams(const std::string& parameters, std::shared_ptr<KLMethod::ParameterList>& out) {
+    auto list = std::make_shared<KLMethod::ParameterList>();
+    list->text = parameters;
+    list->count = CountFields(parameters, ",");
+    for (int64_t k = 1; k <= list->count; ++k) {
+        std::string p = NthField(parameters, ",", k);
+        bool isString = p.find('$') != std::string::npos;
+        NumTarget num = isString ? NumTarget{} : MakeNumTarget(p);
+        list->fields.push_back({std::move(p), isString, std::move(num)});
     }
+    out = std::move(list);
+}
+}  // namespace
+
+const KLMethod::ParameterList& KLMethod::Params() const {
+    if (!params_ || params_->text != Parameters) MakeParams(Parameters, params_);
     return *params_;
 }
 
 bool KLMethod::ArgumentsFit(const ArgumentSet& a, const std::string& args) const {
-    return Params().count == int64_t(a.Count()) || (Parameters.empty() && args.empty());
+    return Fits(*this, Params(), a, args);
 }
 
 void KLMethod::Run(script::Engine& e, const std::string& args) {
     try {
         ArgumentSet a = GameMethods::BreakUpByUnit(args);
-        if (!CheckCount(e, *this, a, args, false)) return;
-        AssignParameters(e, *this, a);
+        const ParameterList& params = Params();
+        if (!CheckCount(e, *this, params, a, args, false)) return;
+        AssignParameters(e, params, a);
         RunBody(e, *this, " Method");
     } catch (...) {
         ReportFault(e, e.ScriptLocation, args, " (KLMethod.Run)");
@@ -145,8 +165,9 @@ int KLMethod::RunInteger(script::Engine& e, const std::string& args) {
 int KLMethod::RunInteger(script::Engine& e, const std::string& args, const CallArguments& cut) {
     try {
         const ArgumentSet& a = cut.cut;
-        if (!CheckCount(e, *this, a, args, true)) return 0;
-        AssignParameters(e, *this, a, cut.math.empty() ? nullptr : &cut);
+        const ParameterList& params = Params();
+        if (!CheckCount(e, *this, params, a, args, true)) return 0;
+        AssignParameters(e, params, a, cut.math.empty() ? nullptr : &cut);
         Variant r = RunBody(e, *this, " Function");
         if (auto* d = std::get_if<double>(&r)) return TruncToInt(*d);
         if (auto* s = std::get_if<std::string>(&r)) return TruncToInt(Val(*s));
@@ -160,8 +181,9 @@ int KLMethod::RunInteger(script::Engine& e, const std::string& args, const CallA
 std::string KLMethod::RunString(script::Engine& e, const std::string& args) {
     try {
         ArgumentSet a = GameMethods::BreakUpByComma(Mid(args, 1, Len(args) - 1));
-        if (!CheckCount(e, *this, a, args, false)) return {};
-        AssignParameters(e, *this, a);
+        const ParameterList& params = Params();
+        if (!CheckCount(e, *this, params, a, args, false)) return {};
+        AssignParameters(e, params, a);
         Variant r = RunBody(e, *this, " Function");
         if (auto* d = std::get_if<double>(&r)) return Str(*d);
         if (auto* s = std::get_if<std::string>(&r)) return *s;
@@ -196,12 +218,21 @@ Flow Cmd_RETURN(script::Engine& e, ScriptRun& run, const std::string& line) {
     });
     // The value is computed before the stop marker is set: a function whose
     // RETURN calls itself must not find its own nested run already stopped.
-    Variant value;
-    if (p.isString) value = p.str.Eval(e);
-    else if (!p.empty) value = p.num.Eval(e);
-    if (!e.Running()) return Flow::End;
-    e.DeathLoc = run.location;
-    run.result = std::move(value);
+    if (p.isString) {
+        std::string value = p.str.Eval(e);
+        if (!e.Running()) return Flow::End;
+        e.DeathLoc = run.location;
+        run.result = std::move(value);
+    } else if (!p.empty) {
+        double value = p.num.Eval(e);
+        if (!e.Running()) return Flow::End;
+        e.DeathLoc = run.location;
+        run.result = value;
+    } else {
+        if (!e.Running()) return Flow::End;
+        e.DeathLoc = run.location;
+        run.result = Variant();
+    }
     return Flow::End;
 }
 

@@ -82,3 +82,13 @@ TEST(BranchRuns, AFunctionRunsItsScriptAsItIsNow) {
     ASSERT_EQ(g.observer.errors.size(), 1u);
     EXPECT_EQ(g.observer.errors[0].message, "Unknown integer function.");
 }
+
+TEST(BranchRuns, AMethodThatBecomesAFunctionRunsUnderItsNewKind) {
+    TestGame g;
+    AddMethod(g, "F", 0, "X", "LETN A = 1/X");
+    g.run("F 1");
+    g.game.Methods.back()->ReturnType = 1;
+    g.run("LETN B = f(0)");  // written in another case: the same name
+    EXPECT_EQ(Num(g, "A"), 1);
+    EXPECT_EQ(OnlyError(g), "F Function | " + Script("LETN A = 1/X") + " | Division by zero.");
+}

@@ -388,6 +388,27 @@ TEST(Runaway, NestedForBlocksRunUntilTheNestingBound) {
     }
 }
 
+TEST(Runaway, AnEmptyLoopYieldsOnEveryPassSoThePlayerCanEndIt) {
+    // The platform's yield is where the window player answers Quit; here the
+    // platform ends the game at its thousandth yield.
+    struct EndsAtAYield : HeadlessPlatform {
+        void backgroundTask() override {
+            if (game && ++yields == 1000) game->Running = false;
+        }
+        Game* game = nullptr;
+        int yields = 0;
+    } platform;
+    Game game(platform);
+    platform.game = &game;
+    game.settings.numcards = 1;
+    game.window = std::make_unique<GameWindow>(game);
+    game.Running = true;
+    game.window->ExecuteScript(Script("FOR I = 1 TO 1000000000000\nNEXT"), "Loc");
+    EXPECT_FALSE(game.Running);
+    EXPECT_LE(platform.yields, 1001);
+    game.window.reset();
+}
+
 TEST(Runaway, OneMemoryBudgetBoundsEverythingTheScriptsGrowTogether) {
     // Each text or array is within its own limit; together they pass the budget.
     const std::string fourMiB = "LETS A$ = \"xxxxxxxxxxxxxxxx\"\nFOR I = 1 TO 18\nLETS A$ = A$ + A$\nNEXT\n";

@@ -53,7 +53,9 @@ size_t UnpackBitsFast(std::string_view packed, size_t readable, uint8_t* out, si
     // Byte units away from the ends of the input: 32 bytes are written for
     // any run (and read for any literal), and more in blocks for a longer
     // one, with no test of the length against the ends.
-    while (unit == 1 && in < n && o < outLen && readable - in > 160) {
+    // in < stop: in < n, and more than 160 bytes may be read from in.
+    const size_t stop = unit == 1 && readable > 160 ? std::min(n, readable - 160) : 0;
+    while (in < stop && o < outLen) {
         const int flag = int8_t(p[in]);
         if (flag >= 0) {
             const size_t len = size_t(flag) + 1;

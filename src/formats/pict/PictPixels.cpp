@@ -2,6 +2,10 @@
 // rows of pixel data.
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "formats/pict/PackBits.h"
 #include "formats/pict/PictFormat.h"
 
@@ -144,10 +148,24 @@ void PixelRows::pixels(int first, int n, uint32_t* out) const {
         const uint8_t* r = &row_[size_t(pm_.cmpCount - 3) * w + c0];
         const uint8_t* g = r + w;
         const uint8_t* b = g + w;
-        // Blocks of a fixed count, which the compiler turns into vector code.
         int i = 0;
-        for (; i + 16 <= n; i += 16)
-            for (int k = i; k < i + 16; ++k) out[k] = uint32_t(r[k]) << 16 | uint32_t(g[k]) << 8 | b[k];
+#if defined(__SSE2__)
+        // 16 pixels at a time: blue and green interleaved into 16-bit lanes,
+        // red beside a zero byte, then the two interleaved into 0x00RRGGBB.
+        const __m128i zero = _mm_setzero_si128();
+        for (; i + 16 <= n; i += 16) {
+            const __m128i rv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r + i));
+            const __m128i gv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g + i));
+            const __m128i bv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+            const __m128i bgLo = _mm_unpacklo_epi8(bv, gv), bgHi = _mm_unpackhi_epi8(bv, gv);
+            const __m128i r0Lo = _mm_unpacklo_epi8(rv, zero), r0Hi = _mm_unpackhi_epi8(rv, zero);
+            auto* to = reinterpret_cast<__m128i*>(out + i);
+            _mm_storeu_si128(to, _mm_unpacklo_epi16(bgLo, r0Lo));
+            _mm_storeu_si128(to + 1, _mm_unpackhi_epi16(bgLo, r0Lo));
+            _mm_storeu_si128(to + 2, _mm_unpacklo_epi16(bgHi, r0Hi));
+            _mm_storeu_si128(to + 3, _mm_unpackhi_epi16(bgHi, r0Hi));
+        }
+#endif
         for (; i < n; ++i) out[i] = uint32_t(r[i]) << 16 | uint32_t(g[i]) << 8 | b[i];
         return;
     }
