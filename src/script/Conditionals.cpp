@@ -71,7 +71,7 @@ bool Compare(Op op, const T& a, const T& b) {
 
 // The checks and numeric operands of a condition, evaluated before a block
 // is scanned. False when the run must end (run.result is set then).
-bool Prepare(script::Engine& e, ScriptRun& run, const std::string& line, std::string_view condText,
+[[gnu::always_inline]] inline bool Prepare(script::Engine& e, ScriptRun& run, const std::string& line, std::string_view condText,
              const Condition& c, double& lv, double& rv) {
     if (!c.ok) {
         ScriptError(e, run.location, line, "Can't determine operator: " + std::string(condText));
@@ -93,7 +93,7 @@ bool Prepare(script::Engine& e, ScriptRun& run, const std::string& line, std::st
 }
 
 // Decides a prepared condition; string operands are evaluated now.
-bool Decide(script::Engine& e, const Condition& c, double lv, double rv) {
+[[gnu::always_inline]] inline bool Decide(script::Engine& e, const Condition& c, double lv, double rv) {
     if (c.strings == 0) return Compare(c.op, lv, rv);
     std::string a = c.leftStr.Eval(e);
     if (!e.Running()) return false;
