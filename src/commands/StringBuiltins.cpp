@@ -21,12 +21,12 @@ std::string fnSHORTTIME(script::Engine& w, const Call&) { return dateTime(w, Dat
 
 // ---- numbers and characters ----
 std::string fnSTR(script::Engine& w, const Call& c) {
-    double v = w.Math(c.argText);
+    double v = CallMath(w, c);
     return running(w) ? GameMethods::GoodStr(v) : std::string();
 }
 
 std::string fnCHR(script::Engine& w, const Call& c) {
-    int code = TruncToInt(w.Math(c.argText));
+    int code = TruncToInt(CallMath(w, c));
     return running(w) ? Chr(code) : std::string();
 }
 
@@ -42,7 +42,7 @@ std::string fnMID(script::Engine& w, const Call& c) {
 // ---- case and white space: one string expression ----
 template <std::string (*Op)(std::string_view)>
 std::string oneText(script::Engine& w, const Call& c) {
-    std::string text = w.ProcessString(c.argText);
+    std::string text = CallText(w, c);
     return running(w) ? Op(text) : std::string();
 }
 
@@ -68,7 +68,7 @@ std::string keyCode(script::Engine&, const Call&) {
 }
 
 std::string fnFONTNAME(script::Engine& w, const Call& c) {
-    int n = TruncToInt(w.Math(c.argText));
+    int n = TruncToInt(CallMath(w, c));
     if (!running(w)) return {};
     std::vector<std::string> fonts = w.platform().fontNames();
     if (n > 0 && size_t(n) <= fonts.size()) return fonts[size_t(n) - 1];
@@ -108,12 +108,12 @@ std::span<const TextRow> Table() { return kBuiltins; }
 
 std::string Arguments::text(size_t k) {
     if (k < 1 || k > call_.Count() || !e_.Running()) return {};
-    return e_.ProcessString(call_.Arg(k));
+    return CallText(e_, call_, k);
 }
 
 double Arguments::number(size_t k) {
     if (k < 1 || k > call_.Count() || !e_.Running()) return 0;
-    return e_.Math(call_.Arg(k));
+    return CallMath(e_, call_, k);
 }
 
 int Arguments::whole(size_t k) { return TruncToInt(number(k)); }

@@ -5,6 +5,7 @@
 // adds a builtin with one row in its table and one handler.
 #pragma once
 
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -44,6 +45,9 @@ enum class Match : unsigned char {
     Prefix,  // the operand starts with the name
 };
 
+// The parsed forms of a call's argument texts (script/CallForms.cpp).
+struct CallForms;
+
 // The texts of a function operand.
 struct Call {
     std::string operand;   // the operand as written (trimmed for string functions)
@@ -56,7 +60,15 @@ struct Call {
         return k >= 1 && k < args.size() ? args[k] : kNone;
     }
     size_t Count() const { return args.empty() ? 0 : args.size() - 1; }
+    // Filled by CallMath and CallText on first use: the call site's parsed
+    // argument forms, so that a call that runs again evaluates them directly.
+    mutable std::shared_ptr<CallForms> forms;
 };
+
+// Argument k of a call (from 1; 0: its whole argument text) evaluated as
+// Math or ProcessString evaluates that text, its parsed form kept in the call.
+double CallMath(script::Engine& e, const Call& call, size_t k = 0);
+std::string CallText(script::Engine& e, const Call& call, size_t k = 0);
 
 template <typename Handler>
 struct BuiltinRow {

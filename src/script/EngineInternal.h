@@ -94,6 +94,12 @@ Variant RunBranch(script::Engine& e, const std::shared_ptr<ScriptPlan>& plan, co
                   size_t firstLine);
 double MathPlanned(script::Engine& e, const MathPlan& plan, const std::string& expression);
 std::string ProcessPlanned(script::Engine& e, const StringPlan& plan);
+// A plan of the form V$ + "literal" whose operand is the string variable
+// with the key folded (the target of a LETS that extends a text).
+bool IsSelfAppend(const StringPlan& plan, const std::string& folded);
+// ProcessPlanned of such a plan while that variable exists, its result left
+// in the variable's text target without copying it. False: nothing was done.
+bool AppendPlanned(script::Engine& e, const StringPlan& plan, std::string& target);
 
 // The value of an operand that needs no call: a number, "0", a numeric
 // variable, or an element of an array whose index is itself such a plan

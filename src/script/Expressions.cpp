@@ -7,6 +7,7 @@
 #include "script/Nesting.h"
 #include "script/Limits.h"
 #include "script/Numbers.h"
+#include "script/Text.h"
 #include "script/VariableStores.h"
 
 namespace kl {
@@ -230,6 +231,16 @@ double MathPlanned(script::Engine& e, const MathPlan& plan, const std::string& e
 
 std::string ProcessPlanned(script::Engine& e, const StringPlan& plan) {
     NestingGuard nesting(e, kMaxExpressionNesting);
+    if (plan.items.size() == 1 && !plan.items[0].literal && !plan.unbalanced) {
+        // One operand: its text is the result.
+        const auto& item = plan.items[0];
+        if (!item.form) item.form = StringOperandOf(e, item.text);
+        std::string piece = StringOfOperand(e, *item.form);
+        if (!e.Running()) return {};
+        CheckTextSize(piece.size());
+        e.CheckGrowth(piece.size());
+        return piece;
+    }
     std::string result;
     for (const auto& item : plan.items) {
         if (item.literal) {
@@ -243,13 +254,32 @@ std::string ProcessPlanned(script::Engine& e, const StringPlan& plan) {
         if (!e.Running()) return {};
         CheckTextSize(result.size() + piece.size());
         e.CheckGrowth(result.size() + piece.size());
-        result += piece;
+        // The first piece becomes the result as it is, without a copy.
+        if (result.empty()) result = std::move(piece);
+        else result += piece;
     }
     if (plan.unbalanced) {
         ScriptError(e, e.ScriptLocation, e.ScriptLine, "Missing closing parenthesis.");
         return {};
     }
     return result;
+}
+
+bool IsSelfAppend(const StringPlan& plan, const std::string& folded) {
+    return plan.items.size() == 2 && !plan.items[0].literal && plan.items[1].literal && !plan.unbalanced &&
+           Fold(Trim(plan.items[0].text)) == folded;
+}
+
+bool AppendPlanned(script::Engine& e, const StringPlan& plan, std::string& target) {
+    if (e.runDepth >= kMaxExpressionNesting) return false;  // ProcessPlanned reports it
+    // ProcessPlanned's checks in its order, all made before target changes.
+    const std::string& tail = plan.items[1].text;
+    CheckTextSize(target.size());
+    e.CheckGrowth(target.size());
+    CheckTextSize(target.size() + tail.size());
+    e.CheckGrowth(target.size() + tail.size());
+    target += tail;
+    return true;
 }
 
 double script::Engine::Math(const std::string& expression) {

@@ -100,14 +100,14 @@ double SystemValue(script::Engine& e, int which) {
 // The engine's numeric functions. A missing argument reads as empty (0 or
 // the empty text) without evaluating anything, and nothing is read past the
 // arguments given.
-double Num(script::Engine& e, const Call& c, size_t k) { return k <= c.Count() ? e.Math(c.Arg(k)) : 0; }
+double Num(script::Engine& e, const Call& c, size_t k) { return k <= c.Count() ? CallMath(e, c, k) : 0; }
 std::string Text(script::Engine& e, const Call& c, size_t k) {
-    return k <= c.Count() ? e.ProcessString(c.Arg(k)) : std::string();
+    return k <= c.Count() ? CallText(e, c, k) : std::string();
 }
 
 template <double (*F)(double)>
 double Unary(script::Engine& e, const Call& c) {
-    double x = e.Math(c.argText);
+    double x = CallMath(e, c);
     return e.Running() ? F(x) : 0.0;
 }
 template <double (*F)(double, double)>
@@ -119,7 +119,7 @@ double Binary(script::Engine& e, const Call& c) {
 }
 template <double (*F)(double)>
 double Degrees(script::Engine& e, const Call& c) {
-    double x = e.Math(c.argText);
+    double x = CallMath(e, c);
     return e.Running() ? F(x * kPi / 180) : 0.0;
 }
 double Max(double x, double y) { return x > y ? x : y; }
@@ -133,15 +133,15 @@ double Cos(double x) { return std::cos(x); }
 double Tan(double x) { return std::tan(x); }
 
 double fnVAL(script::Engine& e, const Call& c) {
-    std::string text = e.ProcessString(c.argText);
+    std::string text = CallText(e, c);
     return e.Running() ? e.MathOfComputedText(text) : 0;
 }
 double fnLEN(script::Engine& e, const Call& c) {
-    std::string text = e.ProcessString(c.argText);
+    std::string text = CallText(e, c);
     return e.Running() ? double(Len(text)) : 0;
 }
 double fnSCREENDEPTH(script::Engine& e, const Call& c) {
-    int n = TruncToInt(e.Math(c.argText));
+    int n = TruncToInt(CallMath(e, c));
     if (!e.Running()) return 0;
     if (n < 1 || n > e.platform().screenCount()) {
         e.Error(c.operand, "Invalid screen number: " + Str(n));
@@ -151,11 +151,11 @@ double fnSCREENDEPTH(script::Engine& e, const Call& c) {
 }
 double fnRANDOM(script::Engine& e, const Call& c) {
     double r = std::uniform_real_distribution<double>(0.0, 1.0)(e.Random);  // drawn before n
-    double n = e.Math(c.argText);
+    double n = CallMath(e, c);
     return e.Running() ? std::ceil(r * n) : 0;
 }
 double fnASC(script::Engine& e, const Call& c) {
-    std::string text = e.ProcessString(c.argText);
+    std::string text = CallText(e, c);
     return e.Running() ? double(Asc(text)) : 0;
 }
 double fnINSTR(script::Engine& e, const Call& c) {

@@ -108,6 +108,7 @@ struct LetPlan : LinePlan {
     std::string strName, strFolded;     // LETS
     SlotRef strSlot;
     bool windowTitle = false;
+    bool selfAppend = false;            // LETS S$ = S$ + "literal"
     PlannedMath numExpr;
     PlannedString strExpr;
     size_t Bytes() const { return 300 + num.name.size() * 2 + strName.size() * 2 + 4 * numExpr.text.size(); }
@@ -132,6 +133,7 @@ LetPlan MakeLetPlan(script::Engine& e, const std::string& rest, bool numeric) {
         p.strName = Trim(name);
         p.windowTitle = EqualsNoCase(p.strName, "WINDOWTITLE$");
         p.strFolded = Fold(p.strName);
+        p.selfAppend = !p.windowTitle && IsSelfAppend(*p.strExpr.plan, p.strFolded);
     }
     return p;
 }
@@ -175,6 +177,13 @@ void script::Engine::SetStringVariable(const std::string& name, const std::strin
 
 Flow Cmd_LETS(script::Engine& e, ScriptRun& run, const std::string& line) {
     const LetPlan& p = LinePlanOf<LetPlan>(e, run, [&] { return MakeLetPlan(e, run.Args(), false); });
+    if (p.selfAppend) {
+        std::string* text = p.strSlot.Find(e.vars->strvars, p.strFolded);
+        if (text && AppendPlanned(e, *p.strExpr.plan, *text)) {
+            if (e.tracer) e.tracer->Text(p.strName, *text);
+            return Flow::Next;
+        }
+    }
     std::string value = p.strExpr.Eval(e);
     if (!e.Running()) return Flow::End;
     if (p.windowTitle) e.window().setTitle(value);

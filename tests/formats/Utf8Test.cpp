@@ -12,6 +12,11 @@ TEST(Utf8, CountsCodePointsAndInvalidBytesAsOne) {
     EXPECT_EQ(utf8::Length("\xE2\x82"), 2u);                    // truncated sequence
     EXPECT_EQ(utf8::Length("\xC0\x80"), 2u);                    // overlong form
     EXPECT_EQ(utf8::Length("\xED\xA0\x80"), 3u);                // surrogate
+    // Runs of eight ASCII bytes and more, with other characters among them.
+    EXPECT_EQ(utf8::Length("abcdefgh"), 8u);
+    EXPECT_EQ(utf8::Length("abcdefghi"), 9u);
+    EXPECT_EQ(utf8::Length("abcdefg\xC3\xA9xyzuvwxy"), 16u);
+    EXPECT_EQ(utf8::Length("abcdefgh\xFF" "abcdefgh\xE2\x82\xAC"), 18u);
     EXPECT_EQ(utf8::Offset("\xC3\xA9t", 1), 2u);
     EXPECT_EQ(utf8::Offset("ab", 9), 2u);
 }

@@ -197,6 +197,46 @@ TEST(ProcessString, LiteralsAndOperands) {
     }
 }
 
+// A call that runs again sees the values of its arguments as they are now,
+// also when it is reached again while its own arguments are evaluated.
+TEST(BuiltinCalls, EvaluateTheirArgumentsAnewEachTime) {
+    TestGame g;
+    AddMethod(g, "Twice", 1, "N", "IFL N > 0 THEN LETN N\x1eLEN(STR$(N - 1) + MID$(\"abc\", N, 1)) + Twice(N - 1)\nRETURN N");
+    g.run("LETS S$ = \"\"\n"
+          "FOR I = 1 TO 3\n"
+          "LETS S$ = S$ + STR$(I * 2) + MID$(\"xyz\", I, 1) + \",\"\n"
+          "NEXT\n"
+          "LETN R = Twice(3)\n"
+          "LETN A = ASC(MID$(S$, 2, 1)) + LEN(UPPERCASE$(S$))");
+    EXPECT_EQ(Text(g, "S$"), "2x,4y,6z,");
+    EXPECT_EQ(Num(g, "R"), 6);  // 2 + 2 + 2 + 0
+    EXPECT_EQ(Num(g, "A"), 120 + 9);
+    EXPECT_TRUE(g.observer.errors.empty()) << g.lastError();
+}
+
+// LETS S$ = S$ + "..." as any other string expression: a new variable
+// starts from the empty text, letter case does not matter, and a string
+// function of the same name does not hide the variable.
+TEST(ProcessString, ExtendingAVariableByALiteral) {
+    struct Case {
+        const char* script;
+        const char* name;
+        const char* want;
+    } cases[] = {
+        {"LETS S$ = S$ + \"a\"\nLETS S$ = S$ + \"b\"", "S$", "ab"},
+        {"LETS S$ = \"x\"\nLETS S$ = s$ + \"y\"\nLETS s$ = S$ +\"z\"", "S$", "xyz"},
+        {"LETS T$ = \"q\"\nLETS S$ = T$ + \"r\"\nLETS T$ = T$ + \"\"", "S$", "qr"},
+        {"LETS ESCKEY$ = \"e\"\nLETS ESCKEY$ = ESCKEY$ + \"k\"", "ESCKEY$", "ek"},
+        {"LETS UPARROW$ = UPARROW$ + \"u\"", "UPARROW$", "\x1eu"},
+    };
+    for (const auto& c : cases) {
+        TestGame g;
+        g.run(c.script);
+        EXPECT_EQ(Text(g, c.name), c.want) << c.script;
+        EXPECT_TRUE(g.observer.errors.empty()) << c.script << ": " << g.lastError();
+    }
+}
+
 TEST(ProcessString, UnbalancedParenthesesAreReported) {
     for (const char* e : {"MID$(\"abc\", 2", "LEFT$(\"(\", 1)"}) {
         TestGame g;

@@ -1,5 +1,8 @@
 #include "formats/text/Utf8.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace kl::utf8 {
 
 size_t CharLen(std::string_view s, size_t i) {
@@ -35,8 +38,20 @@ char32_t Decode(std::string_view s, size_t i) {
 }
 
 size_t Length(std::string_view s) {
-    size_t n = 0;
-    for (size_t i = 0; i < s.size(); ++n) i += static_cast<unsigned char>(s[i]) < 0x80 ? 1 : CharLen(s, i);
+    size_t n = 0, i = 0;
+    while (i < s.size()) {
+        // A run of ASCII, eight bytes at a time: each byte is a character.
+        while (i + 8 <= s.size()) {
+            uint64_t w;
+            std::memcpy(&w, s.data() + i, 8);
+            if (w & 0x8080808080808080ull) break;
+            i += 8;
+            n += 8;
+        }
+        if (i == s.size()) break;
+        i += static_cast<unsigned char>(s[i]) < 0x80 ? 1 : CharLen(s, i);
+        ++n;
+    }
     return n;
 }
 

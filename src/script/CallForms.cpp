@@ -1,0 +1,60 @@
+// The parsed argument forms a builtin's call keeps: each argument text is
+// looked up in the expression caches once per call site, not once per call.
+#include "script/EngineInternal.h"
+
+namespace kl {
+
+struct CallForms {
+    // Index 0: the whole argument text; 1..Count(): the arguments.
+    std::vector<std::shared_ptr<MathPlan>> math;
+    std::vector<std::shared_ptr<StringPlan>> text;
+};
+
+namespace {
+
+// The slot of argument k, or null past the arguments. The vectors are sized
+// once, so a slot stays where it is while an argument is evaluated (an
+// evaluation may reach the same call again through a user function).
+template <typename T>
+std::shared_ptr<T>* SlotOf(const Call& c, size_t k, std::vector<std::shared_ptr<T>> CallForms::*which) {
+    if (k > c.Count()) return nullptr;
+    if (!c.forms) {
+        auto f = std::make_shared<CallForms>();
+        f->math.resize(c.Count() + 1);
+        f->text.resize(c.Count() + 1);
+        c.forms = std::move(f);
+    }
+    return &((*c.forms).*which)[k];
+}
+
+const std::string& TextOf(const Call& c, size_t k) { return k == 0 ? c.argText : c.Arg(k); }
+
+}  // namespace
+
+double CallMath(script::Engine& e, const Call& c, size_t k) {
+    const std::string& text = TextOf(c, k);
+    std::shared_ptr<MathPlan>* slot = SlotOf(c, k, &CallForms::math);
+    if (!slot) return e.Math(text);
+    if (!*slot) {
+        try {
+            *slot = MathPlanOf(e, text);
+        } catch (...) {
+            ReportFault(e, e.ScriptLocation, text, " (Math)");  // as Math reports it
+            return 0;
+        }
+    }
+    // The plan stays alive with the call, which its caller holds.
+    const MathPlan& plan = **slot;
+    double v;
+    return QuickMath(e, plan, v) ? v : MathPlanned(e, plan, text);
+}
+
+std::string CallText(script::Engine& e, const Call& c, size_t k) {
+    std::shared_ptr<StringPlan>* slot = SlotOf(c, k, &CallForms::text);
+    if (!slot) return e.ProcessString(TextOf(c, k));
+    if (!*slot) *slot = StringPlanOf(e, TextOf(c, k));
+    const StringPlan& plan = **slot;
+    return ProcessPlanned(e, plan);
+}
+
+}  // namespace kl
