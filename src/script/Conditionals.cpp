@@ -71,7 +71,7 @@ bool Compare(Op op, const T& a, const T& b) {
 
 // The checks and numeric operands of a condition, evaluated before a block
 // is scanned. False when the run must end (run.result is set then).
-bool Prepare(script::Engine& e, ScriptRun& run, const std::string& line, std::string_view condText,
+[[gnu::always_inline]] inline bool Prepare(script::Engine& e, ScriptRun& run, const std::string& line, std::string_view condText,
              const Condition& c, double& lv, double& rv) {
     if (!c.ok) {
         ScriptError(e, run.location, line, "Can't determine operator: " + std::string(condText));
@@ -93,7 +93,7 @@ bool Prepare(script::Engine& e, ScriptRun& run, const std::string& line, std::st
 }
 
 // Decides a prepared condition; string operands are evaluated now.
-bool Decide(script::Engine& e, const Condition& c, double lv, double rv) {
+[[gnu::always_inline]] inline bool Decide(script::Engine& e, const Condition& c, double lv, double rv) {
     if (c.strings == 0) return Compare(c.op, lv, rv);
     std::string a = c.leftStr.Eval(e);
     if (!e.Running()) return false;
@@ -219,6 +219,10 @@ struct SelectItem {
     PlannedMath num;                         // Case
     PlannedString str;                       // Case
     bool typeMismatch = false;               // Case: reported once its expression has run
+    // Case: a number written out (its evaluation can do nothing else).
+    bool constant = false;
+    double value = 0;
+    const std::string* text = nullptr;       // its line (of the plan the run holds)
     std::string message;                     // Fault
 };
 
@@ -268,8 +272,13 @@ SelectPlan MakeSelectPlan(script::Engine& e, const ScriptRun& run, const std::st
             if (item.isString) item.str.Make(e, from.caseText);
             else item.num.Make(e, from.caseText);
             item.typeMismatch = from.typeMismatch;
+            if (!item.isString && !item.typeMismatch && item.num.plan->isNumber) {
+                item.constant = true;
+                item.value = item.num.plan->number;
+            }
             p.bytes += 4 * from.caseText.size();
         }
+        item.text = &LineAt(run, item.line);
         p.items.push_back(std::move(item));
     }
     p.elseSeen = scan.elseSeen;
@@ -306,8 +315,20 @@ Flow Cmd_SELECT(script::Engine& e, ScriptRun& run, const std::string& line) {
         ranBranch = true;
     };
     for (const SelectItem& item : p.items) {
-        const std::string& cur = LineAt(run, item.line);
+        const std::string& cur = *item.text;
         e.ScriptLine.View(cur);
+        if (item.constant) [[likely]] {
+            // CASE of a number: the branch before it, then the number.
+            if (item.hasBefore && matches()) {
+                runBranch(item.before, item.beforeFirst);
+                if (!e.Running()) {
+                    run.result = 0.0;
+                    return Flow::End;
+                }
+            }
+            caseNum = item.value;
+            continue;
+        }
         if (item.kind == SelectItem::Fault) {
             ScriptError(e, run.location, cur, item.message);
             return Flow::End;

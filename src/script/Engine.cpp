@@ -221,32 +221,42 @@ Variant script::Engine::RunLines(const std::shared_ptr<ScriptPlan>& plan, const 
         }
     } keepTheLine{ScriptLine, keepLine};
     FlagScope scriptTexts(computedText, false);  // the lines of a script are its own texts
-    ScriptLocation = location;
+    // A branch body runs with the location of the run around it, mostly set already.
+    if (keepLine || ScriptLocation != location) ScriptLocation = location;
     ScriptRun run{plan->lines, 1, location, {}, plan.get()};
     run.firstLine = firstLine;
     const size_t count = plan->lines.size();
     const auto& table = Keywords();
-    const std::string* line = &plan->lines[0];
+    // The plan's arrays do not change while it runs (the plan is held).
+    const std::string* const lines = plan->lines.data();
+    const int16_t* const keywords = plan->keyword.data();
+    const uint32_t* const argOffsets = plan->argOffset.data();
+    const bool noLocation = location.empty();
+    const std::string* line = lines;
     try {
         while (run.i <= count) {
             if (!running_) return {};
             // The stop marker of a RETURN (string equality, as every name).
-            if (DeathLoc.empty() ? location.empty() : EqualsNoCase(location, DeathLoc)) {
-                DeathLoc.clear();
-                return {};
+            if (!DeathLoc.empty() || noLocation) [[unlikely]] {
+                if (DeathLoc.empty() ? noLocation : EqualsNoCase(location, DeathLoc)) {
+                    DeathLoc.clear();
+                    return {};
+                }
             }
-            line = &plan->lines[run.i - 1];
+            const size_t at = run.i - 1;
+            line = lines + at;
             ScriptLine.View(*line);
-            if (tracer) tracer->Line(location, firstLine + run.i, *line);
-            int k = plan->keyword[run.i - 1];
-            if (k >= 0) {
-                const KeywordRow& row = *table[size_t(k)];
-                run.argOffset = plan->argOffset[run.i - 1];
-                Flow f = row.run(*this, run, *line);
-                if (f == Flow::End) return std::move(run.result);
-                // ON and SELECT without TIMER / CASE, and the commands not
-                // built yet, go on at the method lookup.
-                if (f == Flow::NoMatch && !CallMethod(*this, *line, location)) return {};
+            if (tracer) [[unlikely]] tracer->Line(location, firstLine + run.i, *line);
+            const int k = keywords[at];
+            if (k >= 0) [[likely]] {
+                run.argOffset = argOffsets[at];
+                Flow f = table[size_t(k)]->run(*this, run, *line);
+                if (f != Flow::Next) [[unlikely]] {
+                    if (f == Flow::End) return std::move(run.result);
+                    // ON and SELECT without TIMER / CASE, and the commands not
+                    // built yet, go on at the method lookup.
+                    if (!CallMethod(*this, *line, location)) return {};
+                }
             } else if (k == ScriptPlan::kNoKeyword) {
                 if (!CallMethod(*this, *line, location)) return {};
             }

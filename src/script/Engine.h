@@ -73,7 +73,8 @@ public:
     virtual int CurrentCardNumber() const = 0;
     // An assignment to a name that acts on the game: CURRENTCARD, SPRITEX(n)
     // and SPRITEY(n). base is the lower-case name before "(", inner the text
-    // between the parentheses. False when base is not such a name.
+    // between the parentheses. False when base is not such a name (which
+    // base alone decides: the engine asks once per assignment target).
     virtual bool SetGameValue(const std::string& base, const std::string& inner, double value) = 0;
     // The bytes the game holds outside the engine's variables that a script
     // made grow (the field's text, the sprites' prepared pictures).

@@ -1,6 +1,7 @@
 // What the files of the engine share among themselves.
 #pragma once
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -100,31 +101,49 @@ bool IsSelfAppend(const StringPlan& plan, const std::string& folded);
 // in the variable's text target without copying it. False: nothing was done.
 bool AppendPlanned(script::Engine& e, const StringPlan& plan, std::string& target);
 
-// The value of an operand that needs no call: a number, "0" or a numeric
-// variable (GetVariable's first rules, in their order).
-inline bool QuickOperand(script::Engine& e, const OperandInfo& info, double& out) {
+// The value of an operand that needs no call: a number, "0", a numeric
+// variable, or an element of an array whose index is itself such a plan
+// without parentheses (GetVariable's first rules, in their order). False
+// when the operand needs the full rules (or would report an error there):
+// nothing has been changed then, so the caller may evaluate it again.
+bool QuickElement(script::Engine& e, const OperandInfo& info, double& out);
+[[gnu::always_inline]] inline bool QuickOperand(script::Engine& e, const OperandInfo& info, double& out) {
     if (info.val != 0) out = info.val;
     else if (info.isZeroText) out = 0;
     else if (double* v = info.numSlot.Find(e.vars->numvars, info.folded)) out = *v;
-    else return false;
+    else return info.innerPlan && QuickElement(e, info, out);  // an index made once an array was found
     return true;
 }
 
-// MathPlanned of a plan that calls nothing (a number, one quick operand, or
-// two joined by +, - or *), without its nesting count and fault handler,
-// which such a plan cannot need. False: run the plan with MathPlanned.
-inline bool QuickMath(script::Engine& e, const MathPlan& plan, double& out) {
-    if (!plan.quick || e.runDepth >= kMaxExpressionNesting) return false;  // MathPlanned reports it
-    if (plan.isNumber) {
-        out = plan.number;
+// The text of an intermediate value read back (GetVariable of Str(v)) where
+// that gives v itself or 0; false where Str rounds or names no number.
+inline bool QuickReadBack(double& v) {
+    if (v == 0) {
+        v = 0;  // Str gives "0"
         return true;
     }
-    if (plan.ops.empty()) return QuickOperand(e, *plan.operands[0], out);
-    if (!e.Running()) return false;
-    double x, y;
-    if (!QuickOperand(e, *plan.operands[0], x) || !QuickOperand(e, *plan.operands[1], y)) return false;
-    out = plan.ops[0] == '+' ? x + y : plan.ops[0] == '-' ? x - y : x * y;
-    return true;
+    return v == std::trunc(v) && std::fabs(v) < 1e15;  // its digits, exactly
+}
+
+// MathPlanned of a plan whose operands call nothing, folded from the left as
+// MathPlanned folds it, without its nesting count and fault handler, which
+// such a plan cannot need. False: run the plan with MathPlanned (which then
+// evaluates it from the start, reporting what is to be reported).
+bool QuickFold(script::Engine& e, const MathPlan& plan, double& out);
+[[gnu::always_inline]] inline bool QuickMath(script::Engine& e, const MathPlan& plan, double& out) {
+    if (!plan.quick || e.runDepth >= kMaxExpressionNesting) return false;  // MathPlanned reports it
+    switch (plan.shape) {
+        case MathPlan::Shape::Number: out = plan.number; return true;
+        case MathPlan::Shape::One: return QuickOperand(e, *plan.operands[0], out);
+        case MathPlan::Shape::Two: {
+            if (!e.Running()) return false;
+            double x, y;
+            if (!QuickOperand(e, *plan.operands[0], x) || !QuickOperand(e, *plan.operands[1], y)) return false;
+            out = plan.op == '+' ? x + y : plan.op == '-' ? x - y : x * y;
+            return true;
+        }
+        default: return e.Running() && QuickFold(e, plan, out);
+    }
 }
 
 // A numeric expression with its form.
@@ -135,7 +154,7 @@ struct PlannedMath {
         text = std::move(t);
         plan = MathPlanOf(e, text);
     }
-    double Eval(script::Engine& e) const {
+    [[gnu::always_inline]] double Eval(script::Engine& e) const {
         double v;
         return QuickMath(e, *plan, v) ? v : MathPlanned(e, *plan, text);
     }
@@ -149,14 +168,18 @@ struct PlannedString {
 // The plan a branch keeps for the current line of run, made by make() on the
 // line's first run.
 template <typename T, typename Make>
-const T& LinePlanOf(script::Engine& e, ScriptRun& run, Make&& make) {
-    auto& slot = run.plan->plans[run.i - 1];
-    if (!slot) {
-        auto p = std::make_unique<T>(make());
-        e.Caches().scripts.Charge(p->Bytes());
-        slot = std::move(p);
-    }
+[[gnu::noinline]] const T& MakeLinePlan(script::Engine& e, std::unique_ptr<LinePlan>& slot, Make&& make) {
+    auto p = std::make_unique<T>(make());
+    e.Caches().scripts.Charge(p->Bytes());
+    slot = std::move(p);
     return static_cast<const T&>(*slot);
+}
+template <typename T, typename Make>
+inline const T& LinePlanOf(script::Engine& e, ScriptRun& run, Make&& make) {
+    auto& slot = run.plan->plans[run.i - 1];
+    if (slot) [[likely]]
+        return static_cast<const T&>(*slot);
+    return MakeLinePlan<T>(e, slot, make);
 }
 
 // The text of line n (1-based) of run; the empty text past the end.

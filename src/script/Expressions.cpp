@@ -19,7 +19,8 @@ MathPlan MakeMathPlan(script::Engine& eng, std::string_view e) {
     if (IsNumeric(e)) {
         plan.isNumber = true;
         plan.number = Val(e);
-        plan.quick = true;
+        plan.quick = plan.flat = true;
+        plan.shape = MathPlan::Shape::Number;
         return plan;
     }
     // Operators and parentheses are ASCII: a scan by bytes is a scan by characters.
@@ -47,8 +48,15 @@ MathPlan MakeMathPlan(script::Engine& eng, std::string_view e) {
     }
     operands.push_back(std::move(current));
     for (const auto& op : operands) plan.operands.push_back(OperandOf(eng, op));
-    plan.quick = plan.ops.size() <= 1 && (plan.ops.empty() || plan.ops[0] != '/');
-    for (const auto& op : operands) plan.quick = plan.quick && op.find('(') == std::string::npos;
+    plan.flat = plan.quick = true;
+    for (const auto& op : plan.operands) {
+        plan.flat = plan.flat && !op->hasParen;
+        // An array element may be quick; a group "(...)" or a call of a
+        // built-in function never is.
+        plan.quick = plan.quick && (!op->hasParen || (!op->group && !op->builtin && op->system < 0));
+    }
+    if (plan.ops.empty()) plan.shape = MathPlan::Shape::One;
+    else if (plan.ops.size() == 1 && plan.ops[0] != '/') plan.shape = MathPlan::Shape::Two, plan.op = plan.ops[0];
     return plan;
 }
 
@@ -74,13 +82,52 @@ double Apply(script::Engine& e, double x, char op, double y) {
     }
 }
 
+}  // namespace
+
+bool QuickElement(script::Engine& e, const OperandInfo& info, double& out) {
+    // Rules' order: a system value comes before an array.
+    if (info.system >= 0 || info.inner.empty() || !info.innerPlan || !info.innerPlan->flat) return false;
+    // Rules evaluates the index one nesting level down.
+    if (e.runDepth + 1 >= kMaxExpressionNesting) return false;
+    auto* arr = info.arraySlot.Find(e.vars->numarrays, info.baseFolded);
+    if (!arr || !*arr) return false;
+    double index;
+    if (!QuickMath(e, *info.innerPlan, index)) return false;
+    const int k = TruncToInt(index);
+    const auto& elements = (*arr)->thearray;
+    if (k < 1 || size_t(k) > elements.size()) return false;  // Rules reports it
+    out = elements[size_t(k - 1)];
+    return true;
+}
+
+// QuickMath of more than one operator, or of a division.
+bool QuickFold(script::Engine& e, const MathPlan& plan, double& out) {
+    double x, y;
+    if (!QuickOperand(e, *plan.operands[0], x)) return false;
+    const size_t n = plan.ops.size();
+    for (size_t k = 0; k < n; ++k) {
+        if (!QuickOperand(e, *plan.operands[k + 1], y)) return false;
+        switch (plan.ops[k]) {
+            case '+': x = x + y; break;
+            case '-': x = x - y; break;
+            case '*': x = x * y; break;
+            default:
+                if (y == 0) return false;  // MathPlanned reports the division by zero
+                x = x / y;
+        }
+        if (k + 1 < n && !QuickReadBack(x)) return false;
+    }
+    out = x;
+    return true;
+}
+
+namespace {
+
 // GetVariable's first rules inline (a number, "0", a numeric variable), the
 // rest through EvalOperand.
 inline double Operand(script::Engine& e, const OperandInfo& info) {
-    if (info.val != 0) return info.val;
-    if (info.isZeroText) return 0;
-    if (double* v = info.numSlot.Find(e.vars->numvars, info.folded)) return *v;
-    return EvalOperand(e, info);
+    double v;
+    return QuickOperand(e, info, v) ? v : EvalOperand(e, info);
 }
 
 double EvalMath(script::Engine& e, const MathPlan& plan) {

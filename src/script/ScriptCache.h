@@ -128,9 +128,15 @@ struct MathPlan {
     double number = 0;
     std::vector<std::shared_ptr<OperandInfo>> operands;
     std::vector<char> ops;  // '+', '-', '*', '/'
-    // A number, or one or two operands without parentheses joined by +, -
-    // or *: a plan that QuickMath may compute.
+    // A number, or operands that are numbers, variables or array elements
+    // (no group, no function yet known): a plan that QuickMath may compute.
     bool quick = false;
+    // No operand has a parenthesis: QuickMath never goes deeper than the plan.
+    bool flat = false;
+    // How QuickMath takes a quick plan: the number, one operand, two joined
+    // by op (not a division), or the fold of QuickFold.
+    enum class Shape : unsigned char { Number, One, Two, Fold } shape = Shape::Fold;
+    char op = 0;
     size_t Bytes() const { return operands.size() * 24 + ops.size(); }
 };
 

@@ -115,7 +115,7 @@ struct SlotRef {
     // Stores value under folded (named k when new), as SetFolded does.
     template <typename V>
     void Set(NoCaseDict<V>& store, const std::string& folded, std::string_view k, V v) const {
-        if (stamp != store.Stamp() || slot < 0) {
+        if (stamp != store.Stamp() || slot < 0) [[unlikely]] {
             slot = store.SlotFor(folded);
             stamp = store.Stamp();
             Keep(store);

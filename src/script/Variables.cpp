@@ -26,6 +26,7 @@ struct ElementTarget {
     bool windowLeft = false, windowTop = false;
     SlotRef arraySlot;
     mutable std::shared_ptr<MathPlan> index;  // the form of inner, made when first needed
+    mutable bool notGameValue = false;        // the host has declined base
 };
 
 ElementTarget MakeElementTarget(const std::string& name) {
@@ -40,7 +41,7 @@ ElementTarget MakeElementTarget(const std::string& name) {
     return t;
 }
 
-void Assign(script::Engine& e, const NumTarget& t, double value) {
+inline void Assign(script::Engine& e, const NumTarget& t, double value) {
     if (t.plain) {
         t.slot.Set(e.vars->numvars, t.folded, t.name, value);
         if (e.tracer) e.tracer->Number(t.name, value);
@@ -64,8 +65,9 @@ void SetElement(script::Engine& e, const ElementTarget& t, double value) {
     } else if (t.windowTop) {
         Rect g = e.window().geometry();
         if (g.top != value) e.window().setPosition(g.left, TruncToInt(value));
-    } else if (e.host().SetGameValue(t.base, t.inner, value)) {
+    } else if (!t.notGameValue && e.host().SetGameValue(t.base, t.inner, value)) {
     } else {
+        t.notGameValue = true;  // the host claims a name by its base alone
         if (!t.arraySlot.Find(e.vars->numarrays, t.baseFolded)) {
             ScriptError(e, e.ScriptLocation, e.ScriptLine, "Tried to access uninitialized array.");
             return;
@@ -79,7 +81,9 @@ void SetElement(script::Engine& e, const ElementTarget& t, double value) {
             }
         }
         std::shared_ptr<MathPlan> index = t.index;
-        int k = TruncToInt(MathPlanned(e, *index, t.inner));
+        double at;
+        if (!QuickMath(e, *index, at)) at = MathPlanned(e, *index, t.inner);
+        int k = TruncToInt(at);
         if (!e.Running()) return;
         // The array as it is after the index (a function in it may replace it).
         auto* found = t.arraySlot.Find(e.vars->numarrays, t.baseFolded);

@@ -46,6 +46,39 @@ TEST(Math, DivisionByZeroIsReported) {
     EXPECT_FALSE(g.game.Running);
 }
 
+// A line that runs again evaluates from its plan: it must give what its
+// first run gave, and report what the first run would have reported.
+TEST(Math, LinesRunAgainGiveWhatTheirFirstRunGave) {
+    struct Case {
+        const char* script;
+        std::optional<double> r;  // R at the end (none: no such variable)
+        const char* error;        // statement | message, or "" for none
+    } cases[] = {
+        {"DIM A(3)\nLETN A(1) = 2\nLETN A(2) = 5\nFOR I=1 to 3\nLETN S = S + A(I) * 2 + A(I + 0)\nNEXT\nLETN R = S",
+         54, ""},
+        {"FOR I=1 to 3\nLETN R = 1 / 3 * 3\nNEXT", 0.999999999999999, ""},
+        {"FOR I=1 to 3\nLETN R = 2.5 * 2 - 1\nNEXT", 4, ""},
+        {"FOR I=1 to 3\nLETN Y = 2 - I\nLETN R = 6 / Y + 1\nNEXT", 7, "LETN R\0366 / Y + 1 | Division by zero."},
+        {"DIM A(2)\nFOR I=1 to 3\nLETN R = A(I) + 1\nNEXT", 1, "LETN R\036A(I) + 1 | Array out of bounds."},
+        {"DIM A(2)\nFOR I=1 to 2\nLETN R = A(2) + 1\nDIM A(1)\nNEXT", 1, "LETN R\036A(2) + 1 | Array out of bounds."},
+        {"DIM A(2)\nFOR I=1 to 2\nLETN R = A(2) + 1\nRESET\nNEXT", std::nullopt, "A(2) | Unknown integer function."},
+        {"DIM A(2)\nFOR I=1 to 3\nLETN A(I) = I\nLETN R = A(I)\nNEXT", 2, "LETN A(I)\036I | Array out of bounds."},
+        {"DIM A(2)\nLETN A(1) = 4\nFOR I=1 to 3\nLETN R = A(A(1) - 3) * 1.5 + I\nNEXT", 9, ""},
+    };
+    for (const auto& c : cases) {
+        TestGame g;
+        g.run(c.script, "Card 1, Open Card Event");
+        if (*c.error) EXPECT_EQ(OnlyError(g), std::string("Card 1, Open Card Event | ") + c.error) << c.script;
+        else EXPECT_TRUE(g.observer.errors.empty()) << c.script << ": " << g.lastError();
+        if (c.r) {
+            ASSERT_TRUE(Num(g, "R").has_value()) << c.script;
+            EXPECT_DOUBLE_EQ(*Num(g, "R"), *c.r) << c.script;
+        } else {
+            EXPECT_FALSE(HasNum(g, "R")) << c.script;
+        }
+    }
+}
+
 TEST(GetVariable, RulesInOrder) {
     struct Case {
         const char* expression;
