@@ -102,7 +102,28 @@ void SetSpecialOrElement(script::Engine& e, const std::string& name, double valu
     SetElement(e, MakeElementTarget(name), value);
 }
 
+// A LETN line whose expression QuickMath takes as a number, one operand or
+// two joined by +, - or *, kept as the addresses of its values: while the
+// numeric store's layout stamp is the one seen when they were taken, the
+// line's operands and target are those same values, and the line costs the
+// arithmetic alone. Kept first in LetPlan, so that it shares the plan's
+// first cache line.
+struct InlineLet {
+    uint64_t stamp = 0;  // 0: not taken (stamps start at 1)
+    double* target = nullptr;
+    const double* a = nullptr;  // operands: a variable's value, or one of the constants below
+    const double* b = nullptr;
+    char op = 0;                // 0: the value of a alone
+    double ka = 0, kb = 0;
+    // Taken only from a plan in its place (a and b may point into it).
+    InlineLet() = default;
+    InlineLet(const InlineLet&) : InlineLet() {}
+    InlineLet& operator=(const InlineLet&) = delete;
+};
+
 struct LetPlan : LinePlan {
+    mutable InlineLet quick;
+    bool inlinable = false;             // LETN of a plain name whose expression InlineLet can hold
     NumTarget num;                      // LETN
     ElementTarget element;              // LETN of a parenthesised name
     std::string strName, strFolded;     // LETS
@@ -129,6 +150,10 @@ LetPlan MakeLetPlan(script::Engine& e, const std::string& rest, bool numeric) {
     if (numeric) {
         p.num = MakeNumTarget(name);
         if (!p.num.plain) p.element = MakeElementTarget(p.num.name);
+        const MathPlan& m = *p.numExpr.plan;
+        p.inlinable = p.num.plain && m.quick &&
+                      (m.shape == MathPlan::Shape::Number || m.shape == MathPlan::Shape::One ||
+                       m.shape == MathPlan::Shape::Two);
     } else {
         p.strName = Trim(name);
         p.windowTitle = EqualsNoCase(p.strName, "WINDOWTITLE$");
@@ -136,6 +161,37 @@ LetPlan MakeLetPlan(script::Engine& e, const std::string& rest, bool numeric) {
         p.selfAppend = !p.windowTitle && IsSelfAppend(*p.strExpr.plan, p.strFolded);
     }
     return p;
+}
+
+// Takes the values of a plain LETN line that has just run the full way (its
+// target now exists), as QuickMath resolves its operands in the store's
+// present layout; leaves the line as it is when an operand is not such a
+// value.
+[[gnu::noinline]] void TakeInline(script::Engine& e, const LetPlan& p) {
+    auto& store = e.vars->numvars;
+    double* target = p.num.slot.Find(store, p.num.folded);
+    if (!target) return;
+    InlineLet& q = p.quick;
+    const MathPlan& m = *p.numExpr.plan;
+    const double* at[2] = {&q.ka, &q.kb};
+    double* constant[2] = {&q.ka, &q.kb};
+    if (m.shape == MathPlan::Shape::Number) {
+        q.ka = m.number;
+    } else {
+        for (size_t k = 0; k < m.operands.size() && k < 2; ++k) {
+            const OperandInfo& o = *m.operands[k];
+            // QuickOperand's order.
+            if (o.val != 0) *constant[k] = o.val;
+            else if (o.isZeroText) *constant[k] = 0;
+            else if (double* v = o.numSlot.Find(store, o.folded)) at[k] = v;
+            else return;
+        }
+    }
+    q.target = target;
+    q.a = at[0];
+    q.b = at[1];
+    q.op = m.shape == MathPlan::Shape::Two ? m.op : 0;
+    q.stamp = store.Stamp();
 }
 
 }  // namespace
@@ -194,12 +250,16 @@ Flow Cmd_LETS(script::Engine& e, ScriptRun& run, const std::string& line) {
     return Flow::Next;
 }
 
-Flow Cmd_LETN(script::Engine& e, ScriptRun& run, const std::string& line) {
+namespace {
+
+// LETN the full way, and the values of the line taken afterwards where they can be.
+[[gnu::noinline]] Flow LetNumber(script::Engine& e, ScriptRun& run) {
     const LetPlan& p = LinePlanOf<LetPlan>(e, run, [&] { return MakeLetPlan(e, run.Args(), true); });
     double value = p.numExpr.Eval(e);
     if (!e.Running()) return Flow::End;
     if (p.num.plain) {
         Assign(e, p.num, value);
+        if (p.inlinable) TakeInline(e, p);
     } else {
         try {
             SetElement(e, p.element, value);
@@ -208,6 +268,24 @@ Flow Cmd_LETN(script::Engine& e, ScriptRun& run, const std::string& line) {
         }
     }
     return Flow::Next;
+}
+
+}  // namespace
+
+Flow Cmd_LETN(script::Engine& e, ScriptRun& run, const std::string&) {
+    // What QuickMath, the running test and Assign would do, on the values
+    // taken; everything else (a trace among it) the full way. Kept small, so
+    // that it needs no stack frame.
+    if (const LinePlan* plan = run.plan->plans[run.i - 1].get()) [[likely]] {
+        const InlineLet& q = static_cast<const LetPlan*>(plan)->quick;
+        if (q.stamp == e.vars->numvars.Stamp() && e.runDepth < kMaxExpressionNesting && e.Running() &&
+            !e.tracer) [[likely]] {
+            const double x = *q.a, y = *q.b;
+            *q.target = q.op == '+' ? x + y : q.op == '-' ? x - y : q.op == '*' ? x * y : x;
+            return Flow::Next;
+        }
+    }
+    return LetNumber(e, run);
 }
 
 Flow Cmd_DIM(script::Engine& e, ScriptRun& run, const std::string& line) {
