@@ -124,6 +124,7 @@ struct InlineLet {
 struct LetPlan : LinePlan {
     mutable InlineLet quick;
     bool inlinable = false;             // LETN of a plain name whose expression InlineLet can hold
+    mutable uint64_t declined = 0;      // the layout stamp under which an operand was not a value
     NumTarget num;                      // LETN
     ElementTarget element;              // LETN of a parenthesised name
     std::string strName, strFolded;     // LETS
@@ -184,7 +185,10 @@ LetPlan MakeLetPlan(script::Engine& e, const std::string& rest, bool numeric) {
             if (o.val != 0) *constant[k] = o.val;
             else if (o.isZeroText) *constant[k] = 0;
             else if (double* v = o.numSlot.Find(store, o.folded)) at[k] = v;
-            else return;
+            else {
+                p.declined = store.Stamp();  // not again until the layout changes
+                return;
+            }
         }
     }
     q.target = target;
@@ -253,13 +257,16 @@ Flow Cmd_LETS(script::Engine& e, ScriptRun& run, const std::string& line) {
 namespace {
 
 // LETN the full way, and the values of the line taken afterwards where they can be.
-[[gnu::noinline]] Flow LetNumber(script::Engine& e, ScriptRun& run) {
-    const LetPlan& p = LinePlanOf<LetPlan>(e, run, [&] { return MakeLetPlan(e, run.Args(), true); });
+// plan: the line's plan, or null before its first run.
+[[gnu::noinline]] Flow LetNumber(script::Engine& e, ScriptRun& run, const LetPlan* plan) {
+    const LetPlan& p = plan ? *plan : MakeLinePlan<LetPlan>(e, run.plan->plans[run.i - 1], [&] {
+        return MakeLetPlan(e, run.Args(), true);
+    });
     double value = p.numExpr.Eval(e);
     if (!e.Running()) return Flow::End;
     if (p.num.plain) {
         Assign(e, p.num, value);
-        if (p.inlinable) TakeInline(e, p);
+        if (p.inlinable && p.declined != e.vars->numvars.Stamp()) TakeInline(e, p);
     } else {
         try {
             SetElement(e, p.element, value);
@@ -276,8 +283,9 @@ Flow Cmd_LETN(script::Engine& e, ScriptRun& run, const std::string&) {
     // What QuickMath, the running test and Assign would do, on the values
     // taken; everything else (a trace among it) the full way. Kept small, so
     // that it needs no stack frame.
-    if (const LinePlan* plan = run.plan->plans[run.i - 1].get()) [[likely]] {
-        const InlineLet& q = static_cast<const LetPlan*>(plan)->quick;
+    const auto* plan = static_cast<const LetPlan*>(run.plan->plans[run.i - 1].get());
+    if (plan) [[likely]] {
+        const InlineLet& q = plan->quick;
         if (q.stamp == e.vars->numvars.Stamp() && e.runDepth < kMaxExpressionNesting && e.Running() &&
             !e.tracer) [[likely]] {
             const double x = *q.a, y = *q.b;
@@ -285,7 +293,7 @@ Flow Cmd_LETN(script::Engine& e, ScriptRun& run, const std::string&) {
             return Flow::Next;
         }
     }
-    return LetNumber(e, run);
+    return LetNumber(e, run, plan);
 }
 
 Flow Cmd_DIM(script::Engine& e, ScriptRun& run, const std::string& line) {

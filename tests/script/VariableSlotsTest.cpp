@@ -3,6 +3,7 @@
 // written in another letter case) and run the same line again: it must read
 // what the stores hold now.
 #include "script/ScriptCache.h"
+#include "script/Tracer.h"
 #include "ScriptTestSupport.h"
 
 using namespace kl;
@@ -76,6 +77,69 @@ TEST(VariableSlots, ValuesWrittenBehindAPlanAreRead) {
     g.w().engine.vars->numvars.Clear();
     g.run("LETN R = X + 1");
     EXPECT_EQ(Num(g, "R"), 1);
+}
+
+// A simple LETN line that has run keeps the addresses of its values; run
+// again and again, it must still compute what the full rules compute, also
+// after the stores changed behind it.
+TEST(VariableSlots, ASimpleLineRunAgainComputesAsBefore) {
+    struct Case {
+        const char* name;
+        const char* line;                 // run `times` times, as one script each time
+        int times;
+        std::vector<const char*> between;  // run once between the second and third run
+        double r;
+    } cases[] = {
+        {"a variable plus a number", "LETN R = R + 2", 4, {}, 8},
+        {"a variable less a fraction", "LETN R = R - 0.25", 3, {}, -0.75},
+        {"a product of two variables", "LETN R = R * Q
+LETN Q = Q + 1", 3, {"LETN R = 1
+LETN Q = 2"}, 2},
+        {"a number alone", "LETN R = 6", 3, {"LETN R = 1"}, 6},
+        {"a variable alone", "LETN R = Q", 3, {"LETN Q = 9"}, 9},
+        {"zero as written", "LETN R = 0 - R", 3, {"LETN R = 4"}, -4},
+        {"new variables made between runs", "LETN R = R + 1", 3, {"LETN A1 = 1
+LETN A2 = 2
+LETN A3 = 3"}, 3},
+        {"RESET between runs", "LETN R = R + 5", 3, {"RESET"}, 5},
+        {"the target read under another letter case", "LETN r = R + 1", 3, {"LETN R = 10"}, 11},
+    };
+    for (const auto& c : cases) {
+        TestGame g;
+        for (int k = 0; k < c.times; ++k) {
+            if (k == 2)
+                for (const char* s : c.between) g.run(s);
+            g.run(c.line);
+        }
+        EXPECT_TRUE(g.observer.errors.empty()) << c.name << ": " << g.lastError();
+        EXPECT_EQ(Num(g, "R"), c.r) << c.name;
+    }
+}
+
+TEST(VariableSlots, ASimpleLineRunAgainSeesValuesSetBehindIt) {
+    TestGame g;
+    g.run("LETN X = 1");
+    for (int k = 0; k < 2; ++k) g.run("LETN R = X + 1");
+    g.w().engine.vars->numvars.Set("x", 41);  // an existing name: the layout stays
+    g.run("LETN R = X + 1");
+    EXPECT_EQ(Num(g, "R"), 42);
+}
+
+TEST(VariableSlots, ASimpleLineRunAgainIsTraced) {
+    struct Numbers : script::Tracer {
+        std::vector<std::pair<std::string, double>> seen;
+        void Line(const std::string&, size_t, const std::string&) override {}
+        void Number(const std::string& name, double value) override { seen.emplace_back(name, value); }
+        void Text(const std::string&, const std::string&) override {}
+        void Array(const std::string&, size_t) override {}
+        void Reset() override {}
+    } trace;
+    TestGame g;
+    for (int k = 0; k < 2; ++k) g.run("LETN Total = Total + 2");
+    g.w().engine.tracer = &trace;
+    g.run("LETN Total = Total + 2");
+    g.w().engine.tracer = nullptr;
+    EXPECT_EQ(trace.seen, (std::vector<std::pair<std::string, double>>{{"Total", 6}}));
 }
 
 // A method's parameter names are cut up once and again when they change.
