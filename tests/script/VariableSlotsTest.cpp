@@ -92,15 +92,11 @@ TEST(VariableSlots, ASimpleLineRunAgainComputesAsBefore) {
     } cases[] = {
         {"a variable plus a number", "LETN R = R + 2", 4, {}, 8},
         {"a variable less a fraction", "LETN R = R - 0.25", 3, {}, -0.75},
-        {"a product of two variables", "LETN R = R * Q
-LETN Q = Q + 1", 3, {"LETN R = 1
-LETN Q = 2"}, 2},
+        {"a product of two variables", "LETN R = R * Q\nLETN Q = Q + 1", 3, {"LETN R = 1\nLETN Q = 2"}, 2},
         {"a number alone", "LETN R = 6", 3, {"LETN R = 1"}, 6},
         {"a variable alone", "LETN R = Q", 3, {"LETN Q = 9"}, 9},
         {"zero as written", "LETN R = 0 - R", 3, {"LETN R = 4"}, -4},
-        {"new variables made between runs", "LETN R = R + 1", 3, {"LETN A1 = 1
-LETN A2 = 2
-LETN A3 = 3"}, 3},
+        {"new variables made between runs", "LETN R = R + 1", 3, {"LETN A1 = 1\nLETN A2 = 2\nLETN A3 = 3"}, 3},
         {"RESET between runs", "LETN R = R + 5", 3, {"RESET"}, 5},
         {"the target read under another letter case", "LETN r = R + 1", 3, {"LETN R = 10"}, 11},
     };
