@@ -2,7 +2,9 @@
 
 #include <functional>
 
+#include "formats/text/Utf8.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "platform/headless/HeadlessWindow.h"
 
 using namespace kl;
 
@@ -69,5 +71,53 @@ TEST(HeadlessWindowSurface, SizedAndErasedBeforeUseShowsWhatItWouldHaveShown) {
         EXPECT_TRUE(lazy.surface() == eager.surface()) << name;
         EXPECT_EQ(lazy.surface().width(), lazy.geometry().width) << name;
         EXPECT_EQ(lazy.surface().height(), lazy.geometry().height) << name;
+    }
+}
+
+// The field follows its length and insertion point from each change without
+// counting the text again where it can: after every change of a table of
+// them (several-byte characters, stray and dangling bytes, inserted before,
+// after and between them, with and without a selection), both are what
+// counting the whole text gives.
+TEST(HeadlessField, LengthAndInsertionPointFollowEveryKindOfChange) {
+    struct Step {
+        int start, length;
+        const char* text;
+    };
+    const Step steps[] = {
+        {0, 0, "ab\xC3\xA9"},  // a two-byte character
+        {99, 0, "\xE2\x82"},    // a dangling lead at the end
+        {99, 0, "\xAC"},         // completes it
+        {99, 0, "\xF0"},         // a lead alone
+        {99, 0, "x\x80"},        // a stray continuation byte
+        {2, 0, "\xA9"},          // before a character: a character of its own
+        {1, 0, "\xC3"},          // a lead before a letter
+        {1, 1, "\xE2\x82"},     // replacing it by a dangling lead before a letter
+        {3, 2, ""},              // a cut that leaves bytes side by side
+        {0, 99, "\xC3"},         // all replaced
+        {99, 0, "\xA9"},         // joins the lead into a character
+        {0, 1, ""},
+    };
+    HeadlessTextField f;
+    for (const Step& s : steps) {
+        f.setSelection(s.start, s.length);
+        f.insertText(s.text);
+        const int counted = int(utf8::Length(f.text()));
+        const int at = f.selStart();
+        SCOPED_TRACE(testing::PrintToString(f.text()));
+        HeadlessTextField fresh;
+        fresh.setText(f.text());
+        fresh.setSelection(at, 0);
+        EXPECT_EQ(fresh.selStart(), at);  // within the text
+        f.setSelection(1 << 30, 0);
+        EXPECT_EQ(f.selStart(), counted);
+        // The insertion point counts the characters before it.
+        fresh.setSelection(at, 0);
+        f.setSelection(at, 0);
+        f.insertText("|");
+        fresh.insertText("|");
+        EXPECT_EQ(f.text(), fresh.text());
+        f.setSelection(at, 1);
+        f.insertText("");
     }
 }

@@ -55,13 +55,16 @@ void HeadlessTextField::insertText(const std::string& utf8) {
     size_t a = offsetOf(selStart_);
     size_t b = offsetOf(selStart_ + selLength_);
     const bool changed = b > a || !utf8.empty();
-    // An ASCII insertion never joins bytes into a new character, nor does a
-    // deletion that leaves no stray continuation byte after the cut: then the
-    // length and the insertion point follow without counting the text again.
+    // Characters never take in a byte that is not a continuation byte: where
+    // the new text neither starts with one nor is followed by one, the cut
+    // and the insertion join no bytes into new characters (an ASCII
+    // insertion never does). Then the length and the insertion point follow
+    // without counting the text again.
+    auto continuation = [](char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; };
     bool ascii = !utf8.empty();
     for (unsigned char c : utf8) ascii = ascii && c < 0x80;
-    const bool plain = ascii || (utf8.empty() && (a == 0 || b == text_.size() ||
-                                                  (static_cast<unsigned char>(text_[b]) & 0xC0) != 0x80));
+    const bool plain = ascii || (utf8.empty() && a == 0) ||
+                       ((utf8.empty() || !continuation(utf8[0])) && (b == text_.size() || !continuation(text_[b])));
     const int inserted = int(utf8::Length(utf8));
     text_.replace(a, b - a, utf8);
     selStart_ += inserted;
@@ -71,7 +74,10 @@ void HeadlessTextField::insertText(const std::string& utf8) {
         hintChar_ = size_t(selStart_);
         hintByte_ = a + utf8.size();
     } else {
+        // Bytes joined: count again, the insertion point too (the inserted
+        // bytes may have completed a character before them).
         length_ = int(utf8::Length(text_));
+        selStart_ = int(utf8::Length(std::string_view(text_).substr(0, a + utf8.size())));
         hintChar_ = hintByte_ = 0;
     }
     notify(changed, s, l);
