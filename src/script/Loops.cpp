@@ -73,7 +73,7 @@ Flow Cmd_FOR(script::Engine& e, ScriptRun& run, const std::string& line) {
         if (e.DeathLoc.empty() ? run.location.empty() : EqualsNoCase(e.DeathLoc, run.location)) return Flow::End;  // a RETURN ran in the body
         e.host().PollMovies();
         // Each pass yields as a line does: a loop with an empty body keeps
-        // the window painted, and Quit can end it.
+        // the window painted, and closing the window ends it.
         e.platform().backgroundTask();
         if (v == end) break;
     }

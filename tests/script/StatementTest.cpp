@@ -389,8 +389,9 @@ TEST(Runaway, NestedForBlocksRunUntilTheNestingBound) {
 }
 
 TEST(Runaway, AnEmptyLoopYieldsOnEveryPassSoThePlayerCanEndIt) {
-    // The platform's yield is where the window player answers Quit; here the
-    // platform ends the game at its thousandth yield.
+    // The platform's yield is where the window player repaints and takes the
+    // close of its window; here the platform ends the game at its thousandth
+    // yield.
     struct EndsAtAYield : HeadlessPlatform {
         void backgroundTask() override {
             if (game && ++yields == 1000) game->Running = false;
