@@ -148,7 +148,7 @@ size_t Engine::HeldBytes() const {
 }
 
 int Engine::KeywordIndex(std::string_view keyword) const {
-    Order();
+    if (!ordered_) Order();
     // No keyword is longer than this; a longer first word needs no folding.
     if (keyword.size() > keywordLongest_ * 4) return -1;
     auto at = keywordIndex_.find(Fold(keyword));
@@ -170,11 +170,11 @@ void Engine::Order() const {
 }
 
 const NumberRow* Engine::FindNumber(std::string_view operand) const {
-    Order();
+    if (!ordered_) Order();
     return FindIn(numbers_, operand);
 }
 const TextRow* Engine::FindText(std::string_view operand) const {
-    Order();
+    if (!ordered_) Order();
     return FindIn(texts_, operand);
 }
 

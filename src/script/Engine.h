@@ -132,7 +132,7 @@ public:
 
     // The dispatch, made from the added tables in the order of trying.
     const std::vector<const KeywordRow*>& Keywords() const {
-        Order();
+        if (!ordered_) Order();
         return keywords_;
     }
     // The memory budget (script/Limits.h): throws std::bad_alloc when bytes
