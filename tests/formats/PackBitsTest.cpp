@@ -87,5 +87,68 @@ TEST(PackBitsTest, FastUnpackingAgreesWithTheCarefulOne) {
     }
 }
 
+// Packed data of every kind of packet in any order: short and long
+// literals and repeats, -128 flags, and an end anywhere (also inside a
+// packet), with further bytes beyond that may be read.
+std::string AnyPackets(std::mt19937& rng, size_t& readable) {
+    std::string packed;
+    const size_t packets = rng() % 90;
+    for (size_t k = 0; k < packets; ++k) {
+        const unsigned kind = rng() % 10;
+        const int n = kind < 4 ? int(rng() % 32)             // short literal
+                      : kind < 8 ? -int(rng() % 32) - 1      // short repeat
+                      : kind == 8 ? int(rng() % 256) - 128   // any flag, long runs and -128 among them
+                                  : -128;
+        packed.push_back(char(int8_t(n)));
+        const size_t bytes = n >= 0 ? size_t(n) + 1 : n == -128 ? 0 : 1;
+        for (size_t b = 0; b < bytes; ++b) packed.push_back(char(rng()));
+    }
+    if (rng() % 3 == 0 && !packed.empty()) packed.resize(rng() % packed.size());
+    readable = packed.size() + (rng() % 2 ? 0 : rng() % 300);
+    return packed;
+}
+
+// Two rows unpacked at once come out as each does alone: the same bytes and
+// the same length, whichever row ends first, whole or damaged.
+TEST(PackBitsTest, TwoRowsAtOnceAgreeWithOneAtATime) {
+    std::mt19937 rng(16);
+    struct Row {
+        std::string memory;  // the packed bytes and what may be read beyond them
+        size_t size = 0, len = 0;
+    };
+    auto row = [&] {
+        Row r;
+        size_t readable = 0;
+        const std::string packed = AnyPackets(rng, readable);
+        r.memory = packed + std::string(readable - packed.size(), '\x81');
+        r.size = packed.size();
+        r.len = rng() % 4 == 0 ? rng() % 64 : 1 + rng() % 1500;
+        return r;
+    };
+    for (int round = 0; round < 4000; ++round) {
+        Row rows[2] = {row(), row()};
+        std::vector<uint8_t> alone[2], together[2];
+        size_t got[2] = {};
+        UnpackJob jobs[2];
+        for (int k = 0; k < 2; ++k) {
+            const std::string_view packed(rows[k].memory.data(), rows[k].size);
+            alone[k].assign(rows[k].len + kUnpackSlack, 0);
+            together[k].assign(rows[k].len + kUnpackSlack, 0);
+            got[k] = UnpackBitsFast(packed, rows[k].memory.size(), alone[k].data(), rows[k].len);
+            ASSERT_EQ(got[k], writtenBy(packed, rows[k].len, 1)) << round;
+            jobs[k] = {packed, rows[k].memory.size(), together[k].data(), rows[k].len};
+        }
+        UnpackBitsFastPair(jobs[0], jobs[1]);
+        for (int k = 0; k < 2; ++k) {
+            ASSERT_EQ(jobs[k].got, got[k]) << round << "/" << k;
+            const std::string careful = unpack(std::string_view(rows[k].memory.data(), rows[k].size), rows[k].len, 1);
+            const auto end = std::ptrdiff_t(got[k]);
+            EXPECT_EQ(std::string(alone[k].begin(), alone[k].begin() + end), careful.substr(0, got[k])) << round;
+            EXPECT_EQ(std::string(together[k].begin(), together[k].begin() + end), careful.substr(0, got[k]))
+                << round << "/" << k;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace kl

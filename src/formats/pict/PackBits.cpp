@@ -3,7 +3,64 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+// A 32-byte step for processors that have it, chosen at run time (the build
+// is for every x86-64).
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define KL_UNPACK_AVX2 1
+#include <immintrin.h>
+#else
+#define KL_UNPACK_AVX2 0
+#endif
+
 namespace kl {
+
+namespace {
+
+// The 32 bytes of a packet whose flag is at[0]: those after the flag, or
+// (repeat == -1) the byte after it 32 times.
+struct Write32 {
+    static void run(const uint8_t* at, int64_t repeat, uint8_t* to) {
+        const uint8_t* from = at + 1;
+#if defined(__SSE2__)
+        const __m128i mask = _mm_set1_epi32(int(repeat));
+        const __m128i same = _mm_set1_epi8(char(from[0]));
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to),
+                         _mm_or_si128(_mm_and_si128(mask, same), _mm_andnot_si128(mask, a)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 16),
+                         _mm_or_si128(_mm_and_si128(mask, same), _mm_andnot_si128(mask, b)));
+#else
+        const uint64_t m = uint64_t(repeat);
+        const uint64_t same = uint64_t(from[0]) * 0x0101010101010101u;
+        for (int k = 0; k < 32; k += 8) {
+            uint64_t v;
+            std::memcpy(&v, from + k, 8);
+            v = (same & m) | (v & ~m);
+            std::memcpy(to + k, &v, 8);
+        }
+#endif
+    }
+};
+
+#if KL_UNPACK_AVX2
+// The same in one 32-byte block, blended by the flag's sign bit.
+__attribute__((target("avx2"))) void Write32Avx2(const uint8_t* at, uint8_t* to) {
+    const __m256i literal = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 1));
+    const __m256i same = _mm256_set1_epi8(char(at[1]));
+    const __m256i sign = _mm256_set1_epi8(char(at[0]));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), _mm256_blendv_epi8(literal, same, sign));
+}
+
+struct Write32Wide {
+    static void run(const uint8_t* at, int64_t, uint8_t* to) { Write32Avx2(at, to); }
+};
+#endif
+
+}  // namespace
 
 bool UnpackBits(std::string_view packed, uint8_t* out, size_t outLen, size_t unit) {
     size_t in = 0, o = 0;
@@ -46,83 +103,168 @@ bool UnpackBits(std::string_view packed, uint8_t* out, size_t outLen, size_t uni
     return o == outLen;
 }
 
-size_t UnpackBitsFast(std::string_view packed, size_t readable, uint8_t* out, size_t outLen, size_t unit) {
-    const auto* p = reinterpret_cast<const uint8_t*>(packed.data());
-    const size_t n = packed.size();
-    size_t in = 0, o = 0;
-    // Byte units away from the ends of the input: 32 bytes are written for
-    // any run (and read for any literal), and more in blocks for a longer
-    // one, with no test of the length against the ends.
-    // in < stop: in < n, and more than 160 bytes may be read from in.
-    const size_t stop = unit == 1 && readable > 160 ? std::min(n, readable - 160) : 0;
-    while (in < stop && o < outLen) {
-        const int flag = int8_t(p[in]);
-        if (flag >= 0) {
-            const size_t len = size_t(flag) + 1;
-            if (len > n - in - 1) break;  // cut short: done below
-            const uint8_t* from = p + in + 1;
-            uint8_t* to = out + o;
-            std::memcpy(to, from, 16);
-            std::memcpy(to + 16, from + 16, 16);
-            for (size_t k = 32; k < len; k += 16) std::memcpy(to + k, from + k, 16);
-            o += len;
-            in += len + 1;
-        } else if (flag != -128) {
-            if (n - in < 2) break;
-            const size_t len = size_t(1 - flag);
-            uint8_t block[16];
-            std::memset(block, p[in + 1], sizeof block);
-            uint8_t* to = out + o;
-            std::memcpy(to, block, 16);
-            std::memcpy(to + 16, block, 16);
-            for (size_t k = 32; k < len; k += 16) std::memcpy(to + k, block, 16);
-            o += len;
-            in += 2;
-        } else {
-            ++in;
-        }
+namespace {
+
+// Where one row's fast unpacking has got to.
+struct Cursor {
+    const uint8_t* q;     // the next flag byte
+    const uint8_t* stop;  // q < stop: q < end, and more than 160 bytes may be read from q
+    const uint8_t* end;   // of the packed data
+    uint8_t* w;           // the next byte to write
+    uint8_t* wend;        // of the row
+
+    Cursor(std::string_view packed, size_t readable, uint8_t* out, size_t outLen, size_t unit)
+        : q(reinterpret_cast<const uint8_t*>(packed.data())), end(q + packed.size()), w(out), wend(out + outLen) {
+        // Block writes only for byte units away from the end of what may be read.
+        stop = q + (unit == 1 && readable > 160 ? std::min(packed.size(), readable - 160) : 0);
     }
-    while (o < outLen && in < n) {
-        const int flag = int8_t(p[in++]);
-        if (flag == -128) continue;
-        if (flag >= 0) {
-            const size_t bytes = size_t(flag + 1) * unit;
-            if (bytes <= n - in && bytes <= outLen - o) {
-                // Whole 16-byte blocks while the input has them: the last
-                // one may write up to 15 bytes past the literal.
-                if (n - in >= bytes + 15) {
-                    for (size_t k = 0; k < bytes; k += 16) std::memcpy(out + o + k, p + in + k, 16);
-                } else {
-                    std::memcpy(out + o, p + in, bytes);
+    bool fast() const { return q < stop && w < wend; }
+
+    // One packet, with no test of its length against the ends: 32 bytes are
+    // written for any run (and read for any literal), and more in blocks for
+    // a longer one. Literals and repeats take the same steps (they alternate
+    // in no order a branch predictor could learn): the 32 bytes after the
+    // flag, or its next byte 32 times, chosen by mask. The next flag's place
+    // depends only on this one's value, by the shortest chain of operations.
+    // Leaves the fast loop (stop = q) for a packet cut short by the end of
+    // the data.
+    template <class Write>
+    void step() {
+        const int64_t flag = int8_t(*q);
+        const int64_t repeat = flag >> 63;  // -1 for a repeat, else 0
+        const size_t advance = 2 + size_t(flag < 0 ? 0 : flag);  // a repeat's one byte, or the literal
+        const size_t len = size_t((flag ^ repeat) - repeat + 1);  // |flag| + 1
+        if (len > 32 || advance > size_t(end - q)) [[unlikely]] {
+            longStep(flag, len, advance);
+            return;
+        }
+        Write::run(q, repeat, w);
+        w += len;
+        q += advance;
+    }
+
+    void longStep(int64_t flag, size_t len, size_t advance) {
+        if (flag == -128) {
+            ++q;
+            return;
+        }
+        if (advance > size_t(end - q)) {
+            stop = q;  // cut short: done by the careful steps
+            return;
+        }
+        const uint8_t* from = q + 1;
+        if (flag < 0) {
+            uint8_t block[16];
+            std::memset(block, *from, sizeof block);
+            for (size_t k = 0; k < len; k += 16) std::memcpy(w + k, block, 16);
+        } else {
+            for (size_t k = 0; k < len; k += 16) std::memcpy(w + k, from + k, 16);
+        }
+        w += len;
+        q += advance;
+    }
+
+    // The rest, near the end of the data or of the row, or in 2-byte units:
+    // every length is tested.
+    // out and packed as given to the constructor.
+    __attribute__((noinline)) size_t finish(std::string_view packed, uint8_t* out, size_t outLen, size_t unit) {
+        const auto* p = reinterpret_cast<const uint8_t*>(packed.data());
+        const size_t n = packed.size();
+        size_t in = size_t(q - p), o = size_t(w - out);
+        while (o < outLen && in < n) {
+            const int flag = int8_t(p[in++]);
+            if (flag == -128) continue;
+            if (flag >= 0) {
+                const size_t bytes = size_t(flag + 1) * unit;
+                if (bytes <= n - in && bytes <= outLen - o) {
+                    // Whole 16-byte blocks while the input has them: the last
+                    // one may write up to 15 bytes past the literal.
+                    if (n - in >= bytes + 15) {
+                        for (size_t k = 0; k < bytes; k += 16) std::memcpy(out + o + k, p + in + k, 16);
+                    } else {
+                        std::memcpy(out + o, p + in, bytes);
+                    }
+                    o += bytes;
+                    in += bytes;
+                    continue;
                 }
-                o += bytes;
-                in += bytes;
+                // A literal cut short by the end of the data or of the row.
+                const size_t avail = std::min(bytes, n - in), take = std::min(avail, outLen - o);
+                std::memcpy(out + o, p + in, take);
+                o += take;
+                in += avail;
+                if (avail < bytes) break;
                 continue;
             }
-            // A literal cut short by the end of the data or of the row.
-            const size_t avail = std::min(bytes, n - in), take = std::min(avail, outLen - o);
-            std::memcpy(out + o, p + in, take);
-            o += take;
-            in += avail;
-            if (avail < bytes) break;
-            continue;
+            if (n - in < unit) break;
+            const size_t count = size_t(1 - flag);
+            if (unit == 1) {
+                const size_t take = std::min(count, outLen - o);
+                uint8_t block[16];
+                std::memset(block, p[in], sizeof block);
+                for (size_t k = 0; k < take; k += 16) std::memcpy(out + o + k, block, 16);
+                o += take;
+                in += 1;
+                continue;
+            }
+            for (size_t i = 0; i < count && o < outLen; ++i)
+                for (size_t b = 0; b < unit && o < outLen; ++b) out[o++] = p[in + b];
+            in += unit;
         }
-        if (n - in < unit) break;
-        const size_t count = size_t(1 - flag);
-        if (unit == 1) {
-            const size_t take = std::min(count, outLen - o);
-            uint8_t block[16];
-            std::memset(block, p[in], sizeof block);
-            for (size_t k = 0; k < take; k += 16) std::memcpy(out + o + k, block, 16);
-            o += take;
-            in += 1;
-            continue;
-        }
-        for (size_t i = 0; i < count && o < outLen; ++i)
-            for (size_t b = 0; b < unit && o < outLen; ++b) out[o++] = p[in + b];
-        in += unit;
+        return std::min(o, outLen);
     }
-    return std::min(o, outLen);
+};
+
+// The fast steps, on copies of the cursors (the bytes written could alias
+// the cursors' fields, which would then be stored and loaded for each packet).
+template <class Write>
+void RunOne(Cursor& cursor) {
+    Cursor c = cursor;
+    while (c.fast()) c.step<Write>();
+    cursor = c;
+}
+
+template <class Write>
+void RunPair(Cursor& first, Cursor& second) {
+    Cursor a = first, b = second;
+    while (a.fast() && b.fast()) {
+        a.step<Write>();
+        b.step<Write>();
+    }
+    while (a.fast()) a.step<Write>();
+    while (b.fast()) b.step<Write>();
+    first = a;
+    second = b;
+}
+
+#if KL_UNPACK_AVX2
+__attribute__((target("avx2"), flatten)) void RunOneAvx2(Cursor& c) { RunOne<Write32Wide>(c); }
+__attribute__((target("avx2"), flatten)) void RunPairAvx2(Cursor& a, Cursor& b) { RunPair<Write32Wide>(a, b); }
+const bool kHasAvx2 = __builtin_cpu_supports("avx2");
+#endif
+
+}  // namespace
+
+size_t UnpackBitsFast(std::string_view packed, size_t readable, uint8_t* out, size_t outLen, size_t unit) {
+    Cursor c(packed, readable, out, outLen, unit);
+#if KL_UNPACK_AVX2
+    if (kHasAvx2) RunOneAvx2(c);
+    else
+#endif
+        RunOne<Write32>(c);
+    return c.finish(packed, out, outLen, unit);
+}
+
+void UnpackBitsFastPair(UnpackJob& first, UnpackJob& second) {
+    Cursor a(first.packed, first.readable, first.out, first.outLen, 1);
+    Cursor b(second.packed, second.readable, second.out, second.outLen, 1);
+#if KL_UNPACK_AVX2
+    if (kHasAvx2) RunPairAvx2(a, b);
+    else
+#endif
+        RunPair<Write32>(a, b);
+    first.got = a.finish(first.packed, first.out, first.outLen, 1);
+    second.got = b.finish(second.packed, second.out, second.outLen, 1);
 }
 
 std::string PackBits(const uint8_t* src, size_t n) {

@@ -26,6 +26,18 @@ constexpr size_t kUnpackSlack = 160;
 // packed.size(); what lies beyond the packed data is read but never used).
 size_t UnpackBitsFast(std::string_view packed, size_t readable, uint8_t* out, size_t outLen, size_t unit = 1);
 
+// Two rows of byte units at once, their packets interleaved (each packet's
+// place depends on the one before, and the two rows' chains of that overlap
+// in time): got = UnpackBitsFast(packed, readable, out, outLen) for each.
+struct UnpackJob {
+    std::string_view packed;
+    size_t readable = 0;
+    uint8_t* out = nullptr;
+    size_t outLen = 0;
+    size_t got = 0;
+};
+void UnpackBitsFastPair(UnpackJob& first, UnpackJob& second);
+
 // Packs n bytes (1-byte units).
 std::string PackBits(const uint8_t* src, size_t n);
 

@@ -108,7 +108,15 @@ private:
     size_t unit_ = 1;    // PackBits unit
     std::vector<uint8_t> row_;    // the row last read (rowLen_ bytes and a slack)
     std::vector<uint8_t> spare_;  // where the next row is unpacked
+    // The row after the one last read, when it was unpacked with it.
+    std::vector<uint8_t> spareAhead_;
+    size_t gotAhead_ = 0;  // the bytes of it unpacked
+    bool ahead_ = false;
+    int rowsRead_ = 0;
     bool valid_ = false;
+
+    // Takes a freshly unpacked row of which got bytes were unpacked.
+    void keep(std::vector<uint8_t>& unpacked, size_t got);
 };
 
 // Skips the data of an opcode that draws nothing we show (everything but the

@@ -95,23 +95,52 @@ PixelRows::PixelRows(ByteReader& r, const PixMapInfo& pm, bool packed, const Pal
 }
 
 bool PixelRows::next(bool unpack) {
+    const bool ahead = ahead_;
+    ahead_ = false;
     if (!packed_) {
         std::string_view raw = r_.bytes(rowLen_);
         if (!r_.ok()) return false;
         if (unpack) std::copy(raw.begin(), raw.end(), row_.begin());
         return true;
     }
-    size_t count = pm_.rowBytes > 250 ? r_.u16() : r_.u8();
+    const size_t lengthBytes = pm_.rowBytes > 250 ? 2 : 1;
+    size_t count = lengthBytes == 2 ? r_.u16() : r_.u8();
     std::string_view data = r_.bytes(count);
     if (!r_.ok()) return false;
+    ++rowsRead_;
     if (!unpack) return true;
+    if (ahead) {
+        keep(spareAhead_, gotAhead_);
+        return true;
+    }
     // Unpacked beside the last row: a damaged row keeps what it could
     // unpack, and the rest is left from before.
     if (spare_.size() != row_.size()) spare_.assign(row_.size(), 0);
-    const size_t got = UnpackBitsFast(data, data.size() + r_.remaining(), spare_.data(), rowLen_, unit_);
-    if (got == rowLen_) row_.swap(spare_);
-    else std::copy(spare_.begin(), spare_.begin() + std::ptrdiff_t(got), row_.begin());
+    const size_t rest = r_.remaining();
+    const auto* after = reinterpret_cast<const uint8_t*>(data.data() + data.size());
+    if (unit_ == 1 && rowsRead_ < height() && rest >= lengthBytes) {
+        // The next row too, when all its bytes are there: the two are
+        // unpacked faster together than one after the other.
+        const size_t nextCount = lengthBytes == 2 ? size_t(after[0]) << 8 | after[1] : after[0];
+        if (nextCount <= rest - lengthBytes) {
+            if (spareAhead_.size() != row_.size()) spareAhead_.assign(row_.size(), 0);
+            UnpackJob first{data, data.size() + rest, spare_.data(), rowLen_};
+            UnpackJob second{std::string_view(reinterpret_cast<const char*>(after + lengthBytes), nextCount),
+                             rest - lengthBytes, spareAhead_.data(), rowLen_};
+            UnpackBitsFastPair(first, second);
+            gotAhead_ = second.got;
+            ahead_ = true;
+            keep(spare_, first.got);
+            return true;
+        }
+    }
+    keep(spare_, UnpackBitsFast(data, data.size() + rest, spare_.data(), rowLen_, unit_));
     return true;
+}
+
+void PixelRows::keep(std::vector<uint8_t>& unpacked, size_t got) {
+    if (got == rowLen_) row_.swap(unpacked);
+    else std::copy(unpacked.begin(), unpacked.begin() + std::ptrdiff_t(got), row_.begin());
 }
 
 uint32_t PixelRows::pixel(int col) const {
