@@ -1,6 +1,8 @@
 #include "formats/pict/PackBits.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdlib>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -105,6 +107,13 @@ bool UnpackBits(std::string_view packed, uint8_t* out, size_t outLen, size_t uni
 
 namespace {
 
+// |flag| + 1 for each flag byte: the bytes of its run.
+constexpr auto kRunLength = [] {
+    std::array<uint8_t, 256> t{};
+    for (int b = 0; b < 256; ++b) t[size_t(b)] = uint8_t(std::abs(int(int8_t(b))) + 1);
+    return t;
+}();
+
 // Where one row's fast unpacking has got to.
 struct Cursor {
     const uint8_t* q;     // the next flag byte
@@ -130,11 +139,12 @@ struct Cursor {
     // the data.
     template <class Write>
     void step() {
-        const int64_t flag = int8_t(*q);
+        const uint8_t byte = *q;
+        const int64_t flag = int8_t(byte);
         const int64_t repeat = flag >> 63;  // -1 for a repeat, else 0
         const size_t advance = 2 + size_t(flag < 0 ? 0 : flag);  // a repeat's one byte, or the literal
-        const size_t len = size_t((flag ^ repeat) - repeat + 1);  // |flag| + 1
-        if (len > 32 || advance > size_t(end - q)) [[unlikely]] {
+        const size_t len = kRunLength[byte];
+        if (len > 32 || q + advance > end) [[unlikely]] {
             longStep(flag, len, advance);
             return;
         }
@@ -227,7 +237,12 @@ void RunOne(Cursor& cursor) {
 template <class Write>
 void RunPair(Cursor& first, Cursor& second) {
     Cursor a = first, b = second;
-    while (a.fast() && b.fast()) {
+    for (;;) {
+        // Apart, so that each is one predictable branch.
+        if (a.q >= a.stop) [[unlikely]] break;
+        if (a.w >= a.wend) [[unlikely]] break;
+        if (b.q >= b.stop) [[unlikely]] break;
+        if (b.w >= b.wend) [[unlikely]] break;
         a.step<Write>();
         b.step<Write>();
     }
