@@ -51,6 +51,13 @@ TEST(PackBitsTest, PackingRoundTripsAndStaysSmall) {
     }
 }
 
+// The fast unpacking with the processor's wide operations, where it has
+// them, or with the plain steps, for as long as it lives.
+struct WideSteps {
+    explicit WideSteps(bool on) { UseWideUnpacking(on); }
+    ~WideSteps() { UseWideUnpacking(true); }
+};
+
 // How many bytes the careful unpacking writes: where the outputs of two
 // runs over different old contents part.
 size_t writtenBy(std::string_view packed, size_t len, size_t unit) {
@@ -66,7 +73,8 @@ size_t writtenBy(std::string_view packed, size_t len, size_t unit) {
 // damaged rows and whatever lies after the packed data in memory.
 TEST(PackBitsTest, FastUnpackingAgreesWithTheCarefulOne) {
     std::mt19937 rng(15);
-    for (int round = 0; round < 3000; ++round) {
+    for (int round = 0; round < 6000; ++round) {
+        const WideSteps wide(round % 4 < 2);
         const size_t unit = round % 5 == 0 ? 2 : 1;
         const size_t len = 1 + rng() % 700;
         std::string src(len, '\0');
@@ -125,7 +133,8 @@ TEST(PackBitsTest, TwoRowsAtOnceAgreeWithOneAtATime) {
         r.len = rng() % 4 == 0 ? rng() % 64 : 1 + rng() % 1500;
         return r;
     };
-    for (int round = 0; round < 4000; ++round) {
+    for (int round = 0; round < 8000; ++round) {
+        const WideSteps wide(round % 2 == 0);
         Row rows[2] = {row(), row()};
         std::vector<uint8_t> alone[2], together[2];
         size_t got[2] = {};

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -110,7 +109,10 @@ namespace {
 // |flag| + 1 for each flag byte: the bytes of its run.
 constexpr auto kRunLength = [] {
     std::array<uint8_t, 256> t{};
-    for (int b = 0; b < 256; ++b) t[size_t(b)] = uint8_t(std::abs(int(int8_t(b))) + 1);
+    for (int b = 0; b < 256; ++b) {
+        const int flag = int8_t(b);
+        t[size_t(b)] = uint8_t((flag < 0 ? -flag : flag) + 1);
+    }
     return t;
 }();
 
@@ -256,14 +258,25 @@ void RunPair(Cursor& first, Cursor& second) {
 __attribute__((target("avx2"), flatten)) void RunOneAvx2(Cursor& c) { RunOne<Write32Wide>(c); }
 __attribute__((target("avx2"), flatten)) void RunPairAvx2(Cursor& a, Cursor& b) { RunPair<Write32Wide>(a, b); }
 const bool kHasAvx2 = __builtin_cpu_supports("avx2");
+bool gWide = kHasAvx2;
 #endif
 
 }  // namespace
 
+bool UseWideUnpacking(bool on) {
+#if KL_UNPACK_AVX2
+    gWide = on && kHasAvx2;
+    return gWide;
+#else
+    (void)on;
+    return false;
+#endif
+}
+
 size_t UnpackBitsFast(std::string_view packed, size_t readable, uint8_t* out, size_t outLen, size_t unit) {
     Cursor c(packed, readable, out, outLen, unit);
 #if KL_UNPACK_AVX2
-    if (kHasAvx2) RunOneAvx2(c);
+    if (gWide) RunOneAvx2(c);
     else
 #endif
         RunOne<Write32>(c);
@@ -274,7 +287,7 @@ void UnpackBitsFastPair(UnpackJob& first, UnpackJob& second) {
     Cursor a(first.packed, first.readable, first.out, first.outLen, 1);
     Cursor b(second.packed, second.readable, second.out, second.outLen, 1);
 #if KL_UNPACK_AVX2
-    if (kHasAvx2) RunPairAvx2(a, b);
+    if (gWide) RunPairAvx2(a, b);
     else
 #endif
         RunPair<Write32>(a, b);
