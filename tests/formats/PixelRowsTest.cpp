@@ -15,6 +15,7 @@ namespace {
 // of unpacking each wanted row carefully over the one before (a damaged row
 // keeps the rest of the row before): also where a row was unpacked together
 // with the next one, and where the data ends in the middle of the image.
+// pixels() gives what pixel() gives for any stretch of the row.
 TEST(PixelRowsTest, RowsReadInTurnGiveWhatTheCarefulUnpackingGives) {
     struct Kind {
         const char* name;
@@ -23,6 +24,7 @@ TEST(PixelRowsTest, RowsReadInTurnGiveWhatTheCarefulUnpackingGives) {
         {"planar, 1-byte lengths", 20, 32, 3},
         {"planar, 2-byte lengths", 100, 32, 3},
         {"planar with alpha", 70, 32, 4},
+        {"planar, wide", 440, 32, 3},
         {"indexed", 300, 8, 1},
     };
     Palette pal;
@@ -79,6 +81,15 @@ TEST(PixelRowsTest, RowsReadInTurnGiveWhatTheCarefulUnpackingGives) {
                 ASSERT_TRUE(expected.next(true));
                 for (int x = 0; x < kind.width; ++x)
                     ASSERT_EQ(rows.pixel(x), expected.pixel(x)) << kind.name << " " << round << " row " << y << " x " << x;
+                // A stretch of the row at a time, with the wide steps and without.
+                const int first = int(rng() % unsigned(kind.width));
+                const int n = int(rng() % unsigned(kind.width - first + 1));
+                std::vector<uint32_t> stretch(size_t(n) + 1, 0xDEADBEEF);
+                UseWideUnpacking(round % 2 == 0);
+                rows.pixels(first, n, stretch.data());
+                UseWideUnpacking(true);
+                for (int i = 0; i < n; ++i) ASSERT_EQ(stretch[size_t(i)], rows.pixel(first + i)) << kind.name << " " << i;
+                EXPECT_EQ(stretch[size_t(n)], 0xDEADBEEF) << kind.name << ": written past the stretch";
             }
         }
     }

@@ -273,6 +273,14 @@ bool UseWideUnpacking(bool on) {
 #endif
 }
 
+bool WideUnpacking() {
+#if KL_UNPACK_AVX2
+    return gWide;
+#else
+    return false;
+#endif
+}
+
 size_t UnpackBitsFast(std::string_view packed, size_t readable, uint8_t* out, size_t outLen, size_t unit) {
     Cursor c(packed, readable, out, outLen, unit);
 #if KL_UNPACK_AVX2

@@ -38,10 +38,12 @@ struct UnpackJob {
 };
 void UnpackBitsFastPair(UnpackJob& first, UnpackJob& second);
 
-// Whether the fast unpacking uses the processor's 32-byte operations where
-// it has them (the default); off, it takes the plain steps. Returns whether
-// they are used now. For tests, which check both ways.
+// Whether the fast unpacking (and the conversion of the rows it gives) uses
+// the processor's 32-byte operations where it has them (the default); off,
+// it takes the plain steps. Returns whether they are used now. For tests,
+// which check both ways.
 bool UseWideUnpacking(bool on);
+bool WideUnpacking();
 
 // Packs n bytes (1-byte units).
 std::string PackBits(const uint8_t* src, size_t n);

@@ -5,11 +5,49 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+// 32 pixels at a time on processors that have it, chosen at run time.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define KL_PIXELS_AVX2 1
+#include <immintrin.h>
+#else
+#define KL_PIXELS_AVX2 0
+#endif
 
 #include "formats/pict/PackBits.h"
 #include "formats/pict/PictFormat.h"
 
 namespace kl::pict {
+
+#if KL_PIXELS_AVX2
+namespace {
+
+// 0x00RRGGBB of 32 pixels at a time from the three planes, as the 16 at a
+// time below; the quarters of each plane are first put in the order in which
+// the in-lane interleaving takes them. Returns the pixels done.
+__attribute__((target("avx2"))) int PlanarToXrgbAvx2(const uint8_t* r, const uint8_t* g, const uint8_t* b, int n,
+                                                     uint32_t* out) {
+    const __m256i zero = _mm256_setzero_si256();
+    int i = 0;
+    for (; i + 32 <= n; i += 32) {
+        const __m256i rv = _mm256_permute4x64_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(r + i)), 0xD8);
+        const __m256i gv = _mm256_permute4x64_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(g + i)), 0xD8);
+        const __m256i bv = _mm256_permute4x64_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i)), 0xD8);
+        const __m256i bgLo = _mm256_unpacklo_epi8(bv, gv), bgHi = _mm256_unpackhi_epi8(bv, gv);
+        const __m256i r0Lo = _mm256_unpacklo_epi8(rv, zero), r0Hi = _mm256_unpackhi_epi8(rv, zero);
+        // Lane 0 of the low halves holds pixels 0-7, lane 1 pixels 8-15.
+        const __m256i p0 = _mm256_unpacklo_epi16(bgLo, r0Lo), p1 = _mm256_unpackhi_epi16(bgLo, r0Lo);
+        const __m256i p2 = _mm256_unpacklo_epi16(bgHi, r0Hi), p3 = _mm256_unpackhi_epi16(bgHi, r0Hi);
+        auto* to = reinterpret_cast<__m256i*>(out + i);
+        _mm256_storeu_si256(to, _mm256_permute2x128_si256(p0, p1, 0x20));
+        _mm256_storeu_si256(to + 1, _mm256_permute2x128_si256(p0, p1, 0x31));
+        _mm256_storeu_si256(to + 2, _mm256_permute2x128_si256(p2, p3, 0x20));
+        _mm256_storeu_si256(to + 3, _mm256_permute2x128_si256(p2, p3, 0x31));
+    }
+    return i;
+}
+
+}  // namespace
+#endif
 
 bool ReadPixMap(ByteReader& r, PixMapInfo& pm) {
     unsigned rb = r.u16();
@@ -178,6 +216,9 @@ void PixelRows::pixels(int first, int n, uint32_t* out) const {
         const uint8_t* g = r + w;
         const uint8_t* b = g + w;
         int i = 0;
+#if KL_PIXELS_AVX2
+        if (WideUnpacking()) i = PlanarToXrgbAvx2(r, g, b, n, out);
+#endif
 #if defined(__SSE2__)
         // 16 pixels at a time: blue and green interleaved into 16-bit lanes,
         // red beside a zero byte, then the two interleaved into 0x00RRGGBB.
