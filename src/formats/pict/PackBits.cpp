@@ -52,7 +52,8 @@ struct Write32 {
 __attribute__((target("avx2"))) void Write32Avx2(const uint8_t* at, uint8_t* to) {
     const __m256i literal = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 1));
     const __m256i same = _mm256_set1_epi8(char(at[1]));
-    const __m256i sign = _mm256_set1_epi8(char(at[0]));
+    // From memory, not from the flag already in a register (one operation fewer).
+    const __m256i sign = _mm256_broadcastb_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), _mm256_blendv_epi8(literal, same, sign));
 }
 
@@ -144,7 +145,7 @@ struct Cursor {
         const uint8_t byte = *q;
         const int64_t flag = int8_t(byte);
         const int64_t repeat = flag >> 63;  // -1 for a repeat, else 0
-        const size_t advance = 2 + size_t(flag < 0 ? 0 : flag);  // a repeat's one byte, or the literal
+        const size_t advance = size_t(flag < 0 ? 0 : flag) + 2;  // a repeat's one byte, or the literal
         const size_t len = kRunLength[byte];
         if (len > 32 || q + advance > end) [[unlikely]] {
             longStep(flag, len, advance);
