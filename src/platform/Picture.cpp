@@ -80,6 +80,12 @@ Picture::Picture(int width, int height) : w_(checkedSize(width, height)), h_(std
     px_.assign(n, 0xFFFFFFu);
 }
 
+Picture::Picture(int width, int height, Unwritten) : w_(checkedSize(width, height)), h_(std::max(height, 0)) {
+    const size_t n = size_t(w_) * size_t(h_);
+    px_ = PixelPool::take(n);
+    px_.resize(n);  // only what the store did not hold yet is written (zeros)
+}
+
 Picture::~Picture() { PixelPool::give(std::move(px_)); }
 
 Color Picture::color(int x, int y) const { return fromRgb(pixel(x, y)); }
