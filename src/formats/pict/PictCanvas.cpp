@@ -170,13 +170,15 @@ bool Canvas::drawImage(PixelRows& rows, const QdRect& bounds, const QdRect& src,
     const int y0 = int(std::clamp<int64_t>(dt, 0, pic_.height()));
     const int y1 = visible ? int(std::clamp<int64_t>(dt + dh, y0, pic_.height())) : y0;
 
-    // Image column for each picture column of [x0, x1), or -1 outside the image.
+    // Image column for each picture column of [x0, x1), or -1 outside the
+    // image; and the image row of a picture row. (Neither needs a division
+    // when the image is drawn in its own size.)
     std::vector<int> cols(size_t(x1 - x0));
     for (int x = x0; x < x1; ++x) {
-        int64_t c = src.left + floorDiv((x - dl) * sw, dw) - bounds.left;
+        const int64_t a = x - dl;
+        const int64_t c = src.left + (dw == sw ? a : floorDiv(a * sw, dw)) - bounds.left;
         cols[size_t(x - x0)] = (c >= 0 && c < rows.width()) ? int(c) : -1;
     }
-    // (An image drawn in its own size needs no division.)
     auto rowOf = [&](int y) {
         const int64_t a = int64_t(y) - dt;
         return src.top + (dh == sh ? a : floorDiv(a * sh, dh)) - bounds.top;
