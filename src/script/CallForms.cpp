@@ -49,12 +49,35 @@ double CallMath(script::Engine& e, const Call& c, size_t k) {
     return QuickMath(e, plan, v) ? v : MathPlanned(e, plan, text);
 }
 
+bool CallMathQuick(script::Engine& e, const Call& c, size_t k, double& out) {
+    std::shared_ptr<MathPlan>* slot = SlotOf(c, k, &CallForms::math);
+    if (!slot) return false;
+    if (!*slot) {
+        try {
+            *slot = MathPlanOf(e, TextOf(c, k));
+        } catch (...) {
+            return false;  // CallMath tries again and reports it
+        }
+    }
+    return QuickMath(e, **slot, out);
+}
+
 std::string CallText(script::Engine& e, const Call& c, size_t k) {
     std::shared_ptr<StringPlan>* slot = SlotOf(c, k, &CallForms::text);
     if (!slot) return e.ProcessString(TextOf(c, k));
     if (!*slot) *slot = StringPlanOf(e, TextOf(c, k));
     const StringPlan& plan = **slot;
     return ProcessPlanned(e, plan);
+}
+
+std::string_view CallTextView(script::Engine& e, const Call& c, std::string& scratch, size_t k) {
+    std::shared_ptr<StringPlan>* slot = SlotOf(c, k, &CallForms::text);
+    if (!slot) {
+        scratch = e.ProcessString(TextOf(c, k));
+        return scratch;
+    }
+    if (!*slot) *slot = StringPlanOf(e, TextOf(c, k));
+    return ProcessView(e, **slot, scratch);
 }
 
 }  // namespace kl

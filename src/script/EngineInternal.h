@@ -94,6 +94,11 @@ Variant RunBranch(script::Engine& e, const std::shared_ptr<ScriptPlan>& plan, co
                   size_t firstLine);
 double MathPlanned(script::Engine& e, const MathPlan& plan, const std::string& expression);
 std::string ProcessPlanned(script::Engine& e, const StringPlan& plan);
+// ProcessPlanned without copying the text where the plan is one string
+// variable that exists (with ProcessPlanned's checks): a view of the
+// variable's text, valid until a script changes that variable. Any other
+// plan's text is made in scratch, which the view then shows.
+std::string_view ProcessView(script::Engine& e, const StringPlan& plan, std::string& scratch);
 // A plan of the form V$ + "literal" whose operand is the string variable
 // with the key folded (the target of a LETS that extends a text).
 bool IsSelfAppend(const StringPlan& plan, const std::string& folded);

@@ -265,6 +265,22 @@ std::string ProcessPlanned(script::Engine& e, const StringPlan& plan) {
     return result;
 }
 
+std::string_view ProcessView(script::Engine& e, const StringPlan& plan, std::string& scratch) {
+    if (plan.items.size() == 1 && !plan.items[0].literal && !plan.unbalanced &&
+        e.runDepth < kMaxExpressionNesting) {  // else ProcessPlanned reports the nesting
+        const auto& item = plan.items[0];
+        if (!item.form) item.form = StringOperandOf(e, item.text);
+        // StringOfOperand's first rule; the others make a text of their own.
+        if (const std::string* v = item.form->strSlot.Find(e.vars->strvars, item.form->folded)) {
+            CheckTextSize(v->size());
+            e.CheckGrowth(v->size());
+            return *v;
+        }
+    }
+    scratch = ProcessPlanned(e, plan);
+    return scratch;
+}
+
 bool IsSelfAppend(const StringPlan& plan, const std::string& folded) {
     return plan.items.size() == 2 && !plan.items[0].literal && plan.items[1].literal && !plan.unbalanced &&
            Fold(Trim(plan.items[0].text)) == folded;

@@ -216,7 +216,10 @@ std::string Titlecase(std::string_view s) {
 
 // ---- characters and positions ----
 
-int64_t Len(std::string_view s) { return int64_t(utf8::Length(s)); }
+int64_t Len(std::string_view s) {
+    if (isAscii(s)) return int64_t(s.size());  // a byte a character
+    return int64_t(utf8::Length(s));
+}
 
 std::string Mid(std::string_view s, int64_t start) {
     if (start < 1) start = 1;  // a start below 1 is read as the first character
