@@ -80,9 +80,10 @@ void SetElement(script::Engine& e, const ElementTarget& t, double value) {
                 return;
             }
         }
-        std::shared_ptr<MathPlan> index = t.index;
+        // Made once and kept by the line's plan, which the run holds.
+        const MathPlan& index = *t.index;
         double at;
-        if (!QuickMath(e, *index, at)) at = MathPlanned(e, *index, t.inner);
+        if (!QuickMath(e, index, at)) at = MathPlanned(e, index, t.inner);
         int k = TruncToInt(at);
         if (!e.Running()) return;
         // The array as it is after the index (a function in it may replace it).
@@ -180,12 +181,7 @@ LetPlan MakeLetPlan(script::Engine& e, const std::string& rest, bool numeric) {
         q.ka = m.number;
     } else {
         for (size_t k = 0; k < m.operands.size() && k < 2; ++k) {
-            const OperandInfo& o = *m.operands[k];
-            // QuickOperand's order.
-            if (o.val != 0) *constant[k] = o.val;
-            else if (o.isZeroText) *constant[k] = 0;
-            else if (double* v = o.numSlot.Find(store, o.folded)) at[k] = v;
-            else {
+            if (!TakeOperand(store, *m.operands[k], *constant[k], at[k])) {
                 p.declined = store.Stamp();  // not again until the layout changes
                 return;
             }
