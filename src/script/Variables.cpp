@@ -103,25 +103,6 @@ void SetSpecialOrElement(script::Engine& e, const std::string& name, double valu
     SetElement(e, MakeElementTarget(name), value);
 }
 
-// A LETN line whose expression QuickMath takes as a number, one operand or
-// two joined by +, - or *, kept as the addresses of its values: while the
-// numeric store's layout stamp is the one seen when they were taken, the
-// line's operands and target are those same values, and the line costs the
-// arithmetic alone. Kept first in LetPlan, so that it shares the plan's
-// first cache line.
-struct InlineLet {
-    uint64_t stamp = 0;  // 0: not taken (stamps start at 1)
-    double* target = nullptr;
-    const double* a = nullptr;  // operands: a variable's value, or one of the constants below
-    const double* b = nullptr;
-    char op = 0;                // 0: the value of a alone
-    double ka = 0, kb = 0;
-    // Taken only from a plan in its place (a and b may point into it).
-    InlineLet() = default;
-    InlineLet(const InlineLet&) : InlineLet() {}
-    InlineLet& operator=(const InlineLet&) = delete;
-};
-
 struct LetPlan : LinePlan {
     mutable InlineLet quick;
     bool inlinable = false;             // LETN of a plain name whose expression InlineLet can hold
@@ -258,6 +239,8 @@ namespace {
     const LetPlan& p = plan ? *plan : MakeLinePlan<LetPlan>(e, run.plan->plans[run.i - 1], [&] {
         return MakeLetPlan(e, run.Args(), true);
     });
+    // The run loop does the arithmetic itself while the values hold.
+    if (!plan && p.inlinable) run.plan->inlineLets[run.i - 1] = &p.quick;
     double value = p.numExpr.Eval(e);
     if (!e.Running()) return Flow::End;
     if (p.num.plain) {
@@ -284,8 +267,7 @@ Flow Cmd_LETN(script::Engine& e, ScriptRun& run, const std::string&) {
         const InlineLet& q = plan->quick;
         if (q.stamp == e.vars->numvars.Stamp() && e.runDepth < kMaxExpressionNesting && e.Running() &&
             !e.tracer) [[likely]] {
-            const double x = *q.a, y = *q.b;
-            *q.target = q.op == '+' ? x + y : q.op == '-' ? x - y : q.op == '*' ? x * y : x;
+            q.Run();
             return Flow::Next;
         }
     }

@@ -121,6 +121,16 @@ TEST(VariableSlots, ASimpleLineRunAgainSeesValuesSetBehindIt) {
     EXPECT_EQ(Num(g, "R"), 42);
 }
 
+TEST(VariableSlots, ASimpleLineRunAgainWritesToStoresMadeAnew) {
+    TestGame g;
+    const char* loop = "FOR I=1 to 3\nLETN R = R + 2\nIFL R > 100 THEN LETN R{RS}0\nNEXT";
+    g.run(loop);
+    EXPECT_EQ(Num(g, "R"), 6);
+    g.w().engine.vars = std::make_unique<VariableStores>();  // as opening the game does
+    g.run(loop);
+    EXPECT_EQ(Num(g, "R"), 6);
+}
+
 TEST(VariableSlots, ASimpleLineRunAgainIsTraced) {
     struct Numbers : script::Tracer {
         std::vector<std::pair<std::string, double>> seen;
