@@ -200,6 +200,7 @@ StringPlan MakeStringPlan(std::string_view e) {
         prev = ch;
     }
     plan.unbalanced = depth != 0;
+    plan.single = plan.items.size() == 1 && !plan.items[0].literal && !plan.unbalanced;
     return plan;
 }
 
@@ -231,7 +232,7 @@ double MathPlanned(script::Engine& e, const MathPlan& plan, const std::string& e
 
 std::string ProcessPlanned(script::Engine& e, const StringPlan& plan) {
     NestingGuard nesting(e, kMaxExpressionNesting);
-    if (plan.items.size() == 1 && !plan.items[0].literal && !plan.unbalanced) {
+    if (plan.single) {
         // One operand: its text is the result.
         const auto& item = plan.items[0];
         if (!item.form) item.form = StringOperandOf(e, item.text);
@@ -265,11 +266,20 @@ std::string ProcessPlanned(script::Engine& e, const StringPlan& plan) {
     return result;
 }
 
+namespace {
+[[gnu::noinline]] std::string_view ProcessInto(script::Engine& e, const StringPlan& plan, std::string& scratch) {
+    scratch = ProcessPlanned(e, plan);
+    return scratch;
+}
+[[gnu::noinline]] void MakeForm(script::Engine& e, const StringPlan::Item& item) {
+    item.form = StringOperandOf(e, item.text);
+}
+}  // namespace
+
 std::string_view ProcessView(script::Engine& e, const StringPlan& plan, std::string& scratch) {
-    if (plan.items.size() == 1 && !plan.items[0].literal && !plan.unbalanced &&
-        e.runDepth < kMaxExpressionNesting) {  // else ProcessPlanned reports the nesting
+    if (plan.single && e.runDepth < kMaxExpressionNesting) {  // else ProcessPlanned reports the nesting
         const auto& item = plan.items[0];
-        if (!item.form) item.form = StringOperandOf(e, item.text);
+        if (!item.form) [[unlikely]] MakeForm(e, item);
         // StringOfOperand's first rule; the others make a text of their own.
         if (const std::string* v = item.form->strSlot.Find(e.vars->strvars, item.form->folded)) {
             CheckTextSize(v->size());
@@ -277,8 +287,7 @@ std::string_view ProcessView(script::Engine& e, const StringPlan& plan, std::str
             return *v;
         }
     }
-    scratch = ProcessPlanned(e, plan);
-    return scratch;
+    return ProcessInto(e, plan, scratch);
 }
 
 bool IsSelfAppend(const StringPlan& plan, const std::string& folded) {

@@ -175,6 +175,7 @@ struct StringPlan {
     };
     std::vector<Item> items;
     bool unbalanced = false;  // the operands' parentheses do not balance
+    bool single = false;      // one operand alone, its parentheses balanced
     size_t Bytes() const;
 };
 
