@@ -239,13 +239,15 @@ namespace {
     const LetPlan& p = plan ? *plan : MakeLinePlan<LetPlan>(e, run.plan->plans[run.i - 1], [&] {
         return MakeLetPlan(e, run.Args(), true);
     });
-    // The run loop does the arithmetic itself while the values hold.
-    if (!plan && p.inlinable) run.plan->inlineLets[run.i - 1] = &p.quick;
     double value = p.numExpr.Eval(e);
     if (!e.Running()) return Flow::End;
     if (p.num.plain) {
         Assign(e, p.num, value);
-        if (p.inlinable && p.declined != e.vars->numvars.Stamp()) TakeInline(e, p);
+        if (p.inlinable && p.declined != e.vars->numvars.Stamp()) {
+            TakeInline(e, p);
+            // The run loop does the arithmetic itself while the values hold.
+            if (p.quick.stamp != 0) run.plan->inlineLets[run.i - 1] = &p.quick;
+        }
     } else {
         try {
             SetElement(e, p.element, value);
