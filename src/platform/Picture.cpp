@@ -80,6 +80,12 @@ Picture::Picture(int width, int height) : w_(checkedSize(width, height)), h_(std
     px_.assign(n, 0xFFFFFFu);
 }
 
+Picture::Picture(int width, int height, Unwritten) : w_(checkedSize(width, height)), h_(std::max(height, 0)) {
+    const size_t n = size_t(w_) * size_t(h_);
+    px_ = PixelPool::take(n);
+    px_.resize(n);  // only what the store did not hold yet is written (zeros)
+}
+
 Picture::~Picture() { PixelPool::give(std::move(px_)); }
 
 Color Picture::color(int x, int y) const { return fromRgb(pixel(x, y)); }
@@ -171,8 +177,16 @@ void Picture::fill(const Rect& r, Color c) {
     int x0, y0, x1, y1;
     if (!clip(w_, h_, r, x0, y0, x1, y1)) return;
     stamp_ = 0;
-    uint32_t v = toRgb(c);
-    for (int y = y0; y < y1; ++y) std::fill(&px_[size_t(y) * w_ + x0], &px_[size_t(y) * w_ + x1], v);
+    const uint32_t v = toRgb(c);
+    const size_t n = size_t(x1 - x0);
+    uint32_t* row = &px_[size_t(y0) * w_ + size_t(x0)];
+    if (n <= 4) {
+        // A frame's side or a narrow bar: a few pixels a row, with no set-up per row.
+        for (int y = y0; y < y1; ++y, row += w_)
+            for (size_t i = 0; i < n; ++i) row[i] = v;
+        return;
+    }
+    for (int y = y0; y < y1; ++y, row += w_) std::fill_n(row, n, v);
 }
 
 void Picture::draw(const Picture& src, int x, int y, const Rect& limit) {

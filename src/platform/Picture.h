@@ -38,6 +38,11 @@ public:
     Picture() = default;
     // A new picture is white all over and has no mask. Sizes are clamped to >= 0.
     Picture(int width, int height);
+    // The same without the white: its pixels hold whatever its store held
+    // (maybe a picture gone before), for a maker that writes every pixel
+    // before anything reads one.
+    struct Unwritten {};
+    Picture(int width, int height, Unwritten);
     Picture(const Picture&) = default;
     Picture(Picture&&) noexcept = default;
     Picture& operator=(const Picture&) = default;

@@ -29,7 +29,6 @@ std::vector<uint32_t> take(size_t n) {
         std::vector<uint32_t> s = std::move(p.stores[i]);
         p.stores.erase(p.stores.begin() + std::ptrdiff_t(i));
         p.pixels -= room;
-        s.clear();
         return s;
     }
     return {};

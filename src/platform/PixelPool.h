@@ -17,8 +17,9 @@ constexpr size_t kMinPixels = size_t(1) << 15;
 constexpr size_t kStores = 2;
 constexpr size_t kMaxPixels = size_t(2) << 20;
 
-// An empty store with room for n pixels if one is kept whose room is at
-// least n and at most twice n; otherwise an empty vector.
+// A store with room for n pixels if one is kept whose room is at least n
+// and at most twice n; otherwise an empty vector. The store keeps the size
+// and pixels of the picture it came from: the taker sets both.
 std::vector<uint32_t> take(size_t n);
 // Keeps the store for later when it is large enough and there is room in
 // the pool; frees it otherwise.

@@ -53,8 +53,28 @@ int64_t floorDiv(int64_t a, int64_t b) {
 }  // namespace
 
 Canvas::Canvas(const QdRect& frame)
-    : pic_(frame.width(), frame.height()), space_(frame),
-      budget_(64 * int64_t(frame.width()) * frame.height() + (int64_t(1) << 24)) {}
+    : pic_(frame.width(), frame.height(), Picture::Unwritten{}), space_(frame),
+      budget_(64 * int64_t(frame.width()) * frame.height() + (int64_t(1) << 24)),
+      unwritten_(size_t(pic_.height()), 1), unwrittenRows_(pic_.height()) {}
+
+uint32_t* Canvas::rowToCover(int y, int from, int to) {
+    uint32_t* row = &pic_.pixels()[size_t(y) * size_t(pic_.width())];
+    if (unwritten_[size_t(y)]) {
+        unwritten_[size_t(y)] = 0;
+        --unwrittenRows_;
+        std::fill(row, row + from, 0xFFFFFFu);
+        std::fill(row + to, row + pic_.width(), 0xFFFFFFu);
+    }
+    return row;
+}
+
+uint32_t* Canvas::writableRow(int y) { return rowToCover(y, 0, 0); }
+
+Picture Canvas::take() {
+    // Also after damaged data or a spent budget: the rows nothing drew on are white.
+    for (int y = 0; unwrittenRows_ > 0 && y < pic_.height(); ++y) writableRow(y);
+    return std::move(pic_);
+}
 
 void Canvas::setSpace(const QdRect& s) {
     if (s.width() > 0 && s.height() > 0) space_ = s;
@@ -120,7 +140,7 @@ uint32_t Canvas::ink(const Pattern& pat, int x, int y) const {
 void Canvas::paint(const Coverage& c, const Pattern& pat, int mode) {
     const bool colour = !pat.pixels.empty();
     for (int y = c.y0; y < c.y0 + c.h; ++y) {
-        uint32_t* row = &pic_.pixels()[size_t(y) * size_t(pic_.width())];
+        uint32_t* row = writableRow(y);
         for (int x = c.x0; x < c.x0 + c.w; ++x) {
             if (!c.at(x, y) || clipped(x, y)) continue;
             const uint32_t src = ink(pat, x, y);
@@ -132,9 +152,11 @@ void Canvas::paint(const Coverage& c, const Pattern& pat, int mode) {
 }
 
 void Canvas::invert(const Coverage& c) {
-    for (int y = c.y0; y < c.y0 + c.h; ++y)
+    for (int y = c.y0; y < c.y0 + c.h; ++y) {
+        uint32_t* row = writableRow(y);
         for (int x = c.x0; x < c.x0 + c.w; ++x)
-            if (c.at(x, y) && !clipped(x, y)) pic_.setPixel(x, y, ~pic_.pixel(x, y));
+            if (c.at(x, y) && !clipped(x, y)) row[x] = ~row[x] & 0xFFFFFFu;
+    }
 }
 
 bool Canvas::drawImage(PixelRows& rows, const QdRect& bounds, const QdRect& src, const QdRect& dst, int mode,
@@ -148,13 +170,19 @@ bool Canvas::drawImage(PixelRows& rows, const QdRect& bounds, const QdRect& src,
     const int y0 = int(std::clamp<int64_t>(dt, 0, pic_.height()));
     const int y1 = visible ? int(std::clamp<int64_t>(dt + dh, y0, pic_.height())) : y0;
 
-    // Image column for each picture column of [x0, x1), or -1 outside the image.
+    // Image column for each picture column of [x0, x1), or -1 outside the
+    // image; and the image row of a picture row. (Neither needs a division
+    // when the image is drawn in its own size.)
     std::vector<int> cols(size_t(x1 - x0));
     for (int x = x0; x < x1; ++x) {
-        int64_t c = src.left + floorDiv((x - dl) * sw, dw) - bounds.left;
+        const int64_t a = x - dl;
+        const int64_t c = src.left + (dw == sw ? a : floorDiv(a * sw, dw)) - bounds.left;
         cols[size_t(x - x0)] = (c >= 0 && c < rows.width()) ? int(c) : -1;
     }
-    auto rowOf = [&](int y) { return src.top + floorDiv(int64_t(y - dt) * sh, dh) - bounds.top; };
+    auto rowOf = [&](int y) {
+        const int64_t a = int64_t(y) - dt;
+        return src.top + (dh == sh ? a : floorDiv(a * sh, dh)) - bounds.top;
+    };
     auto masked = [&](int x, int y) {
         if (clipped(x, y)) return true;
         if (!mask) return false;
@@ -186,13 +214,14 @@ bool Canvas::drawImage(PixelRows& rows, const QdRect& bounds, const QdRect& src,
         const bool wanted = y < y1 && rowOf(y) == ri && !exhausted();
         if (!rows.next(wanted)) return false;
         for (; wanted && y < y1 && rowOf(y) == ri; ++y) {
-            uint32_t* out = &pic_.pixels()[size_t(y) * size_t(pic_.width())];
             if (oneToOne && rowOpen(y)) {
                 // Columns outside the image are left as they are, as below.
+                uint32_t* out = rowToCover(y, cx0, cx1);
                 rows.pixels(cols[size_t(cx0 - x0)], cx1 - cx0, out + cx0);
                 spend(x1 - x0);
                 continue;
             }
+            uint32_t* out = writableRow(y);
             for (int x = x0; x < x1; ++x) {
                 const int c = cols[size_t(x - x0)];
                 if (c < 0 || masked(x, y)) continue;
@@ -220,6 +249,7 @@ void Canvas::drawPicture(const Picture& img, const PixRect& dst, const Coverage*
     spend(int64_t(x1 - x0) * (y1 - y0));
     for (int y = y0; y < y1; ++y) {
         const int sy = int(floorDiv((y - dst.top) * img.height(), dh));
+        uint32_t* row = writableRow(y);
         for (int x = x0; x < x1; ++x) {
             if (clipped(x, y)) continue;
             if (mask && (x < mask->x0 || y < mask->y0 || x >= mask->x0 + mask->w || y >= mask->y0 + mask->h ||
@@ -228,7 +258,7 @@ void Canvas::drawPicture(const Picture& img, const PixRect& dst, const Coverage*
             const int sx = int(floorDiv((x - dst.left) * img.width(), dw));
             const uint32_t p = img.pixel(sx, sy);
             const unsigned a = img.maskAt(sx, sy);
-            pic_.setPixel(x, y, BlendPixel(pic_.pixel(x, y), p, a));
+            row[x] = BlendPixel(row[x], p, a) & 0xFFFFFFu;
         }
     }
 }

@@ -57,12 +57,13 @@ struct PointD {
 
 class Canvas {
 public:
+    // A picture of the frame's size, white all over.
     explicit Canvas(const QdRect& frame);
 
     // An extended header gives the coordinate space of the opcodes.
     void setSpace(const QdRect& s);
-    Picture take() { return std::move(pic_); }
-    Picture& picture() { return pic_; }
+    // The picture drawn, once: the canvas is done with it.
+    Picture take();
     bool exhausted() const { return budget_ <= 0; }
     // Takes n units of work from the budget that bounds crafted pictures.
     void spend(int64_t n) { budget_ -= n; }
@@ -119,10 +120,22 @@ private:
     uint32_t ink(const Pattern& pat, int x, int y) const;  // the pattern's colour there
     bool inkBit(const Pattern& pat, int x, int y) const;
 
+    // The pixels are reached only through these. A row nothing wrote yet is
+    // white but its store holds whatever it held before (the store of a
+    // picture gone): the stored picture of a card is one image over the
+    // whole frame, and making its rows white first would double the work.
+    // Row y to change: made white first if nothing wrote it yet.
+    uint32_t* writableRow(int y);
+    // Row y, whose columns [from, to) the caller writes now, every one of
+    // them: of a row not written yet only the other columns are made white.
+    uint32_t* rowToCover(int y, int from, int to);
+
     Picture pic_;
     QdRect space_;
     int64_t budget_;
     std::optional<Coverage> clip_;
+    std::vector<uint8_t> unwritten_;  // per row, 1 while nothing wrote it
+    int unwrittenRows_ = 0;
 };
 
 // Shapes, in picture coordinates, turned into coverage (PictShapes.cpp).
