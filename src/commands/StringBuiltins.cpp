@@ -32,17 +32,31 @@ std::string fnCHR(script::Engine& w, const Call& c) {
 
 std::string fnMID(script::Engine& w, const Call& c) {
     Arguments a(w, c);
-    std::string text = a.text(1);
-    int start = a.whole(2);
-    if (a.count() == 2) return running(w) ? Mid(text, start) : std::string();
-    int length = a.whole(3);  // MID$ with one argument reads length 0: the empty text
-    return running(w) ? Mid(text, start, length) : std::string();
+    std::string scratch;
+    std::string_view text = a.view(1, scratch);
+    // MID$ with one argument reads length 0: the empty text.
+    const size_t last = a.count() == 2 ? 2 : 3;
+    double number[2] = {0, 0};
+    for (size_t k = 2; k <= last; ++k) {
+        if (a.quick(k, number[k - 2])) continue;
+        // Evaluating this one may change the variable the text shows: the
+        // text as it was read is kept first.
+        if (text.data() != scratch.data()) {
+            scratch.assign(text);
+            text = scratch;
+        }
+        number[k - 2] = a.number(k);
+    }
+    if (!running(w)) return {};
+    const int start = TruncToInt(number[0]);
+    return last == 2 ? Mid(text, start) : Mid(text, start, TruncToInt(number[1]));
 }
 
 // ---- case and white space: one string expression ----
 template <std::string (*Op)(std::string_view)>
 std::string oneText(script::Engine& w, const Call& c) {
-    std::string text = CallText(w, c);
+    std::string scratch;
+    std::string_view text = CallTextView(w, c, scratch);
     return running(w) ? Op(text) : std::string();
 }
 
@@ -111,6 +125,19 @@ std::string Arguments::text(size_t k) {
     return CallText(e_, call_, k);
 }
 
+std::string_view Arguments::view(size_t k, std::string& scratch) {
+    if (k < 1 || k > call_.Count() || !e_.Running()) return {};
+    return CallTextView(e_, call_, scratch, k);
+}
+
+bool Arguments::quick(size_t k, double& out) {
+    if (k < 1 || k > call_.Count() || !e_.Running()) {
+        out = 0;
+        return true;
+    }
+    return CallMathQuick(e_, call_, k, out);
+}
+
 double Arguments::number(size_t k) {
     if (k < 1 || k > call_.Count() || !e_.Running()) return 0;
     return CallMath(e_, call_, k);
@@ -125,7 +152,7 @@ namespace kl {
 std::string GameMethods::GoodStr(double value) {
     // TruncToInt saturates, so a value beyond the 32-bit range never compares equal.
     int i = TruncToInt(value);
-    if (double(i) == value) return FormatMinusHash(value);
+    if (double(i) == value) return std::to_string(i);  // what Format "-#" gives a whole number ("0" for -0)
     return Str(value);
 }
 

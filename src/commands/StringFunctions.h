@@ -18,8 +18,14 @@ public:
     Arguments(script::Engine& e, const Call& call) : e_(e), call_(call) {}
     size_t count() const { return call_.Count(); }
     std::string text(size_t k);  // argument k (from 1) as a string expression
+    // text(k) as CallTextView gives it: valid until a script changes the
+    // variable it shows.
+    std::string_view view(size_t k, std::string& scratch);
     double number(size_t k);     // argument k as a numeric expression
     int whole(size_t k);         // the number truncated toward zero
+    // number(k) where it needs no call (CallMathQuick); false: nothing has
+    // been evaluated or changed, and number(k) gives it.
+    bool quick(size_t k, double& out);
 
 private:
     script::Engine& e_;

@@ -25,30 +25,80 @@ bool Touch(const Rect& a, const Rect& b) {
 
 // A band's pixels (of the area, the layers under it and the surface) stay in
 // the first-level cache between composing it and copying it out.
-constexpr int64_t kBandBytes = 24 * 1024;
+constexpr int64_t kBandBytes = 16 * 1024;
 
-// Composes r band by band, handing each band to show (when given) at once.
-void ComposeBands(Picture& area, const AreaLayers& layers, const Rect& r, const ShowBand* show) {
-    if (r.width <= 0 || r.height <= 0) return;
-    if (!show) return ComposeArea(area, layers, r);
-    const int rows = int(std::max<int64_t>(1, kBandBytes / (int64_t(r.width) * 4)));
-    for (int top = r.top; top < r.top + r.height; top += rows) {
-        const int h = std::min(rows, r.top + r.height - top);
-        const Rect band{r.left, top, r.width, h};
-        ComposeArea(area, layers, band);
-        (*show)(band, top + h == r.top + r.height);
-    }
+// The layers drawn under r replace what r held before: a fill, or a card
+// picture with no mask covering r.
+bool CoversOld(const AreaLayers& layers, const Rect& r) {
+    if (layers.fill) return true;
+    const Picture* p = layers.picture;
+    return p && !p->hasMask() && r.left + r.width <= p->width() && r.top + r.height <= p->height();
+}
+
+// Nothing but the card picture, with no mask, lies in r.
+bool PictureOnly(const AreaLayers& layers, const Rect& r) {
+    if (!CoversOld(layers, r) || layers.fill || (layers.inverted && Touch(layers.invert, r))) return false;
+    for (const ComposedSprite& s : layers.sprites)
+        if (Touch(s.bounds, r)) return false;
+    return true;
 }
 
 }  // namespace
 
-void ComposeArea(Picture& area, const AreaLayers& layers, const Rect& r) {
-    if (layers.fill) area.fill(r, layers.bg);
-    if (layers.picture) area.draw(*layers.picture, 0, 0, r);
+void ComposeAreaInto(Picture& to, const AreaLayers& layers, const Rect& r, int left, int top) {
+    const Rect t{r.left - left, r.top - top, r.width, r.height};
+    if (layers.fill) to.fill(t, layers.bg);
+    if (layers.picture) to.draw(*layers.picture, -left, -top, t);
     for (const ComposedSprite& s : layers.sprites)
-        if (Touch(s.bounds, r)) area.draw(*s.final, s.bounds.left, s.bounds.top, r);
-    if (layers.inverted)
-        GameMethods::MyInvert(area, layers.invert.left, layers.invert.top, layers.invert.width, layers.invert.height, r);
+        if (Touch(s.bounds, r)) to.draw(*s.final, s.bounds.left - left, s.bounds.top - top, t);
+    if (layers.inverted) {
+        // The inverted inside, clipped to r in 64 bits (the click area's
+        // rectangle comes from the script), then given back its border.
+        const Rect& v = layers.invert;
+        const int64_t x0 = std::max<int64_t>(int64_t(v.left) + 1, r.left);
+        const int64_t y0 = std::max<int64_t>(int64_t(v.top) + 1, r.top);
+        const int64_t x1 = std::min<int64_t>(int64_t(v.left) + v.width, int64_t(r.left) + r.width);
+        const int64_t y1 = std::min<int64_t>(int64_t(v.top) + v.height, int64_t(r.top) + r.height);
+        if (x0 < x1 && y0 < y1)
+            GameMethods::MyInvert(to, int(x0) - left - 1, int(y0) - top - 1, int(x1 - x0) + 1, int(y1 - y0) + 1, t);
+    }
+}
+
+void ComposeArea(Picture& area, const AreaLayers& layers, const Rect& r) { ComposeAreaInto(area, layers, r, 0, 0); }
+
+void AreaRecord::ComposeBands(Picture& area, const AreaLayers& layers, const Rect& rect, const ShowBand* show,
+                              bool whole, bool mirrored) {
+    const Rect r = Intersect(rect, area.bounds());
+    if (r.width <= 0 || r.height <= 0) return;
+    if (!show) return ComposeArea(area, layers, r);
+    const int rows = int(std::clamp<int64_t>(kBandBytes / (int64_t(r.width) * 4), 1, r.height));
+    for (int top = r.top; top < r.top + r.height; top += rows) {
+        const int h = std::min(rows, r.top + r.height - top);
+        const Rect band{r.left, top, r.width, h};
+        const bool last = top + h == r.top + r.height;
+        if (!whole) {
+            // A few small rectangles: composed in place.
+            ComposeArea(area, layers, band);
+            (*show)(band, last, {&area, 0, 0});
+            continue;
+        }
+        // All of the area: each band is composed apart (or read from the card
+        // picture where it is all there is), then copied into the area where it
+        // differs from it, so that what is there already is only read.
+        BandPixels src{layers.picture, 0, 0};
+        if (!PictureOnly(layers, band)) {
+            // (Kept between bands and redraws: only its top-left r.width x h is used.)
+            if (band_.width() < r.width || band_.height() < rows) band_ = Picture(r.width, rows);
+            if (!CoversOld(layers, band)) band_.copyRect(area, band, 0, 0);
+            ComposeAreaInto(band_, layers, band, r.left, top);
+            src = {&band_, r.left, top};
+        }
+        const Rect changed =
+            area.copyRectChanges(*src.from, {band.left - src.left, top - src.top, band.width, h}, band.left, top);
+        // While the window shows the area, its pixels change just where the
+        // area's do; else all of the band is compared with it.
+        (*show)(mirrored ? changed : band, last, src);
+    }
 }
 
 Rect BoundingBox(const Rect& a, const Rect& b) {
@@ -127,16 +177,20 @@ bool AreaRecord::Changes(const Picture& area, const AreaLayers& now, std::vector
 }
 
 void AreaRecord::Redraw(Picture& area, AreaLayers layers, uint64_t shown, const ShowBand& show) {
+    const bool mirrored = Mirrored(area, shown);
     std::vector<Rect> rects;
     if (Changes(area, layers, rects)) {
         // The surface shows the rest of the area already unless it was drawn
         // on since: then all of it is handed over once composed.
         const bool current = shown == shownStamp_;
-        for (const Rect& r : rects) ComposeBands(area, layers, r, current ? &show : nullptr);
-        if (!current) show(area.bounds(), true);
+        for (const Rect& r : rects) ComposeBands(area, layers, r, current ? &show : nullptr, false, mirrored);
+        if (!current) show(area.bounds(), true, {&area, 0, 0});
+        mirror_ = mirrored || !current;
     } else {
-        ComposeBands(area, layers, area.bounds(), &show);
+        ComposeBands(area, layers, area.bounds(), &show, true, mirrored);
+        mirror_ = true;
     }
+    mirrorStamp_ = area.stamp();
     valid_ = !(layers.picture && layers.picture->hasMask());
     areaStamp_ = area.stamp();
     stale_.clear();
@@ -145,9 +199,12 @@ void AreaRecord::Redraw(Picture& area, AreaLayers layers, uint64_t shown, const 
     layers_ = std::move(layers);
 }
 
-void AreaRecord::RedrawPart(Picture& area, const AreaLayers& layers, const Rect& r, const ShowBand& show) {
+void AreaRecord::RedrawPart(Picture& area, const AreaLayers& layers, const Rect& r, uint64_t shown,
+                            const ShowBand& show) {
+    mirror_ = Mirrored(area, shown);
     if (valid_ && areaStamp_ != area.stamp()) valid_ = false;
-    ComposeBands(area, layers, r, &show);
+    ComposeBands(area, layers, r, &show, false, mirror_);
+    mirrorStamp_ = area.stamp();
     if (!valid_) return;
     areaStamp_ = area.stamp();
     stale_.push_back(r);

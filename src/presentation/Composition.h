@@ -34,11 +34,21 @@ struct AreaLayers {
 
 // Draws the layers into the rectangle r of area (and nowhere else).
 void ComposeArea(Picture& area, const AreaLayers& layers, const Rect& r);
+// The same into `to`, whose pixel (0, 0) is the area's point (left, top);
+// r lies inside the area.
+void ComposeAreaInto(Picture& to, const AreaLayers& layers, const Rect& r, int left, int top);
+
+// Where the composed pixels of a band lie: the area's point (left, top) is
+// the pixel (0, 0) of `from` (the area itself, or a band-sized picture).
+struct BandPixels {
+    const Picture* from = nullptr;
+    int left = 0, top = 0;
+};
 
 // Gets each band of the area that the window must now show, as soon as the
 // band is composed (so that copying it reads pixels still in the cache);
 // `last` marks the last band of a rectangle.
-using ShowBand = std::function<void(const Rect& band, bool last)>;
+using ShowBand = std::function<void(const Rect& band, bool last, const BandPixels& pixels)>;
 
 class AreaRecord {
 public:
@@ -48,10 +58,10 @@ public:
     // rectangles that the last redraw recomposed while it still shows what
     // the record last handed to it, else all of area.
     void Redraw(Picture& area, AreaLayers layers, uint64_t shown, const ShowBand& show);
-    // Composes only the rectangle r (a partial redraw), hands it to show,
-    // and remembers that the area no longer matches the record there.
-    void RedrawPart(Picture& area, const AreaLayers& layers, const Rect& r, const ShowBand& show);
-    void Forget() { valid_ = false; }
+    // Composes only the rectangle r (a partial redraw), hands it to show
+    // (the window surface's stamp is `shown`), and remembers that the area no longer matches the record there.
+    void RedrawPart(Picture& area, const AreaLayers& layers, const Rect& r, uint64_t shown, const ShowBand& show);
+    void Forget() { valid_ = mirror_ = false; }
 
     // The surface now shows area (its stamp after the copy).
     void Shown(uint64_t stamp) { shownStamp_ = stamp; }
@@ -59,12 +69,25 @@ public:
 private:
     // The rectangles where area may differ from layers; false: all of it.
     bool Changes(const Picture& area, const AreaLayers& layers, std::vector<Rect>& out) const;
+    // Composes r band by band, handing each band to show (when given) at
+    // once. whole: r is all of area, composed afresh; then with mirrored
+    // (the surface shows all of area) only the pixels that change in area
+    // are handed over.
+    void ComposeBands(Picture& area, const AreaLayers& layers, const Rect& r, const ShowBand* show, bool whole,
+                      bool mirrored);
+    // The surface (stamp `shown`) still shows all of area as the last redraw left both.
+    bool Mirrored(const Picture& area, uint64_t shown) const {
+        return mirror_ && shown == shownStamp_ && area.stamp() == mirrorStamp_;
+    }
 
     bool valid_ = false;
     uint64_t areaStamp_ = 0;
     AreaLayers layers_;
     std::vector<Rect> stale_;  // composed since from other layers
     uint64_t shownStamp_ = 0;
+    bool mirror_ = false;       // the last redraw left the surface showing all of area
+    uint64_t mirrorStamp_ = 0;  // area's stamp then
+    Picture band_;              // where a band is composed before it reaches the area
 };
 
 // The smallest rectangle holding both a and b.

@@ -124,15 +124,16 @@ void GameWindow::DrawPicture() {
         // copy, they lie in what was recomposed.
         Picture& S = win.surface();
         Rect changed{0, 0, 0, 0};
-        auto show = [&](const Rect& r, bool last) {
-            const Rect got = S.copyRectChanges(A, r, r.left + kPictureLeft, r.top + kPictureTop);
+        auto show = [&](const Rect& r, bool last, const BandPixels& p) {
+            const Rect from{r.left - p.left, r.top - p.top, r.width, r.height};
+            const Rect got = S.copyRectChanges(*p.from, from, r.left + kPictureLeft, r.top + kPictureTop);
             if (got.width > 0) changed = changed.width > 0 ? BoundingBox(changed, got) : got;
             if (last && changed.width > 0) {
                 win.update(changed);
                 changed = {0, 0, 0, 0};
             }
         };
-        if (partial) composed.RedrawPart(A, layers, area, show);
+        if (partial) composed.RedrawPart(A, layers, area, S.stamp(), show);
         else composed.Redraw(A, std::move(layers), S.stamp(), show);
         composed.Shown(S.stamp());
     }

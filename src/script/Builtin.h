@@ -69,6 +69,13 @@ struct Call {
 // Math or ProcessString evaluates that text, its parsed form kept in the call.
 double CallMath(script::Engine& e, const Call& call, size_t k = 0);
 std::string CallText(script::Engine& e, const Call& call, size_t k = 0);
+// CallText without a copy where the argument is a string variable: a view of
+// its text, valid until a script changes that variable (so it must be used
+// before anything else is evaluated); any other text is made in scratch.
+// CallMath of argument k where it needs no call: a number or variables
+// (QuickMath). False: nothing has been evaluated or changed; CallMath gives it.
+bool CallMathQuick(script::Engine& e, const Call& call, size_t k, double& out);
+std::string_view CallTextView(script::Engine& e, const Call& call, std::string& scratch, size_t k = 0);
 
 template <typename Handler>
 struct BuiltinRow {

@@ -15,19 +15,32 @@ namespace {
 // The slot of argument k, or null past the arguments. The vectors are sized
 // once, so a slot stays where it is while an argument is evaluated (an
 // evaluation may reach the same call again through a user function).
+const std::string& TextOf(const Call& c, size_t k) { return k == 0 ? c.argText : c.Arg(k); }
+
+[[gnu::noinline]] void MakeForms(const Call& c) {
+    auto f = std::make_shared<CallForms>();
+    f->math.resize(c.Count() + 1);
+    f->text.resize(c.Count() + 1);
+    c.forms = std::move(f);
+}
+
 template <typename T>
-std::shared_ptr<T>* SlotOf(const Call& c, size_t k, std::vector<std::shared_ptr<T>> CallForms::*which) {
+[[gnu::always_inline]] inline std::shared_ptr<T>* SlotOf(const Call& c, size_t k,
+                                                         std::vector<std::shared_ptr<T>> CallForms::*which) {
     if (k > c.Count()) return nullptr;
-    if (!c.forms) {
-        auto f = std::make_shared<CallForms>();
-        f->math.resize(c.Count() + 1);
-        f->text.resize(c.Count() + 1);
-        c.forms = std::move(f);
-    }
+    if (!c.forms) [[unlikely]] MakeForms(c);
     return &((*c.forms).*which)[k];
 }
 
-const std::string& TextOf(const Call& c, size_t k) { return k == 0 ? c.argText : c.Arg(k); }
+[[gnu::noinline]] std::string_view ProcessText(script::Engine& e, const std::string& text, std::string& scratch) {
+    scratch = e.ProcessString(text);
+    return scratch;
+}
+
+[[gnu::noinline]] void MakeTextForm(script::Engine& e, const Call& c, size_t k, std::shared_ptr<StringPlan>& slot) {
+    slot = StringPlanOf(e, TextOf(c, k));
+}
+
 
 }  // namespace
 
@@ -49,12 +62,33 @@ double CallMath(script::Engine& e, const Call& c, size_t k) {
     return QuickMath(e, plan, v) ? v : MathPlanned(e, plan, text);
 }
 
+bool CallMathQuick(script::Engine& e, const Call& c, size_t k, double& out) {
+    std::shared_ptr<MathPlan>* slot = SlotOf(c, k, &CallForms::math);
+    if (!slot) return false;
+    if (!*slot) {
+        try {
+            *slot = MathPlanOf(e, TextOf(c, k));
+        } catch (...) {
+            return false;  // CallMath tries again and reports it
+        }
+    }
+    return QuickMath(e, **slot, out);
+}
+
 std::string CallText(script::Engine& e, const Call& c, size_t k) {
     std::shared_ptr<StringPlan>* slot = SlotOf(c, k, &CallForms::text);
     if (!slot) return e.ProcessString(TextOf(c, k));
     if (!*slot) *slot = StringPlanOf(e, TextOf(c, k));
     const StringPlan& plan = **slot;
     return ProcessPlanned(e, plan);
+}
+
+std::string_view CallTextView(script::Engine& e, const Call& c, std::string& scratch, size_t k) {
+    std::shared_ptr<StringPlan>* slot = SlotOf(c, k, &CallForms::text);
+    if (!slot) [[unlikely]]
+        return ProcessText(e, TextOf(c, k), scratch);
+    if (!*slot) [[unlikely]] MakeTextForm(e, c, k, *slot);
+    return ProcessView(e, **slot, scratch);
 }
 
 }  // namespace kl

@@ -105,10 +105,23 @@ bool Compare(Op op, const T& a, const T& b) {
     return Compare(c.op, Fold(a), Fold(b));
 }
 
+// The numeric sides of a condition read from where their values lie, where
+// they were taken; else Prepare, and the sides taken for the next run.
+[[gnu::always_inline]] inline bool PrepareHeld(script::Engine& e, ScriptRun& run, const std::string& line,
+                                               std::string_view condText, const Condition& c, const HeldPair& held,
+                                               double& lv, double& rv) {
+    if (held.Read(e, lv, rv)) [[likely]]
+        return true;
+    if (!Prepare(e, run, line, condText, c, lv, rv)) return false;
+    if (c.strings == 0) const_cast<HeldPair&>(held).Take(e, *c.leftNum.plan, *c.rightNum.plan);
+    return true;
+}
+
 struct IflPlan : LinePlan {
     std::string cond;
     std::shared_ptr<ScriptPlan> statement;
     Condition c;
+    mutable HeldPair held;
     size_t Bytes() const { return 400 + 4 * cond.size(); }
 };
 
@@ -118,6 +131,7 @@ struct IfPlan : LinePlan {
     bool hasThen = false;
     std::string cond;
     Condition c;
+    mutable HeldPair held;
     bool missingEnd = false;
     size_t endLine = 0;
     std::shared_ptr<ScriptPlan> thenPlan, elsePlan;
@@ -165,7 +179,7 @@ Flow Cmd_IFL(script::Engine& e, ScriptRun& run, const std::string& line) {
         return q;
     });
     double lv = 0, rv = 0;
-    if (!Prepare(e, run, line, p.cond, p.c, lv, rv)) return Flow::End;
+    if (!PrepareHeld(e, run, line, p.cond, p.c, p.held, lv, rv)) return Flow::End;
     bool holds = Decide(e, p.c, lv, rv);
     if (!e.Running()) return Flow::End;
     if (holds) {
@@ -185,7 +199,7 @@ Flow Cmd_IF(script::Engine& e, ScriptRun& run, const std::string& line) {
         return Flow::End;
     }
     double lv = 0, rv = 0;
-    if (!Prepare(e, run, line, p.cond, p.c, lv, rv)) return Flow::End;
+    if (!PrepareHeld(e, run, line, p.cond, p.c, p.held, lv, rv)) return Flow::End;
     if (p.missingEnd) {
         ScriptError(e, run.location, "", "Missing END IF in an IF block.");  // the empty line the scan stopped at
         return Flow::End;
@@ -193,7 +207,9 @@ Flow Cmd_IF(script::Engine& e, ScriptRun& run, const std::string& line) {
     run.i = p.endLine;
     bool holds = Decide(e, p.c, lv, rv);
     if (!e.Running()) return Flow::End;
-    Variant r = RunBranch(e, holds ? p.thenPlan : p.elsePlan, run.location, run.firstLine + (holds ? p.thenFirst : p.elseFirst));
+    const std::shared_ptr<ScriptPlan>& branch = holds ? p.thenPlan : p.elsePlan;
+    if (!branch) return Flow::Next;  // an empty branch runs nothing
+    Variant r = RunBranch(e, branch, run.location, run.firstLine + (holds ? p.thenFirst : p.elseFirst));
     if (!IsEmpty(r)) {
         run.result = std::move(r);
         return Flow::End;
@@ -311,7 +327,7 @@ Flow Cmd_SELECT(script::Engine& e, ScriptRun& run, const std::string& line) {
     bool ranBranch = false;
     auto matches = [&] { return p.selString ? EqualsNoCase(caseStr, selStr) : caseNum == selNum; };
     auto runBranch = [&](const std::shared_ptr<ScriptPlan>& branch, size_t first) {
-        RunBranch(e, branch, run.location, run.firstLine + first);  // its result is not passed up
+        if (branch) RunBranch(e, branch, run.location, run.firstLine + first);  // its result is not passed up
         ranBranch = true;
     };
     for (const SelectItem& item : p.items) {

@@ -41,6 +41,7 @@ ScriptPlan MakeScriptPlan(const script::Engine& e, std::string_view text) {
         plan.argOffset.push_back(uint32_t(utf8::Offset(line, skip)));
     }
     plan.plans.resize(plan.lines.size());
+    plan.inlineLets.resize(plan.lines.size());
     return plan;
 }
 
@@ -64,7 +65,7 @@ bool CallMethod(script::Engine& e, const std::string& line, const std::string& l
 }  // namespace
 
 size_t ScriptPlan::Bytes() const {
-    size_t n = lines.size() * (sizeof(std::string) + 2 + 4 + sizeof(void*));
+    size_t n = lines.size() * (sizeof(std::string) + 2 + 4 + 2 * sizeof(void*));
     for (const auto& l : lines) n += l.capacity() > 15 ? l.capacity() : 0;
     return n;
 }
@@ -231,6 +232,7 @@ Variant script::Engine::RunLines(const std::shared_ptr<ScriptPlan>& plan, const 
     const std::string* const lines = plan->lines.data();
     const int16_t* const keywords = plan->keyword.data();
     const uint32_t* const argOffsets = plan->argOffset.data();
+    const InlineLet* const* const inlineLets = plan->inlineLets.data();
     const bool noLocation = location.empty();
     const std::string* line = lines;
     try {
@@ -248,7 +250,11 @@ Variant script::Engine::RunLines(const std::shared_ptr<ScriptPlan>& plan, const 
             ScriptLine.View(*line);
             if (tracer) [[unlikely]] tracer->Line(location, firstLine + run.i, *line);
             const int k = keywords[at];
-            if (k >= 0) [[likely]] {
+            // A simple LETN line on values it has taken: Cmd_LETN's own first test.
+            if (const InlineLet* q = inlineLets[at];
+                q && q->stamp == vars->numvars.Stamp() && runDepth < kMaxExpressionNesting && !tracer) {
+                q->Run();
+            } else if (k >= 0) [[likely]] {
                 run.argOffset = argOffsets[at];
                 Flow f = table[size_t(k)]->run(*this, run, *line);
                 if (f != Flow::Next) [[unlikely]] {

@@ -94,6 +94,11 @@ Variant RunBranch(script::Engine& e, const std::shared_ptr<ScriptPlan>& plan, co
                   size_t firstLine);
 double MathPlanned(script::Engine& e, const MathPlan& plan, const std::string& expression);
 std::string ProcessPlanned(script::Engine& e, const StringPlan& plan);
+// ProcessPlanned without copying the text where the plan is one string
+// variable that exists (with ProcessPlanned's checks): a view of the
+// variable's text, valid until a script changes that variable. Any other
+// plan's text is made in scratch, which the view then shows.
+std::string_view ProcessView(script::Engine& e, const StringPlan& plan, std::string& scratch);
 // A plan of the form V$ + "literal" whose operand is the string variable
 // with the key folded (the target of a LETS that extends a text).
 bool IsSelfAppend(const StringPlan& plan, const std::string& folded);
@@ -145,6 +150,62 @@ bool QuickFold(script::Engine& e, const MathPlan& plan, double& out);
         default: return e.Running() && QuickFold(e, plan, out);
     }
 }
+
+// Where QuickOperand finds the value of an operand that needs no look-up
+// but its slot: a constant (kept in constant) or a numeric variable's value,
+// which stays where it is while the store's layout stamp is unchanged. False
+// when the operand is neither (an array element, a name not made yet).
+inline bool TakeOperand(NoCaseDict<double>& store, const OperandInfo& o, double& constant, const double*& at) {
+    if (o.val != 0) constant = o.val, at = &constant;  // QuickOperand's order
+    else if (o.isZeroText) constant = 0, at = &constant;
+    else if (double* v = o.numSlot.Find(store, o.folded)) at = v;
+    else return false;
+    return true;
+}
+
+// The two sides of a numeric comparison, each a quick plan of a number or
+// one operand, kept as the addresses of their values while the numeric
+// store's layout stamp is the one seen when they were taken: reading them
+// is what QuickMath would do on each side.
+struct HeldPair {
+    uint64_t stamp = 0;     // 0: not taken (stamps start at 1)
+    uint64_t declined = 0;  // the stamp under which a side was no such value
+    const double* a = nullptr;
+    const double* b = nullptr;
+    double ka = 0, kb = 0;
+    HeldPair() = default;
+    // Taken only in its place (a and b may point into it).
+    HeldPair(const HeldPair&) : HeldPair() {}
+    HeldPair& operator=(const HeldPair&) = delete;
+    [[gnu::always_inline]] bool Read(script::Engine& e, double& x, double& y) const {
+        if (stamp != e.vars->numvars.Stamp() || e.runDepth >= kMaxExpressionNesting || !e.Running()) return false;
+        x = *a;
+        y = *b;
+        return true;
+    }
+    // Takes both sides after they have been evaluated the full way.
+    void Take(script::Engine& e, const MathPlan& left, const MathPlan& right) {
+        auto& store = e.vars->numvars;
+        if (declined == store.Stamp()) return;
+        if (TakeSide(store, left, ka, a) && TakeSide(store, right, kb, b)) {
+            stamp = store.Stamp();
+        } else {
+            stamp = 0;
+            declined = store.Stamp();  // not again until the layout changes
+        }
+    }
+
+private:
+    static bool TakeSide(NoCaseDict<double>& store, const MathPlan& m, double& constant, const double*& at) {
+        if (!m.quick) return false;
+        if (m.shape == MathPlan::Shape::Number) {
+            constant = m.number;
+            at = &constant;
+            return true;
+        }
+        return m.shape == MathPlan::Shape::One && TakeOperand(store, *m.operands[0], constant, at);
+    }
+};
 
 // A numeric expression with its form.
 struct PlannedMath {

@@ -200,6 +200,7 @@ StringPlan MakeStringPlan(std::string_view e) {
         prev = ch;
     }
     plan.unbalanced = depth != 0;
+    plan.single = plan.items.size() == 1 && !plan.items[0].literal && !plan.unbalanced;
     return plan;
 }
 
@@ -231,7 +232,7 @@ double MathPlanned(script::Engine& e, const MathPlan& plan, const std::string& e
 
 std::string ProcessPlanned(script::Engine& e, const StringPlan& plan) {
     NestingGuard nesting(e, kMaxExpressionNesting);
-    if (plan.items.size() == 1 && !plan.items[0].literal && !plan.unbalanced) {
+    if (plan.single) {
         // One operand: its text is the result.
         const auto& item = plan.items[0];
         if (!item.form) item.form = StringOperandOf(e, item.text);
@@ -263,6 +264,30 @@ std::string ProcessPlanned(script::Engine& e, const StringPlan& plan) {
         return {};
     }
     return result;
+}
+
+namespace {
+[[gnu::noinline]] std::string_view ProcessInto(script::Engine& e, const StringPlan& plan, std::string& scratch) {
+    scratch = ProcessPlanned(e, plan);
+    return scratch;
+}
+[[gnu::noinline]] void MakeForm(script::Engine& e, const StringPlan::Item& item) {
+    item.form = StringOperandOf(e, item.text);
+}
+}  // namespace
+
+std::string_view ProcessView(script::Engine& e, const StringPlan& plan, std::string& scratch) {
+    if (plan.single && e.runDepth < kMaxExpressionNesting) {  // else ProcessPlanned reports the nesting
+        const auto& item = plan.items[0];
+        if (!item.form) [[unlikely]] MakeForm(e, item);
+        // StringOfOperand's first rule; the others make a text of their own.
+        if (const std::string* v = item.form->strSlot.Find(e.vars->strvars, item.form->folded)) {
+            CheckTextSize(v->size());
+            e.CheckGrowth(v->size());
+            return *v;
+        }
+    }
+    return ProcessInto(e, plan, scratch);
 }
 
 bool IsSelfAppend(const StringPlan& plan, const std::string& folded) {

@@ -137,7 +137,8 @@ double fnVAL(script::Engine& e, const Call& c) {
     return e.Running() ? e.MathOfComputedText(text) : 0;
 }
 double fnLEN(script::Engine& e, const Call& c) {
-    std::string text = CallText(e, c);
+    std::string scratch;
+    std::string_view text = CallTextView(e, c, scratch);
     return e.Running() ? double(Len(text)) : 0;
 }
 double fnSCREENDEPTH(script::Engine& e, const Call& c) {
@@ -155,7 +156,8 @@ double fnRANDOM(script::Engine& e, const Call& c) {
     return e.Running() ? std::ceil(r * n) : 0;
 }
 double fnASC(script::Engine& e, const Call& c) {
-    std::string text = CallText(e, c);
+    std::string scratch;
+    std::string_view text = CallTextView(e, c, scratch);
     return e.Running() ? double(Asc(text)) : 0;
 }
 double fnINSTR(script::Engine& e, const Call& c) {

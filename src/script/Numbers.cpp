@@ -88,13 +88,6 @@ std::string FormatMinusHash(double v) {
     return buf;
 }
 
-int TruncToInt(double v) {
-    if (std::isnan(v)) return 0;
-    if (v >= double(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
-    if (v <= double(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
-    return int(v);
-}
-
 int64_t TruncToInt64(double v) {
     if (std::isnan(v)) return 0;
     // 2^63 is exact as a double; every double below it converts.

@@ -18,6 +18,7 @@
 
 #include <string>
 #include <cstdint>
+#include <limits>
 #include <string_view>
 
 namespace kl {
@@ -30,7 +31,12 @@ std::string FormatMinusHash(double v);
 // Every script number that becomes a coordinate, a size, a count, an index or
 // a time goes through this (or TruncToInt64): a bare cast of an out-of-range
 // double is undefined behaviour.
-int TruncToInt(double v);
+inline int TruncToInt(double v) {
+    if (v != v) return 0;  // NaN
+    if (v >= double(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    if (v <= double(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+    return int(v);
+}
 // The same at the 64-bit range, for times in ticks.
 int64_t TruncToInt64(double v);
 

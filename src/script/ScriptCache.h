@@ -70,6 +70,29 @@ struct LinePlan {
     virtual ~LinePlan() = default;
 };
 
+// A LETN line whose expression QuickMath takes as a number, one operand or
+// two joined by +, - or *, kept as the addresses of its values: while the
+// numeric store's layout stamp is the one seen when they were taken, the
+// line's operands and target are those same values, and the line costs the
+// arithmetic alone (script/Variables.cpp takes them).
+struct InlineLet {
+    uint64_t stamp = 0;  // 0: not taken (stamps start at 1)
+    double* target = nullptr;
+    const double* a = nullptr;  // operands: a variable's value, or one of the constants below
+    const double* b = nullptr;
+    char op = 0;                // 0: the value of a alone
+    double ka = 0, kb = 0;
+    // Taken only from a plan in its place (a and b may point into it).
+    InlineLet() = default;
+    InlineLet(const InlineLet&) : InlineLet() {}
+    InlineLet& operator=(const InlineLet&) = delete;
+    // What QuickMath and Assign do on the values taken.
+    [[gnu::always_inline]] void Run() const {
+        const double x = *a, y = *b;
+        *target = op == '+' ? x + y : op == '-' ? x - y : op == '*' ? x * y : x;
+    }
+};
+
 // A script text cut into lines, with each line's keyword branch.
 struct ScriptPlan {
     std::vector<std::string> lines;
@@ -79,6 +102,9 @@ struct ScriptPlan {
     std::vector<uint32_t> argOffset;
     // Filled by the branches on the first run of a line.
     std::vector<std::unique_ptr<LinePlan>> plans;
+    // A LETN line's kept values (in its plan), once it has them, for the run
+    // loop to do without calling the branch; null for every other line.
+    std::vector<const InlineLet*> inlineLets;
     static constexpr int16_t kNoKeyword = -1;
     static constexpr int16_t kEmptyKeyword = -2;
     size_t Bytes() const;
@@ -149,6 +175,7 @@ struct StringPlan {
     };
     std::vector<Item> items;
     bool unbalanced = false;  // the operands' parentheses do not balance
+    bool single = false;      // one operand alone, its parentheses balanced
     size_t Bytes() const;
 };
 

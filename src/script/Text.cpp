@@ -2,6 +2,7 @@
 
 #include "script/Limits.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utf8proc.h>
 
@@ -39,7 +40,11 @@ bool isAscii(std::string_view s) {
 // Byte offset reached after n characters from byte `from` (s.size() at most).
 inline size_t advance(std::string_view s, size_t from, int64_t n) {
     if (n <= 0) return from;
-    return from + utf8::Offset(s.substr(from), size_t(n));
+    std::string_view rest = s.substr(from);
+    // Over ASCII bytes a character is a byte.
+    if (isAscii(rest.substr(0, size_t(std::min<uint64_t>(uint64_t(n), rest.size())))))
+        return from + size_t(std::min<uint64_t>(uint64_t(n), rest.size()));
+    return from + utf8::Offset(rest, size_t(n));
 }
 
 // Applies a code point mapping to every character; ASCII through asciiMap.
@@ -216,7 +221,10 @@ std::string Titlecase(std::string_view s) {
 
 // ---- characters and positions ----
 
-int64_t Len(std::string_view s) { return int64_t(utf8::Length(s)); }
+int64_t Len(std::string_view s) {
+    if (isAscii(s)) return int64_t(s.size());  // a byte a character
+    return int64_t(utf8::Length(s));
+}
 
 std::string Mid(std::string_view s, int64_t start) {
     if (start < 1) start = 1;  // a start below 1 is read as the first character

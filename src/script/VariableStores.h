@@ -113,15 +113,15 @@ struct SlotRef {
         return static_cast<V*>(value);
     }
     // Stores value under folded (named k when new), as SetFolded does.
-    template <typename V>
-    void Set(NoCaseDict<V>& store, const std::string& folded, std::string_view k, V v) const {
+    template <typename V, typename A>
+    void Set(NoCaseDict<V>& store, const std::string& folded, std::string_view k, A&& v) const {
         if (stamp != store.Stamp() || slot < 0) [[unlikely]] {
             slot = store.SlotFor(folded);
             stamp = store.Stamp();
             Keep(store);
         }
         if (name->empty()) *name = std::string(k);
-        *static_cast<V*>(value) = std::move(v);
+        *static_cast<V*>(value) = std::forward<A>(v);
     }
 
 private:

@@ -80,9 +80,10 @@ void SetElement(script::Engine& e, const ElementTarget& t, double value) {
                 return;
             }
         }
-        std::shared_ptr<MathPlan> index = t.index;
+        // Made once and kept by the line's plan, which the run holds.
+        const MathPlan& index = *t.index;
         double at;
-        if (!QuickMath(e, *index, at)) at = MathPlanned(e, *index, t.inner);
+        if (!QuickMath(e, index, at)) at = MathPlanned(e, index, t.inner);
         int k = TruncToInt(at);
         if (!e.Running()) return;
         // The array as it is after the index (a function in it may replace it).
@@ -101,25 +102,6 @@ void SetElement(script::Engine& e, const ElementTarget& t, double value) {
 void SetSpecialOrElement(script::Engine& e, const std::string& name, double value) {
     SetElement(e, MakeElementTarget(name), value);
 }
-
-// A LETN line whose expression QuickMath takes as a number, one operand or
-// two joined by +, - or *, kept as the addresses of its values: while the
-// numeric store's layout stamp is the one seen when they were taken, the
-// line's operands and target are those same values, and the line costs the
-// arithmetic alone. Kept first in LetPlan, so that it shares the plan's
-// first cache line.
-struct InlineLet {
-    uint64_t stamp = 0;  // 0: not taken (stamps start at 1)
-    double* target = nullptr;
-    const double* a = nullptr;  // operands: a variable's value, or one of the constants below
-    const double* b = nullptr;
-    char op = 0;                // 0: the value of a alone
-    double ka = 0, kb = 0;
-    // Taken only from a plan in its place (a and b may point into it).
-    InlineLet() = default;
-    InlineLet(const InlineLet&) : InlineLet() {}
-    InlineLet& operator=(const InlineLet&) = delete;
-};
 
 struct LetPlan : LinePlan {
     mutable InlineLet quick;
@@ -180,12 +162,7 @@ LetPlan MakeLetPlan(script::Engine& e, const std::string& rest, bool numeric) {
         q.ka = m.number;
     } else {
         for (size_t k = 0; k < m.operands.size() && k < 2; ++k) {
-            const OperandInfo& o = *m.operands[k];
-            // QuickOperand's order.
-            if (o.val != 0) *constant[k] = o.val;
-            else if (o.isZeroText) *constant[k] = 0;
-            else if (double* v = o.numSlot.Find(store, o.folded)) at[k] = v;
-            else {
+            if (!TakeOperand(store, *m.operands[k], *constant[k], at[k])) {
                 p.declined = store.Stamp();  // not again until the layout changes
                 return;
             }
@@ -266,7 +243,11 @@ namespace {
     if (!e.Running()) return Flow::End;
     if (p.num.plain) {
         Assign(e, p.num, value);
-        if (p.inlinable && p.declined != e.vars->numvars.Stamp()) TakeInline(e, p);
+        if (p.inlinable && p.declined != e.vars->numvars.Stamp()) {
+            TakeInline(e, p);
+            // The run loop does the arithmetic itself while the values hold.
+            if (p.quick.stamp != 0) run.plan->inlineLets[run.i - 1] = &p.quick;
+        }
     } else {
         try {
             SetElement(e, p.element, value);
@@ -288,8 +269,7 @@ Flow Cmd_LETN(script::Engine& e, ScriptRun& run, const std::string&) {
         const InlineLet& q = plan->quick;
         if (q.stamp == e.vars->numvars.Stamp() && e.runDepth < kMaxExpressionNesting && e.Running() &&
             !e.tracer) [[likely]] {
-            const double x = *q.a, y = *q.b;
-            *q.target = q.op == '+' ? x + y : q.op == '-' ? x - y : q.op == '*' ? x * y : x;
+            q.Run();
             return Flow::Next;
         }
     }

@@ -265,6 +265,20 @@ TEST_F(StringFunctions, InScripts) {
     EXPECT_EQ(*w().engine.vars->strvars.Find("b$"), "itc7");
 }
 
+TEST_F(StringFunctions, AFunctionTakesItsTextBeforeItsNumbersChangeIt) {
+    // CHANGE rewrites A$ while MID$'s start or length is being evaluated.
+    addStringFunction("CHANGE", "", "LETS A$ = \"zzzzzz\"\nRETURN 2", 1);
+    g.run("LETS A$ = \"abcdef\"\nLETS B$ = MID$(A$, CHANGE, 3)\n"
+          "LETS A$ = \"abcdef\"\nLETS C$ = MID$(A$, 2, CHANGE)\n"
+          "LETS A$ = \"abcdef\"\nLETS D$ = MID$(A$, CHANGE)\n"
+          "LETS E$ = MID$(A$, 2, 2) + UPPERCASE$(A$) + STR$(LEN(A$)) + STR$(ASC(A$))");
+    EXPECT_TRUE(g.observer.errors.empty()) << g.lastError();
+    EXPECT_EQ(*w().engine.vars->strvars.Find("b$"), "bcd");
+    EXPECT_EQ(*w().engine.vars->strvars.Find("c$"), "bc");
+    EXPECT_EQ(*w().engine.vars->strvars.Find("d$"), "bcdef");
+    EXPECT_EQ(*w().engine.vars->strvars.Find("e$"), "zzZZZZZZ6122");
+}
+
 TEST_F(StringFunctions, ANumericVariableInAStringExpressionIsTheWrongType) {
     g.run("LETN A = 5\nLETS B$ = \"x\" + A", "Card 1, Open Card Event");
     ASSERT_EQ(g.observer.errors.size(), 1u);

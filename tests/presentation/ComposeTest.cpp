@@ -206,5 +206,33 @@ TEST_F(Compose, PartialRedrawShowsTheRulesInsideSmartBoundsOnly) {
         }
 }
 
+// The area composed afresh goes band by band, reading the card picture
+// directly where no sprite lies: sprites ending on every row around the
+// band edges, a card picture changed in one row only, and a window or an
+// area already drawn on, some of it with the very pixels to come.
+TEST_F(Compose, AreaComposedAfreshShowsEveryRowAcrossTheBands) {
+    g.card(1).Picture = Noise(w.PictureWidth, w.PictureHeight, 0x777);
+    w.ChangeCard(1);
+    auto strip = PutSprite(g, 1, Noise(30, 1, 1), 10, 0, MaskOf(30, 1, 100));
+    auto tall = PutSprite(g, 2, Noise(20, 20, 2), 100, -19, RoundMask(20));
+    FullRedraw();
+    for (int y = 0; y < 50; ++y) {
+        strip->y = y;
+        tall->y = y - 19;  // its last row is y
+        g.card(1).Picture->fill({0, y, 50, 1}, {uint8_t(y), 1, 2});
+        if (y % 3 == 1) {
+            // The window shows some of the coming rows already, and is
+            // drawn on in others.
+            const Picture want = Expected();
+            w.win.surface().copyRect(want, {0, y, w.PictureWidth, 5}, 5, 5 + y);
+            w.win.surface().fill({5, 5 + y + 5, 40, 3}, {9, 9, 9});
+        } else if (y % 3 == 2) {
+            w.BlankPicture->fill({0, y, 20, 3}, {9, 9, 9});
+        }
+        FullRedraw();
+        ASSERT_TRUE(PictureArea(w) == Expected()) << "row " << y;
+    }
+}
+
 }  // namespace
 }  // namespace kl::test

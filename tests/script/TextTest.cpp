@@ -29,6 +29,11 @@ TEST(Text, MidLeftRightCountCharacters) {
         {Mid(kEte, 3), "\xC3\xA9"},
         {Mid(kBad, 2, 1), "\xFF"},
         {Mid("", 1, 1), ""},
+        // ASCII runs before and after a longer character
+        {Mid("ab\xC3\xA9" "cd", 2, 3), "b\xC3\xA9" "c"},
+        {Mid("abcdefghij\xC3\xA9", 10, 2), "j\xC3\xA9"},
+        {Mid("abcdefghij\xC3\xA9" "k", 12), "k"},
+        {Left("abcdefghijklmnopqrstuvwxyz\xC3\xA9!", 27), "abcdefghijklmnopqrstuvwxyz\xC3\xA9"},
         {Left("Kitchen", 3), "Kit"},
         {Left("Kitchen", 0), ""},
         {Left("Kitchen", 99), "Kitchen"},
@@ -43,6 +48,7 @@ TEST(Text, MidLeftRightCountCharacters) {
     EXPECT_EQ(Len(""), 0);
     EXPECT_EQ(Len(kEte), 3);
     EXPECT_EQ(Len(kBad), 3);
+    EXPECT_EQ(Len("abcdefghijklmnop\xC3\xA9"), 17);
 }
 
 TEST(Text, AscAndChrRoundTrip) {

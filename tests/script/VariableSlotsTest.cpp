@@ -121,6 +121,16 @@ TEST(VariableSlots, ASimpleLineRunAgainSeesValuesSetBehindIt) {
     EXPECT_EQ(Num(g, "R"), 42);
 }
 
+TEST(VariableSlots, ASimpleLineRunAgainWritesToStoresMadeAnew) {
+    TestGame g;
+    const char* loop = "FOR I=1 to 3\nLETN R = R + 2\nIFL R > 100 THEN LETN R{RS}0\nNEXT";
+    g.run(loop);
+    EXPECT_EQ(Num(g, "R"), 6);
+    g.w().engine.vars = std::make_unique<VariableStores>();  // as opening the game does
+    g.run(loop);
+    EXPECT_EQ(Num(g, "R"), 6);
+}
+
 TEST(VariableSlots, ASimpleLineRunAgainIsTraced) {
     struct Numbers : script::Tracer {
         std::vector<std::pair<std::string, double>> seen;
@@ -136,6 +146,38 @@ TEST(VariableSlots, ASimpleLineRunAgainIsTraced) {
     g.run("LETN Total = Total + 2");
     g.w().engine.tracer = nullptr;
     EXPECT_EQ(trace.seen, (std::vector<std::pair<std::string, double>>{{"Total", 6}}));
+}
+
+// An IFL or IF line that has run keeps the addresses of its two sides; run
+// again, it must decide as the full rules decide, also after the stores
+// changed behind it or when a side is no variable yet.
+TEST(VariableSlots, AConditionRunAgainDecidesAsBefore) {
+    struct Case {
+        const char* name;
+        const char* line;                  // run three times, as one script each time
+        std::vector<const char*> between;  // run once between the second and third run
+        double r;
+    } cases[] = {
+        {"a variable against a number", "IFL K < 3 THEN LETN R{RS}R + 1\nLETN K = K + 1", {}, 3},
+        {"a value set between runs", "IFL K = 2 THEN LETN R{RS}R + 1", {"LETN K = 2"}, 1},
+        {"RESET between runs", "IFL K = 0 THEN LETN R{RS}R + 1\nLETN K = 5", {"RESET"}, 1},
+        {"two variables", "IF A > B THEN\nLETN R = R + 1\nEND IF", {"LETN A = 2\nLETN B = 1"}, 1},
+        {"a function until a variable hides it", "IFL SEVEN = 3 THEN LETN R{RS}R + 1", {"LETN SEVEN = 3"}, 1},
+        {"a name not made until the line makes it", "IFL Q = 0 THEN LETN R{RS}R + 1", {}, 3},
+        {"the else branch", "IF K = 1 THEN\nLETN R = R + 10\nELSE\nLETN R = R + 1\nEND IF", {"LETN K = 1"}, 12},
+        {"an empty branch", "IF K = 1 THEN\nEND IF\nLETN R = R + 1", {"LETN K = 1"}, 3},
+    };
+    for (const auto& c : cases) {
+        TestGame g;
+        AddMethod(g, "SEVEN", 1, "", "RETURN 7");
+        for (int k = 0; k < 3; ++k) {
+            if (k == 2)
+                for (const char* s : c.between) g.run(s);
+            g.run(c.line);
+        }
+        EXPECT_TRUE(g.observer.errors.empty()) << c.name << ": " << g.lastError();
+        EXPECT_EQ(Num(g, "R"), c.r) << c.name;
+    }
 }
 
 // A method's parameter names are cut up once and again when they change.
