@@ -258,7 +258,7 @@ void RunPair(Cursor& first, Cursor& second) {
 #if KL_UNPACK_AVX2
 __attribute__((target("avx2"), flatten)) void RunOneAvx2(Cursor& c) { RunOne<Write32Wide>(c); }
 __attribute__((target("avx2"), flatten)) void RunPairAvx2(Cursor& a, Cursor& b) { RunPair<Write32Wide>(a, b); }
-const bool kHasAvx2 = __builtin_cpu_supports("avx2");
+const bool kHasAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
 bool gWide = kHasAvx2;
 #endif
 
