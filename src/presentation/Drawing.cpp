@@ -85,6 +85,13 @@ void GameWindow::DrawBoxes() {
         s.frameRect(r, col);
     };
     const uint64_t before = s.stamp();
+    const FramesDrawn now{c->WidePicture, c->FramePict, c->FrameTxt, w, h, bg, area};
+    if (now == framesDrawn && before == framesStamp) {
+        // The window shows these frames still: nothing drew on it since but
+        // the picture area, which they lie around.
+        win.update({4, 4, 542 + 2 * w, 293 + h});
+        return;
+    }
     if (c->WidePicture) {
         frame({4, 4, 542 + 2 * w, 293 + h}, c->FramePict ? kFrameGrey : bg);
     } else {
@@ -93,7 +100,12 @@ void GameWindow::DrawBoxes() {
         frame({277 + w, 4, 269 + w, 293 + h}, c->FrameTxt ? kFrameGrey : bg);
         frame({278 + w, 5, 266 + w, 290 + h}, Color::white());
     }
-    if (outside) composed.ShownOutside(before, s.stamp());
+    framesDrawn = now;
+    framesStamp = 0;
+    if (outside) {
+        composed.ShownOutside(before, s.stamp());
+        framesStamp = s.stamp();
+    }
     win.update({4, 4, 542 + 2 * w, 293 + h});
 }
 
@@ -156,9 +168,12 @@ void GameWindow::DrawPicture() {
                 changed = {0, 0, 0, 0};
             }
         };
+        // What follows writes the window inside the picture area only.
+        const bool framesKept = S.stamp() == framesStamp && framesDrawn.area == Rect{kPictureLeft, kPictureTop, aw, ah};
         if (partial) composed.RedrawPart(A, layers, area, S.stamp(), show);
         else composed.Redraw(A, std::move(layers), S.stamp(), show, {&S, kPictureLeft, kPictureTop});
         composed.Shown(S.stamp());
+        if (framesKept) framesStamp = S.stamp();
     }
     screenchanges = 0;
     drawsmart = false;

@@ -219,18 +219,19 @@ TEST_F(Compose, CardChangesShowEachCardAndItsFrames) {
         PicturePtr picture;
         bool wide, framed;
         Color bg;
-        bool drawOnWindow;
+        Rect drawn;  // drawn on the window before the change (none: empty)
     };
     const Step steps[] = {
-        {"a framed card", shared, false, true, {10, 20, 30}, false},
-        {"half of the rows the same", half, false, false, {10, 20, 30}, false},
-        {"the same picture again", half, false, true, {10, 20, 30}, false},
-        {"the window drawn on over the area", shared, false, true, {10, 20, 30}, true},
-        {"another background", half, false, true, {200, 0, 0}, false},
-        {"wide", shared, true, true, {200, 0, 0}, false},
-        {"wide again", half, true, false, {200, 0, 0}, true},
-        {"back to the normal layout", shared, false, true, {200, 0, 0}, false},
-        {"no picture", nullptr, false, true, {0, 90, 0}, false},
+        {"a framed card", shared, false, true, {10, 20, 30}, {}},
+        {"half of the rows the same", half, false, false, {10, 20, 30}, {}},
+        {"the same picture again", half, false, true, {10, 20, 30}, {}},
+        {"the window drawn on over the area", shared, false, true, {10, 20, 30}, {0, 0, 300, 300}},
+        {"the window drawn on over a frame only", half, false, true, {10, 20, 30}, {0, 0, 5, 300}},
+        {"another background", half, false, true, {200, 0, 0}, {}},
+        {"wide", shared, true, true, {200, 0, 0}, {}},
+        {"wide again", half, true, false, {200, 0, 0}, {0, 0, 300, 300}},
+        {"back to the normal layout", shared, false, true, {200, 0, 0}, {}},
+        {"no picture", nullptr, false, true, {0, 90, 0}, {}},
     };
     int n = 1;
     for (const Step& s : steps) {
@@ -240,11 +241,12 @@ TEST_F(Compose, CardChangesShowEachCardAndItsFrames) {
         c.WidePicture = s.wide;
         c.FramePict = s.framed;
         c.BGColor = s.bg;
-        if (s.drawOnWindow) w.win.surface().fill({0, 0, 300, 300}, {9, 9, 9});
+        w.win.surface().fill(s.drawn, {9, 9, 9});
         w.ChangeCard(n);
         ASSERT_TRUE(PictureArea(w) == Expected()) << s.name;
         const Color frame = s.framed ? Color{98, 98, 98} : s.bg;
         EXPECT_EQ(w.win.surface().color(4, 4), frame) << s.name;
+        EXPECT_EQ(w.win.surface().color(4, 100), frame) << s.name;
         EXPECT_EQ(w.win.surface().color(4, 5 + w.PictureHeight), frame) << s.name;
         EXPECT_EQ(w.win.surface().color(5 + w.PictureWidth, 60), frame) << s.name;
         FullRedraw();  // nothing changed: the same again
