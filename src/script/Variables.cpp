@@ -105,8 +105,9 @@ void SetSpecialOrElement(script::Engine& e, const std::string& name, double valu
 
 struct LetPlan : LinePlan {
     mutable InlineLet quick;
-    bool inlinable = false;             // LETN of a plain name whose expression InlineLet can hold
-    mutable uint64_t declined = 0;      // the layout stamp under which an operand was not a value
+    bool inlinable = false;             // LETN whose expression InlineLet can hold
+    mutable uint64_t declined = 0;      // the layout stamps under which an operand was not a value
+    mutable uint64_t declinedArrays = 0;
     NumTarget num;                      // LETN
     ElementTarget element;              // LETN of a parenthesised name
     std::string strName, strFolded;     // LETS
@@ -134,7 +135,7 @@ LetPlan MakeLetPlan(script::Engine& e, const std::string& rest, bool numeric) {
         p.num = MakeNumTarget(name);
         if (!p.num.plain) p.element = MakeElementTarget(p.num.name);
         const MathPlan& m = *p.numExpr.plan;
-        p.inlinable = p.num.plain && m.quick &&
+        p.inlinable = m.quick &&
                       (m.shape == MathPlan::Shape::Number || m.shape == MathPlan::Shape::One ||
                        m.shape == MathPlan::Shape::Two);
     } else {
@@ -146,32 +147,82 @@ LetPlan MakeLetPlan(script::Engine& e, const std::string& rest, bool numeric) {
     return p;
 }
 
-// Takes the values of a plain LETN line that has just run the full way (its
-// target now exists), as QuickMath resolves its operands in the store's
-// present layout; leaves the line as it is when an operand is not such a
+// Where QuickOperand finds the index of an element whose index plan is a
+// number or one operand that needs no look-up but its slot (TakeOperand).
+bool TakeIndex(NoCaseDict<double>& store, const MathPlan& index, double& constant, const double*& at) {
+    if (!index.quick) return false;
+    if (index.shape == MathPlan::Shape::Number) {
+        constant = index.number;
+        at = &constant;
+        return true;
+    }
+    return index.shape == MathPlan::Shape::One && TakeOperand(store, *index.operands[0], constant, at);
+}
+
+// The array entry of base in the array store, when it holds an array.
+std::shared_ptr<KLNumArray>* TakeArray(VariableStores& vars, const SlotRef& slot, const std::string& baseFolded) {
+    auto* found = slot.Find(vars.numarrays, baseFolded);
+    return found && *found ? found : nullptr;
+}
+
+// An operand that QuickOperand reads as an array element (QuickElement), with
+// an index that TakeIndex holds.
+bool TakeElementOperand(VariableStores& vars, const OperandInfo& o, double& constantIndex, HeldElement& out) {
+    // QuickOperand's earlier rules are known not to apply (TakeOperand failed).
+    if (o.system >= 0 || o.inner.empty() || !o.innerPlan || !o.innerPlan->flat) return false;
+    out.array = TakeArray(vars, o.arraySlot, o.baseFolded);
+    return out.array && TakeIndex(vars.numvars, *o.innerPlan, constantIndex, out.index);
+}
+
+// The element that SetElement stores into, for a target that is no window
+// side and that the host has declined as a game value.
+bool TakeElementTarget(VariableStores& vars, const ElementTarget& t, double& constantIndex, HeldElement& out) {
+    if (t.windowLeft || t.windowTop || !t.notGameValue || !t.index) return false;
+    out.array = TakeArray(vars, t.arraySlot, t.baseFolded);
+    return out.array && TakeIndex(vars.numvars, *t.index, constantIndex, out.index);
+}
+
+// Takes the values of a LETN line that has just run the full way (its target
+// now exists), as QuickMath resolves its operands in the stores' present
+// layouts; leaves the line to the full way when an operand is not such a
 // value.
 [[gnu::noinline]] void TakeInline(script::Engine& e, const LetPlan& p) {
-    auto& store = e.vars->numvars;
-    double* target = p.num.slot.Find(store, p.num.folded);
-    if (!target) return;
+    VariableStores& vars = *e.vars;
+    auto& store = vars.numvars;
     InlineLet& q = p.quick;
+    q.stamp = 0;
+    auto decline = [&] {
+        p.declined = store.Stamp();  // not again until a layout changes
+        p.declinedArrays = vars.numarrays.Stamp();
+    };
+    q.elements = false;
+    q.elementTarget = q.elementA = q.elementB = HeldElement{};
+    double* target = nullptr;
+    if (p.num.plain) {
+        target = p.num.slot.Find(store, p.num.folded);
+        if (!target) return;
+    } else if (!TakeElementTarget(vars, p.element, q.kIndex[0], q.elementTarget)) {
+        return decline();
+    }
     const MathPlan& m = *p.numExpr.plan;
     const double* at[2] = {&q.ka, &q.kb};
     double* constant[2] = {&q.ka, &q.kb};
+    HeldElement* element[2] = {&q.elementA, &q.elementB};
     if (m.shape == MathPlan::Shape::Number) {
         q.ka = m.number;
     } else {
         for (size_t k = 0; k < m.operands.size() && k < 2; ++k) {
-            if (!TakeOperand(store, *m.operands[k], *constant[k], at[k])) {
-                p.declined = store.Stamp();  // not again until the layout changes
-                return;
-            }
+            if (!TakeOperand(store, *m.operands[k], *constant[k], at[k]) &&
+                !TakeElementOperand(vars, *m.operands[k], q.kIndex[k + 1], *element[k]))
+                return decline();
         }
     }
     q.target = target;
     q.a = at[0];
     q.b = at[1];
     q.op = m.shape == MathPlan::Shape::Two ? m.op : 0;
+    q.elements = q.elementTarget.array || q.elementA.array || q.elementB.array;
+    q.arrayStamp = vars.numarrays.Stamp();
     q.stamp = store.Stamp();
 }
 
@@ -243,17 +294,18 @@ namespace {
     if (!e.Running()) return Flow::End;
     if (p.num.plain) {
         Assign(e, p.num, value);
-        if (p.inlinable && p.declined != e.vars->numvars.Stamp()) {
-            TakeInline(e, p);
-            // The run loop does the arithmetic itself while the values hold.
-            if (p.quick.stamp != 0) run.plan->inlineLets[run.i - 1] = &p.quick;
-        }
     } else {
         try {
             SetElement(e, p.element, value);
         } catch (...) {
             ReportFault(e, e.ScriptLocation, e.ScriptLine, " (SetVariable)");
         }
+        if (!e.Running()) return Flow::Next;
+    }
+    if (p.inlinable && (p.declined != e.vars->numvars.Stamp() || p.declinedArrays != e.vars->numarrays.Stamp())) {
+        TakeInline(e, p);
+        // The run loop does the arithmetic itself while the values hold.
+        if (p.quick.stamp != 0) run.plan->inlineLets[run.i - 1] = &p.quick;
     }
     return Flow::Next;
 }
@@ -268,12 +320,27 @@ Flow Cmd_LETN(script::Engine& e, ScriptRun& run, const std::string&) {
     if (plan) [[likely]] {
         const InlineLet& q = plan->quick;
         if (q.stamp == e.vars->numvars.Stamp() && e.runDepth < kMaxExpressionNesting && e.Running() &&
-            !e.tracer) [[likely]] {
-            q.Run();
+            !e.tracer && q.Run(*e.vars, e.runDepth)) [[likely]] {
             return Flow::Next;
         }
     }
     return LetNumber(e, run, plan);
+}
+
+bool InlineLet::RunElements(VariableStores& vars, int depth) const {
+    if (arrayStamp != vars.numarrays.Stamp()) return false;
+    const double* x = a;
+    const double* y = b;
+    if (elementA.array || elementB.array) {
+        if (depth + 1 >= kMaxExpressionNesting) return false;  // QuickElement's test: Rules counts the index
+        if (elementA.array && !(x = elementA.At())) return false;
+        if (elementB.array && !(y = elementB.At())) return false;
+    }
+    double* t = target;
+    if (elementTarget.array && !(t = elementTarget.At())) return false;
+    const double u = *x, v = *y;
+    *t = op == '+' ? u + v : op == '-' ? u - v : op == '*' ? u * v : u;
+    return true;
 }
 
 Flow Cmd_DIM(script::Engine& e, ScriptRun& run, const std::string& line) {
