@@ -170,6 +170,9 @@ struct OperandInfo {
     std::string baseFolded;
     SlotRef arraySlot;       // the slot of base among the arrays
     const NumberRow* builtin = nullptr;  // the built-in function the text starts with
+    // A built-in function that GetVariable reaches once the text names no
+    // numeric variable and its base no array (no number, "0" or system value).
+    bool builtinAfterStores = false;
     Call call;               // its operand, argument text and arguments (for a built-in)
     bool group = false;      // starts with "(" and ends with ")"
     std::string groupInside;

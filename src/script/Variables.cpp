@@ -106,6 +106,7 @@ void SetSpecialOrElement(script::Engine& e, const std::string& name, double valu
 struct LetPlan : LinePlan {
     mutable InlineLet quick;
     bool inlinable = false;             // LETN whose expression InlineLet can hold
+    bool plainFull = false;             // LETN of a plain name whose expression QuickMath never takes
     mutable uint64_t declined = 0;      // the layout stamps under which an operand was not a value
     mutable uint64_t declinedArrays = 0;
     NumTarget num;                      // LETN
@@ -135,6 +136,7 @@ LetPlan MakeLetPlan(script::Engine& e, const std::string& rest, bool numeric) {
         p.num = MakeNumTarget(name);
         if (!p.num.plain) p.element = MakeElementTarget(p.num.name);
         const MathPlan& m = *p.numExpr.plan;
+        p.plainFull = p.num.plain && !m.quick;
         p.inlinable = m.quick &&
                       (m.shape == MathPlan::Shape::Number || m.shape == MathPlan::Shape::One ||
                        m.shape == MathPlan::Shape::Two);
@@ -310,6 +312,14 @@ namespace {
     return Flow::Next;
 }
 
+// LetNumber of a plan with plainFull, in a smaller frame.
+[[gnu::noinline]] Flow LetPlainFull(script::Engine& e, const LetPlan& p) {
+    double value = MathPlanned(e, *p.numExpr.plan, p.numExpr.text);  // what Eval comes to
+    if (!e.Running()) return Flow::End;
+    Assign(e, p.num, value);
+    return Flow::Next;
+}
+
 }  // namespace
 
 Flow Cmd_LETN(script::Engine& e, ScriptRun& run, const std::string&) {
@@ -323,6 +333,7 @@ Flow Cmd_LETN(script::Engine& e, ScriptRun& run, const std::string&) {
             !e.tracer && q.Run(*e.vars, e.runDepth)) [[likely]] {
             return Flow::Next;
         }
+        if (plan->plainFull) return LetPlainFull(e, *plan);
     }
     return LetNumber(e, run, plan);
 }

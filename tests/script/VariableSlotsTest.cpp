@@ -207,6 +207,45 @@ TEST(VariableSlots, AnElementLineRunAgainComputesAsBefore) {
     }
 }
 
+// A call of a built-in function inside a numeric expression, run again: an
+// array of the function's name made or forgotten between runs takes its place
+// or gives it back, and an error of the call is reported as before.
+TEST(VariableSlots, ABuiltinCallInAnExpressionRunAgain) {
+    struct Case {
+        const char* name;
+        const char* line;                  // run three times, as one script each time
+        std::vector<const char*> between;  // run once between the second and third run
+        std::optional<double> r;           // R at the end
+        const char* error;                 // the one error reported, or null
+    } cases[] = {
+        {"a call added to a variable", "LETS U$ = \"abc\"\nLETN R = R + LEN(U$)", {}, 9, nullptr},
+        {"a call alone", "LETN R = ABS(0 - 4)", {}, 4, nullptr},
+        {"a call less a call", "LETN R = MAX(2, 7) - MIN(2, 7)", {}, 5, nullptr},
+        {"an array made under the function's name", "LETN R = 1 + ABS(2)", {"DIM ABS(3)\nLETN ABS(2) = 9"}, 10,
+         nullptr},
+        {"RESET gives the name back to the function", "LETN R = 1 + ABS(2)", {"DIM ABS(3)\nRESET"}, 3, nullptr},
+        {"a call that reports on the third run", "LETN R = 1 + SCREENDEPTH(K)", {"LETN K = 9"}, 33,
+         "Test | SCREENDEPTH(K) | Invalid screen number: 9"},
+    };
+    for (const auto& c : cases) {
+        TestGame g;
+        g.run("LETN K = 1");
+        for (int k = 0; k < 3; ++k) {
+            if (k == 2)
+                for (const char* s : c.between) g.run(s);
+            g.run(c.line);
+        }
+        if (c.error) {
+            EXPECT_EQ(OnlyError(g), c.error) << c.name;
+        } else {
+            EXPECT_TRUE(g.observer.errors.empty()) << c.name << ": " << g.lastError();
+        }
+        if (c.r) {
+            EXPECT_EQ(Num(g, "R"), c.r) << c.name;
+        }
+    }
+}
+
 TEST(VariableSlots, AnElementLineRunAgainIsTraced) {
     struct Numbers : script::Tracer {
         std::vector<std::pair<std::string, double>> seen;
