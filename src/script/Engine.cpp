@@ -252,8 +252,8 @@ Variant script::Engine::RunLines(const std::shared_ptr<ScriptPlan>& plan, const 
             const int k = keywords[at];
             // A simple LETN line on values it has taken: Cmd_LETN's own first test.
             if (const InlineLet* q = inlineLets[at];
-                q && q->stamp == vars->numvars.Stamp() && runDepth < kMaxExpressionNesting && !tracer &&
-                q->Run(*vars, runDepth)) {
+                q && q->stamp == vars->numvars.Stamp() && runDepth < kMaxExpressionNesting && !tracer) {
+                q->Run();
             } else if (k >= 0) [[likely]] {
                 run.argOffset = argOffsets[at];
                 Flow f = table[size_t(k)]->run(*this, run, *line);

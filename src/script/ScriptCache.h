@@ -96,7 +96,8 @@ struct HeldElement {
 // line's operands and target are those same values, and the line costs the
 // arithmetic alone (script/Variables.cpp takes them). A line whose target or
 // operands are array elements with such an index keeps them as HeldElements
-// (elements set), under the array store's stamp as well.
+// (elements set) under elementStamp, and the array store's stamp as well;
+// Cmd_LETN runs it, not the run loop.
 struct InlineLet {
     uint64_t stamp = 0;  // 0: not taken (stamps start at 1)
     double* target = nullptr;
@@ -105,6 +106,7 @@ struct InlineLet {
     char op = 0;                // 0: the value of a alone
     bool elements = false;      // some of target, a, b are the elements below
     double ka = 0, kb = 0;
+    uint64_t elementStamp = 0;  // stamp's place for a line with elements (stamp stays 0)
     uint64_t arrayStamp = 0;
     HeldElement elementTarget, elementA, elementB;  // array null: not an element
     double kIndex[3] = {0, 0, 0};                   // constant indexes
@@ -112,17 +114,12 @@ struct InlineLet {
     InlineLet() = default;
     InlineLet(const InlineLet&) : InlineLet() {}
     InlineLet& operator=(const InlineLet&) = delete;
-    // What QuickMath and Assign (or the element store of SetElement) do on the
-    // values taken. False: nothing was done, the line is to run the full way
-    // (an element out of bounds, too deep a nesting, another array layout).
-    [[gnu::always_inline]] bool Run(VariableStores& vars, int depth) const {
-        if (elements) [[unlikely]]
-            return RunElements(vars, depth);
+    // What QuickMath and Assign do on the values taken, for a line without
+    // elements.
+    [[gnu::always_inline]] void Run() const {
         const double x = *a, y = *b;
         *target = op == '+' ? x + y : op == '-' ? x - y : op == '*' ? x * y : x;
-        return true;
     }
-    bool RunElements(VariableStores& vars, int depth) const;
 };
 
 // A script text cut into lines, with each line's keyword branch.

@@ -41,7 +41,7 @@ ElementTarget MakeElementTarget(const std::string& name) {
     return t;
 }
 
-inline void Assign(script::Engine& e, const NumTarget& t, double value) {
+[[gnu::always_inline]] inline void Assign(script::Engine& e, const NumTarget& t, double value) {
     if (t.plain) {
         t.slot.Set(e.vars->numvars, t.folded, t.name, value);
         if (e.tracer) e.tracer->Number(t.name, value);
@@ -106,6 +106,10 @@ void SetSpecialOrElement(script::Engine& e, const std::string& name, double valu
 struct LetPlan : LinePlan {
     mutable InlineLet quick;
     bool inlinable = false;             // LETN whose expression InlineLet can hold
+    // How Cmd_LETN runs the line when its values taken do not hold: the full
+    // way (LetNumber), LetPlainFull, or on the elements taken (LetElements).
+    enum class Route : unsigned char { Full, PlainFull, Elements };
+    mutable Route route = Route::Full;
     bool plainFull = false;             // LETN of a plain name whose expression QuickMath never takes
     mutable uint64_t declined = 0;      // the layout stamps under which an operand was not a value
     mutable uint64_t declinedArrays = 0;
@@ -137,6 +141,7 @@ LetPlan MakeLetPlan(script::Engine& e, const std::string& rest, bool numeric) {
         if (!p.num.plain) p.element = MakeElementTarget(p.num.name);
         const MathPlan& m = *p.numExpr.plan;
         p.plainFull = p.num.plain && !m.quick;
+        if (p.plainFull) p.route = LetPlan::Route::PlainFull;
         p.inlinable = m.quick &&
                       (m.shape == MathPlan::Shape::Number || m.shape == MathPlan::Shape::One ||
                        m.shape == MathPlan::Shape::Two);
@@ -192,7 +197,8 @@ bool TakeElementTarget(VariableStores& vars, const ElementTarget& t, double& con
     VariableStores& vars = *e.vars;
     auto& store = vars.numvars;
     InlineLet& q = p.quick;
-    q.stamp = 0;
+    q.stamp = q.elementStamp = 0;
+    p.route = LetPlan::Route::Full;  // an inlinable line's expression is quick: no PlainFull
     auto decline = [&] {
         p.declined = store.Stamp();  // not again until a layout changes
         p.declinedArrays = vars.numarrays.Stamp();
@@ -225,7 +231,10 @@ bool TakeElementTarget(VariableStores& vars, const ElementTarget& t, double& con
     q.op = m.shape == MathPlan::Shape::Two ? m.op : 0;
     q.elements = q.elementTarget.array || q.elementA.array || q.elementB.array;
     q.arrayStamp = vars.numarrays.Stamp();
-    q.stamp = store.Stamp();
+    // A line with elements keeps stamp 0, so that the plain ways (the run
+    // loop's and Cmd_LETN's) never take it.
+    (q.elements ? q.elementStamp : q.stamp) = store.Stamp();
+    p.route = q.elements ? LetPlan::Route::Elements : LetPlan::Route::Full;
 }
 
 }  // namespace
@@ -296,62 +305,82 @@ namespace {
     if (!e.Running()) return Flow::End;
     if (p.num.plain) {
         Assign(e, p.num, value);
+        if (p.inlinable && p.declined != e.vars->numvars.Stamp()) {
+            TakeInline(e, p);
+            // The run loop does the arithmetic itself while the values hold.
+            if (p.quick.stamp != 0) run.plan->inlineLets[run.i - 1] = &p.quick;
+        }
     } else {
         try {
             SetElement(e, p.element, value);
         } catch (...) {
             ReportFault(e, e.ScriptLocation, e.ScriptLine, " (SetVariable)");
         }
-        if (!e.Running()) return Flow::Next;
-    }
-    if (p.inlinable && (p.declined != e.vars->numvars.Stamp() || p.declinedArrays != e.vars->numarrays.Stamp())) {
-        TakeInline(e, p);
-        // The run loop does the arithmetic itself while the values hold.
-        if (p.quick.stamp != 0) run.plan->inlineLets[run.i - 1] = &p.quick;
+        if (e.Running() && p.inlinable &&
+            (p.declined != e.vars->numvars.Stamp() || p.declinedArrays != e.vars->numarrays.Stamp()))
+            TakeInline(e, p);  // Cmd_LETN runs the elements taken while they hold
     }
     return Flow::Next;
 }
 
 // LetNumber of a plan with plainFull, in a smaller frame.
-[[gnu::noinline]] Flow LetPlainFull(script::Engine& e, const LetPlan& p) {
+[[gnu::noinline]] Flow LetPlainFull(script::Engine& e, ScriptRun&, const LetPlan* plan) {
+    const LetPlan& p = *plan;
     double value = MathPlanned(e, *p.numExpr.plan, p.numExpr.text);  // what Eval comes to
     if (!e.Running()) return Flow::End;
     Assign(e, p.num, value);
     return Flow::Next;
 }
 
+// What QuickMath and Assign, or the element store of SetElement, do on the
+// values of a line with elements. False: nothing was done, the line is to run
+// the full way (an element out of bounds, too deep a nesting, another array
+// layout).
+[[gnu::always_inline]] inline bool RunElements(const InlineLet& q, VariableStores& vars, int depth) {
+    if (q.arrayStamp != vars.numarrays.Stamp()) return false;
+    const double* x = q.a;
+    const double* y = q.b;
+    if (q.elementA.array || q.elementB.array) {
+        if (depth + 1 >= kMaxExpressionNesting) return false;  // QuickElement's test: Rules counts the index
+        if (q.elementA.array && !(x = q.elementA.At())) return false;
+        if (q.elementB.array && !(y = q.elementB.At())) return false;
+    }
+    double* t = q.target;
+    if (q.elementTarget.array && !(t = q.elementTarget.At())) return false;
+    const double u = *x, v = *y;
+    *t = q.op == '+' ? u + v : q.op == '-' ? u - v : q.op == '*' ? u * v : u;
+    return true;
+}
+
+// A line with elements on the values it has taken, or else the full way.
+[[gnu::noinline]] Flow LetElements(script::Engine& e, ScriptRun& run, const LetPlan* plan) {
+    const InlineLet& q = plan->quick;
+    if (q.elementStamp == e.vars->numvars.Stamp() && e.runDepth < kMaxExpressionNesting && e.Running() &&
+        !e.tracer && RunElements(q, *e.vars, e.runDepth))
+        return Flow::Next;
+    return LetNumber(e, run, plan);
+}
+
 }  // namespace
 
 Flow Cmd_LETN(script::Engine& e, ScriptRun& run, const std::string&) {
     // What QuickMath, the running test and Assign would do, on the values
-    // taken; everything else (a trace among it) the full way. Kept small, so
-    // that it needs no stack frame.
+    // taken; everything else (a trace among it) another way. Kept small, so
+    // that it needs no stack frame: the other ways are tail calls.
     const auto* plan = static_cast<const LetPlan*>(run.plan->plans[run.i - 1].get());
     if (plan) [[likely]] {
         const InlineLet& q = plan->quick;
         if (q.stamp == e.vars->numvars.Stamp() && e.runDepth < kMaxExpressionNesting && e.Running() &&
-            !e.tracer && q.Run(*e.vars, e.runDepth)) [[likely]] {
+            !e.tracer) [[likely]] {
+            q.Run();
             return Flow::Next;
         }
-        if (plan->plainFull) return LetPlainFull(e, *plan);
+        if (plan->route != LetPlan::Route::Full) [[unlikely]] {
+            if (plan->route == LetPlan::Route::PlainFull) return LetPlainFull(e, run, plan);
+            return LetElements(e, run, plan);
+        }
     }
     return LetNumber(e, run, plan);
-}
-
-bool InlineLet::RunElements(VariableStores& vars, int depth) const {
-    if (arrayStamp != vars.numarrays.Stamp()) return false;
-    const double* x = a;
-    const double* y = b;
-    if (elementA.array || elementB.array) {
-        if (depth + 1 >= kMaxExpressionNesting) return false;  // QuickElement's test: Rules counts the index
-        if (elementA.array && !(x = elementA.At())) return false;
-        if (elementB.array && !(y = elementB.At())) return false;
-    }
-    double* t = target;
-    if (elementTarget.array && !(t = elementTarget.At())) return false;
-    const double u = *x, v = *y;
-    *t = op == '+' ? u + v : op == '-' ? u - v : op == '*' ? u * v : u;
-    return true;
 }
 
 Flow Cmd_DIM(script::Engine& e, ScriptRun& run, const std::string& line) {
