@@ -207,6 +207,21 @@ TEST(VariableSlots, AnElementLineRunAgainComputesAsBefore) {
     }
 }
 
+// An endless recursion through a function whose body counts in an element
+// and in a variable: the element counts every run of the body, as the
+// variable does, up to the nesting bound.
+TEST(VariableSlots, AnElementLineCountsUpToTheNestingBound) {
+    TestGame g;
+    AddMethod(g, "F", 1, "X", "LETN A(1) = A(1) + 1\nLETN C = C + 1\nLETN Y = F(X+1)");
+    g.run("DIM A(1)\nLETN Z = F(1)", "Loc");
+    ASSERT_EQ(g.observer.errors.size(), 1u);
+    EXPECT_EQ(g.lastError().rfind("StackOverflowException", 0), 0u) << g.lastError();
+    g.game.Running = true;
+    g.run("LETN R = A(1) - C");
+    EXPECT_EQ(Num(g, "R"), 0);
+    EXPECT_GT(Num(g, "C"), 100);
+}
+
 // A call of a built-in function inside a numeric expression, run again: an
 // array of the function's name made or forgotten between runs takes its place
 // or gives it back, and an error of the call is reported as before.
