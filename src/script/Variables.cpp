@@ -305,7 +305,8 @@ namespace {
     if (!e.Running()) return Flow::End;
     if (p.num.plain) {
         Assign(e, p.num, value);
-        if (p.inlinable && p.declined != e.vars->numvars.Stamp()) {
+        if (p.inlinable &&
+            (p.declined != e.vars->numvars.Stamp() || p.declinedArrays != e.vars->numarrays.Stamp())) {
             TakeInline(e, p);
             // The run loop does the arithmetic itself while the values hold.
             if (p.quick.stamp != 0) run.plan->inlineLets[run.i - 1] = &p.quick;
