@@ -15,11 +15,7 @@ struct KLCard;
 
 class PictureCache {
 public:
-    // A picture kept costs more than its decoding saves until it is shown
-    // again a few times: its store is fresh memory, which the system hands
-    // over page by page (a 440 x 300 picture: about four decodings' time).
-    // So a few recent pictures are kept, not dozens.
-    static constexpr size_t kDefaultBound = size_t(8) << 20;
+    static constexpr size_t kDefaultBound = size_t(24) << 20;
 
     explicit PictureCache(size_t byteBound = kDefaultBound) : bound_(byteBound) {}
 
