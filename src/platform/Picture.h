@@ -141,6 +141,7 @@ private:
         runsTried_ = false;
     }
     bool copyTarget(const Picture& src, const Rect& r, int x, int y, Rect& to, int& ox, int& oy) const;
+    Rect copyChangedRows(const Picture& src, const Rect& to, int ox, int oy, Picture* twin, int64_t tx, int64_t ty);
     void drawRows(const Picture& src, int x, int y, int x0, int y0, int x1, int y1);
 
     int w_ = 0, h_ = 0;
