@@ -4,6 +4,7 @@
 // in only through Host; the subsystems give it their builtins as tables.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <random>
 #include <span>
@@ -125,6 +126,11 @@ public:
     std::string DeathLoc;                  // RETURN's stop marker
     bool StopFOR = false;
     int runDepth = 0;
+    // Counts the runs begun while none was going on. Between two of them
+    // the game's methods may be changed from outside the scripts; while one
+    // goes on (runDepth > 0) they are not, so what a call found out about a
+    // method stays true for the rest of that run.
+    uint64_t runEpoch = 0;
     std::mt19937_64 Random;
     Tracer* tracer = nullptr;              // the line trace, when one is asked for
     bool computedText = false;             // MathOfComputedText is evaluating (not in a nested run)
