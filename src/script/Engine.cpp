@@ -211,8 +211,14 @@ Variant RunBranch(script::Engine& e, const std::shared_ptr<ScriptPlan>& plan, co
 }
 
 Variant script::Engine::RunLines(const std::shared_ptr<ScriptPlan>& plan, const std::string& location, size_t firstLine,
-                                 bool keepLine) {
+                                 bool keepLine, bool methodBody) {
     NestingGuard nesting(*this, kMaxNesting);
+    if (methodBody && linesRunning == 0) keepLine = true;
+    struct Count {
+        int& n;
+        explicit Count(int& count) : n(count) { ++n; }
+        ~Count() { --n; }
+    } running(linesRunning);
     // The line shown is kept as text whichever way the run ends.
     struct KeepLine {
         LineText& l;
@@ -226,6 +232,7 @@ Variant script::Engine::RunLines(const std::shared_ptr<ScriptPlan>& plan, const 
     if (keepLine || ScriptLocation != location) ScriptLocation = location;
     ScriptRun run{plan->lines, 1, location, {}, plan.get()};
     run.firstLine = firstLine;
+    run.methodBody = methodBody;
     const size_t count = plan->lines.size();
     const auto& table = Keywords();
     // The plan's arrays do not change while it runs (the plan is held).

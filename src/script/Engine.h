@@ -164,8 +164,12 @@ public:
     // (a block body's opening line); the trace counts from it. A branch body
     // (a plan the enclosing run's plan holds) may leave ScriptLine a view
     // of its last line (keepLine false): the enclosing run keeps it.
+    // A method's body is run with methodBody; it keeps its line only when no
+    // other run goes on (one that does keeps it, or the body that replaces
+    // the one shown first keeps it: script/Methods.cpp).
     Variant RunLines(const std::shared_ptr<ScriptPlan>& plan, const std::string& location, size_t firstLine = 0,
-                     bool keepLine = true);
+                     bool keepLine = true, bool methodBody = false);
+    int linesRunning = 0;  // runs of RunLines going on
 
 private:
     Host& host_;

@@ -103,6 +103,7 @@ namespace {
     b->kindText = kind;
     b->location = m.Name + kind;
     std::shared_ptr<KLMethod::Body>& old = m.BodyCache();
+    e.ScriptLine.Keep();  // it may show a line of a record dropped here
     // Only records with runs going on are kept (at most one per nested run).
     while (old && old->running == 0) old = std::move(old->replaced);
     b->replaced = std::move(old);
@@ -133,9 +134,13 @@ Variant RunBody(script::Engine& e, const KLMethod& m, const char* kind) {
         explicit Running(int& count) : n(count) { ++n; }
         ~Running() { --n; }
     } running(body.running);
-    Variant r = RunPlanned(e, body.plan, body.location);
+    if (!body.plan) return {};
+    Variant r = e.RunLines(body.plan, body.location, 0, false, true);
     if (!e.Running()) return {};
-    e.DeathLoc.clear();  // the stop marker of a RETURN in the body is spent
+    // The stop marker of a RETURN in the body is spent. (A RETURN on the
+    // body's own lines sets none: it ends the run at once, and the marker
+    // would be cleared here.)
+    e.DeathLoc.clear();
     return r;
 }
 
@@ -253,16 +258,16 @@ Flow Cmd_RETURN(script::Engine& e, ScriptRun& run, const std::string& line) {
     if (p.isString) {
         std::string value = p.str.Eval(e);
         if (!e.Running()) return Flow::End;
-        e.DeathLoc = run.location;
+        if (!run.methodBody) e.DeathLoc = run.location;
         run.result = std::move(value);
     } else if (!p.empty) {
         double value = p.num.Eval(e);
         if (!e.Running()) return Flow::End;
-        e.DeathLoc = run.location;
+        if (!run.methodBody) e.DeathLoc = run.location;
         run.result = value;
     } else {
         if (!e.Running()) return Flow::End;
-        e.DeathLoc = run.location;
+        if (!run.methodBody) e.DeathLoc = run.location;
         run.result = Variant();
     }
     return Flow::End;

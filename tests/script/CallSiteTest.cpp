@@ -79,6 +79,20 @@ TEST(CallSites, AnExpressionOutsideARunFindsTheFunctionAsItIsNow) {
     EXPECT_TRUE(g.observer.errors.empty()) << g.lastError();
 }
 
+TEST(CallSites, TheLineShownAfterACallOutlivesTheMethod) {
+    // From outside a run, and from a run of its own: the line shown is the
+    // body's last one, still there once the method is gone.
+    for (bool fromRun : {false, true}) {
+        TestGame g;
+        AddMethod(g, "F", 1, "X", "LETN Y = X\nRETURN X * 100");
+        if (fromRun) g.run("LETN A = F(2) + 1");
+        else EXPECT_EQ(g.w().engine.Math("F(2) + 1"), 201);
+        g.game.Methods.pop_back();
+        EXPECT_EQ(g.w().engine.ScriptLine.str(), Script("RETURN X * 100"));
+        EXPECT_TRUE(g.observer.errors.empty()) << g.lastError();
+    }
+}
+
 TEST(CallSites, ANameThatBecomesAVariableOrArrayIsReadSoFromThen) {
     struct Case {
         const char* script;
