@@ -86,10 +86,7 @@ Engine::Engine(Host& host, Platform& platform, Window& window, const bool& runni
 
 Engine::~Engine() = default;
 
-ScriptCaches& Engine::Caches() {
-    if (!caches_) caches_ = std::make_shared<ScriptCaches>();
-    return *caches_;
-}
+void Engine::MakeCaches() { caches_ = std::make_shared<ScriptCaches>(); }
 
 void Engine::AddBuiltins(std::span<const KeywordRow> keywords, std::span<const NumberRow> numbers,
                          std::span<const TextRow> texts) {

@@ -134,7 +134,10 @@ public:
     std::mt19937_64 Random;
     Tracer* tracer = nullptr;              // the line trace, when one is asked for
     bool computedText = false;             // MathOfComputedText is evaluating (not in a nested run)
-    ScriptCaches& Caches();
+    ScriptCaches& Caches() {
+        if (!caches_) [[unlikely]] MakeCaches();
+        return *caches_;
+    }
 
     // The dispatch, made from the added tables in the order of trying.
     const std::vector<const KeywordRow*>& Keywords() const {
@@ -190,6 +193,7 @@ private:
     mutable std::vector<const NumberRow*> numbers_;
     mutable std::vector<const TextRow*> texts_;
     void Order() const;
+    void MakeCaches();
 };
 
 }  // namespace script

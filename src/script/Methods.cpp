@@ -57,7 +57,7 @@ double MathOfArgument(script::Engine& e, const CallArguments& cut, size_t k) {
 }
 
 // Assigns the arguments to the parameters, one at a time from the first.
-void AssignParameters(script::Engine& e, const KLMethod::ParameterList& params, const ArgumentSet& a,
+[[gnu::always_inline]] inline void AssignParameters(script::Engine& e, const KLMethod::ParameterList& params, const ArgumentSet& a,
                       const CallArguments* cut = nullptr) {
     static const KLMethod::ParameterList::Param kNone{"", false, MakeNumTarget("")};
     for (size_t k = 1; k <= a.Count(); ++k) {
@@ -67,7 +67,7 @@ void AssignParameters(script::Engine& e, const KLMethod::ParameterList& params, 
             e.SetStringVariable(p.text, v);
         } else {
             double v = cut ? MathOfArgument(e, *cut, k) : e.Math(a.Arguments[k]);
-            SetNumTarget(e, p.num, v);
+            SetNumTargetInPlace(e, p.num, v);
         }
     }
 }
@@ -119,7 +119,7 @@ namespace {
 // ExecuteScript(m.Script, m.Name + kind), without looking the script up or
 // making the location again while both are as they were. Within a run the
 // record is compared with the method once.
-Variant RunBody(script::Engine& e, const KLMethod& m, const char* kind) {
+[[gnu::always_inline]] inline Variant RunBody(script::Engine& e, const KLMethod& m, const char* kind) {
     if (m.Script.empty()) return {};
     std::shared_ptr<KLMethod::Body>& cached = m.BodyCache();
     if (!cached || cached->epoch != e.runEpoch || e.runDepth == 0 || cached->kindText != kind ||
