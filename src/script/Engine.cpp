@@ -2,6 +2,8 @@
 // its branch from the keyword table; a line that matches no keyword calls a
 // user method or is a syntax error.
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <exception>
 
 #include "formats/text/Utf8.h"
@@ -43,6 +45,20 @@ ScriptPlan MakeScriptPlan(const script::Engine& e, std::string_view text) {
     plan.plans.resize(plan.lines.size());
     plan.inlineLets.resize(plan.lines.size());
     return plan;
+}
+
+// a == b, without a call for the texts of 8 to 16 bytes that locations
+// mostly are ("NAME Function" of a recursion, compared at each call).
+inline bool SameText(const std::string& a, const std::string& b) {
+    const size_t n = a.size();
+    if (n != b.size()) return false;
+    if (n < 8 || n > 16) return a == b;
+    uint64_t a0, a1, b0, b1;
+    std::memcpy(&a0, a.data(), 8);
+    std::memcpy(&b0, b.data(), 8);
+    std::memcpy(&a1, a.data() + n - 8, 8);
+    std::memcpy(&b1, b.data() + n - 8, 8);
+    return ((a0 ^ b0) | (a1 ^ b1)) == 0;
 }
 
 // The no-keyword path from the method lookup on: calls the first method
@@ -226,7 +242,7 @@ Variant script::Engine::RunLines(const std::shared_ptr<ScriptPlan>& plan, const 
     } keepTheLine{ScriptLine, keepLine};
     FlagScope scriptTexts(computedText, false);  // the lines of a script are its own texts
     // A branch body runs with the location of the run around it, mostly set already.
-    if (keepLine || ScriptLocation != location) ScriptLocation = location;
+    if (keepLine || !SameText(ScriptLocation, location)) ScriptLocation = location;
     ScriptRun run{plan->lines, 1, location, {}, plan.get()};
     run.firstLine = firstLine;
     run.methodBody = methodBody;
