@@ -88,6 +88,9 @@ std::shared_ptr<StringOperand> StringOperandOf(script::Engine& e, const std::str
 std::string StringOfOperand(script::Engine& e, const StringOperand& form);
 // GetVariable on a recognised operand, with GetVariable's fault handler.
 double EvalOperand(script::Engine& e, const OperandInfo& info);
+// EvalOperand of an operand with builtinAfterStores whose text QuickOperand
+// has found to be no numeric variable.
+double EvalCallOperand(script::Engine& e, const OperandInfo& info);
 
 // Parsed forms looked up once and kept by a branch's line plan, so that a
 // line that runs again evaluates without looking its texts up. The empty

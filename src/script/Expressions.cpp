@@ -123,16 +123,25 @@ bool QuickFold(script::Engine& e, const MathPlan& plan, double& out) {
 
 namespace {
 
-// GetVariable's first rules inline (a number, "0", a numeric variable), the
-// rest through EvalOperand.
+// GetVariable's first rules inline (a number, "0", a numeric variable), a
+// built-in function past them directly, the rest through EvalOperand.
 inline double Operand(script::Engine& e, const OperandInfo& info) {
     double v;
-    return QuickOperand(e, info, v) ? v : EvalOperand(e, info);
+    if (QuickOperand(e, info, v)) return v;
+    return info.builtinAfterStores ? EvalCallOperand(e, info) : EvalOperand(e, info);
 }
 
 double EvalMath(script::Engine& e, const MathPlan& plan) {
     if (plan.isNumber) return plan.number;
     if (plan.ops.empty()) return Operand(e, *plan.operands[0]);
+    if (plan.shape == MathPlan::Shape::Two) {
+        // The fold below for one operator that is no division (no read-back, no error).
+        double x = Operand(e, *plan.operands[0]);
+        if (!e.Running()) return 0;
+        double y = Operand(e, *plan.operands[1]);
+        if (!e.Running()) return 0;
+        return plan.op == '+' ? x + y : plan.op == '-' ? x - y : x * y;
+    }
     // Compute(operand 1, operator 1, operand 2), then the value's text takes
     // the place of the first operand.
     double x = Operand(e, *plan.operands[0]);

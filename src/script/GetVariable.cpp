@@ -69,6 +69,7 @@ OperandInfo MakeOperandInfo(const script::Engine& e, std::string_view op) {
         info.call.argText = info.inner;
         info.call.args = GameMethods::BreakUpByComma(info.inner).Arguments;
     }
+    info.builtinAfterStores = info.builtin && info.val == 0 && !info.isZeroText && info.system < 0;
     info.group = op.size() >= 2 && op.front() == '(' && op.back() == ')';
     if (info.group) info.groupInside = std::string(op.substr(1, op.size() - 2));
     return info;
@@ -314,6 +315,18 @@ std::shared_ptr<OperandInfo> OperandOf(script::Engine& e, std::string_view op) {
 double EvalOperand(script::Engine& e, const OperandInfo& info) {
     try {
         return Rules(e, info);
+    } catch (...) {
+        ReportFault(e, e.ScriptLocation, info.text, " (GetVariable)");
+        return 0;
+    }
+}
+
+double EvalCallOperand(script::Engine& e, const OperandInfo& info) {
+    try {
+        // Rules from the array rule on: the rules before it do not apply.
+        if (!info.inner.empty() && info.arraySlot.Find(e.vars->numarrays, info.baseFolded)) [[unlikely]]
+            return Rules(e, info);
+        return info.builtin->run(e, info.call);
     } catch (...) {
         ReportFault(e, e.ScriptLocation, info.text, " (GetVariable)");
         return 0;

@@ -72,23 +72,52 @@ struct LinePlan {
     virtual ~LinePlan() = default;
 };
 
+// An array element that a held LETN line reads or writes: the array's entry
+// in the array store, which stays where it is while that store's layout stamp
+// holds (DIM puts a new array in the same entry, so the array is read through
+// it every time), and the index: a constant or a numeric variable's value.
+struct HeldElement {
+    std::shared_ptr<KLNumArray>* array = nullptr;
+    const double* index = nullptr;
+    // The element, or null when the entry holds no array or the index, as
+    // TruncToInt takes it, is out of the array's bounds.
+    [[gnu::always_inline]] double* At() const {
+        KLNumArray* arr = array->get();
+        if (!arr) return nullptr;
+        const double v = *index;
+        std::vector<double>& elements = arr->thearray;
+        // TruncToInt(v) in 1..size, NaN outside.
+        if (!(v >= 1.0 && v < double(elements.size()) + 1.0)) return nullptr;
+        return elements.data() + (size_t(int(v)) - 1);
+    }
+};
+
 // A LETN line whose expression QuickMath takes as a number, one operand or
 // two joined by +, - or *, kept as the addresses of its values: while the
 // numeric store's layout stamp is the one seen when they were taken, the
 // line's operands and target are those same values, and the line costs the
-// arithmetic alone (script/Variables.cpp takes them).
+// arithmetic alone (script/Variables.cpp takes them). A line whose target or
+// operands are array elements with such an index keeps them as HeldElements
+// (elements set) under elementStamp, and the array store's stamp as well;
+// Cmd_LETN runs it, not the run loop.
 struct InlineLet {
     uint64_t stamp = 0;  // 0: not taken (stamps start at 1)
     double* target = nullptr;
     const double* a = nullptr;  // operands: a variable's value, or one of the constants below
     const double* b = nullptr;
     char op = 0;                // 0: the value of a alone
+    bool elements = false;      // some of target, a, b are the elements below
     double ka = 0, kb = 0;
+    uint64_t elementStamp = 0;  // stamp's place for a line with elements (stamp stays 0)
+    uint64_t arrayStamp = 0;
+    HeldElement elementTarget, elementA, elementB;  // array null: not an element
+    double kIndex[3] = {0, 0, 0};                   // constant indexes
     // Taken only from a plan in its place (a and b may point into it).
     InlineLet() = default;
     InlineLet(const InlineLet&) : InlineLet() {}
     InlineLet& operator=(const InlineLet&) = delete;
-    // What QuickMath and Assign do on the values taken.
+    // What QuickMath and Assign do on the values taken, for a line without
+    // elements.
     [[gnu::always_inline]] void Run() const {
         const double x = *a, y = *b;
         *target = op == '+' ? x + y : op == '-' ? x - y : op == '*' ? x * y : x;
@@ -140,6 +169,9 @@ struct OperandInfo {
     std::string baseFolded;
     SlotRef arraySlot;       // the slot of base among the arrays
     const NumberRow* builtin = nullptr;  // the built-in function the text starts with
+    // A built-in function that GetVariable reaches once the text names no
+    // numeric variable and its base no array (no number, "0" or system value).
+    bool builtinAfterStores = false;
     Call call;               // its operand, argument text and arguments (for a built-in)
     bool group = false;      // starts with "(" and ends with ")"
     std::string groupInside;

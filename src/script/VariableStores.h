@@ -114,7 +114,7 @@ struct SlotRef {
     }
     // Stores value under folded (named k when new), as SetFolded does.
     template <typename V, typename A>
-    void Set(NoCaseDict<V>& store, const std::string& folded, std::string_view k, A&& v) const {
+    [[gnu::always_inline]] void Set(NoCaseDict<V>& store, const std::string& folded, std::string_view k, A&& v) const {
         if (stamp != store.Stamp() || slot < 0) [[unlikely]] {
             slot = store.SlotFor(folded);
             stamp = store.Stamp();

@@ -41,7 +41,7 @@ ElementTarget MakeElementTarget(const std::string& name) {
     return t;
 }
 
-inline void Assign(script::Engine& e, const NumTarget& t, double value) {
+[[gnu::always_inline]] inline void Assign(script::Engine& e, const NumTarget& t, double value) {
     if (t.plain) {
         t.slot.Set(e.vars->numvars, t.folded, t.name, value);
         if (e.tracer) e.tracer->Number(t.name, value);
@@ -105,8 +105,14 @@ void SetSpecialOrElement(script::Engine& e, const std::string& name, double valu
 
 struct LetPlan : LinePlan {
     mutable InlineLet quick;
-    bool inlinable = false;             // LETN of a plain name whose expression InlineLet can hold
-    mutable uint64_t declined = 0;      // the layout stamp under which an operand was not a value
+    bool inlinable = false;             // LETN whose expression InlineLet can hold
+    // How Cmd_LETN runs the line when its values taken do not hold: the full
+    // way (LetNumber), LetPlainFull, or on the elements taken (LetElements).
+    enum class Route : unsigned char { Full, PlainFull, Elements };
+    mutable Route route = Route::Full;
+    bool plainFull = false;             // LETN of a plain name whose expression QuickMath never takes
+    mutable uint64_t declined = 0;      // the layout stamps under which an operand was not a value
+    mutable uint64_t declinedArrays = 0;
     NumTarget num;                      // LETN
     ElementTarget element;              // LETN of a parenthesised name
     std::string strName, strFolded;     // LETS
@@ -134,7 +140,9 @@ LetPlan MakeLetPlan(script::Engine& e, const std::string& rest, bool numeric) {
         p.num = MakeNumTarget(name);
         if (!p.num.plain) p.element = MakeElementTarget(p.num.name);
         const MathPlan& m = *p.numExpr.plan;
-        p.inlinable = p.num.plain && m.quick &&
+        p.plainFull = p.num.plain && !m.quick;
+        if (p.plainFull) p.route = LetPlan::Route::PlainFull;
+        p.inlinable = m.quick &&
                       (m.shape == MathPlan::Shape::Number || m.shape == MathPlan::Shape::One ||
                        m.shape == MathPlan::Shape::Two);
     } else {
@@ -146,33 +154,87 @@ LetPlan MakeLetPlan(script::Engine& e, const std::string& rest, bool numeric) {
     return p;
 }
 
-// Takes the values of a plain LETN line that has just run the full way (its
-// target now exists), as QuickMath resolves its operands in the store's
-// present layout; leaves the line as it is when an operand is not such a
+// Where QuickOperand finds the index of an element whose index plan is a
+// number or one operand that needs no look-up but its slot (TakeOperand).
+bool TakeIndex(NoCaseDict<double>& store, const MathPlan& index, double& constant, const double*& at) {
+    if (!index.quick) return false;
+    if (index.shape == MathPlan::Shape::Number) {
+        constant = index.number;
+        at = &constant;
+        return true;
+    }
+    return index.shape == MathPlan::Shape::One && TakeOperand(store, *index.operands[0], constant, at);
+}
+
+// The array entry of base in the array store, when it holds an array.
+std::shared_ptr<KLNumArray>* TakeArray(VariableStores& vars, const SlotRef& slot, const std::string& baseFolded) {
+    auto* found = slot.Find(vars.numarrays, baseFolded);
+    return found && *found ? found : nullptr;
+}
+
+// An operand that QuickOperand reads as an array element (QuickElement), with
+// an index that TakeIndex holds.
+bool TakeElementOperand(VariableStores& vars, const OperandInfo& o, double& constantIndex, HeldElement& out) {
+    // QuickOperand's earlier rules are known not to apply (TakeOperand failed).
+    if (o.system >= 0 || o.inner.empty() || !o.innerPlan || !o.innerPlan->flat) return false;
+    out.array = TakeArray(vars, o.arraySlot, o.baseFolded);
+    return out.array && TakeIndex(vars.numvars, *o.innerPlan, constantIndex, out.index);
+}
+
+// The element that SetElement stores into, for a target that is no window
+// side and that the host has declined as a game value.
+bool TakeElementTarget(VariableStores& vars, const ElementTarget& t, double& constantIndex, HeldElement& out) {
+    if (t.windowLeft || t.windowTop || !t.notGameValue || !t.index) return false;
+    out.array = TakeArray(vars, t.arraySlot, t.baseFolded);
+    return out.array && TakeIndex(vars.numvars, *t.index, constantIndex, out.index);
+}
+
+// Takes the values of a LETN line that has just run the full way (its target
+// now exists), as QuickMath resolves its operands in the stores' present
+// layouts; leaves the line to the full way when an operand is not such a
 // value.
 [[gnu::noinline]] void TakeInline(script::Engine& e, const LetPlan& p) {
-    auto& store = e.vars->numvars;
-    double* target = p.num.slot.Find(store, p.num.folded);
-    if (!target) return;
+    VariableStores& vars = *e.vars;
+    auto& store = vars.numvars;
     InlineLet& q = p.quick;
+    q.stamp = q.elementStamp = 0;
+    p.route = LetPlan::Route::Full;  // an inlinable line's expression is quick: no PlainFull
+    auto decline = [&] {
+        p.declined = store.Stamp();  // not again until a layout changes
+        p.declinedArrays = vars.numarrays.Stamp();
+    };
+    q.elements = false;
+    q.elementTarget = q.elementA = q.elementB = HeldElement{};
+    double* target = nullptr;
+    if (p.num.plain) {
+        target = p.num.slot.Find(store, p.num.folded);
+        if (!target) return;
+    } else if (!TakeElementTarget(vars, p.element, q.kIndex[0], q.elementTarget)) {
+        return decline();
+    }
     const MathPlan& m = *p.numExpr.plan;
     const double* at[2] = {&q.ka, &q.kb};
     double* constant[2] = {&q.ka, &q.kb};
+    HeldElement* element[2] = {&q.elementA, &q.elementB};
     if (m.shape == MathPlan::Shape::Number) {
         q.ka = m.number;
     } else {
         for (size_t k = 0; k < m.operands.size() && k < 2; ++k) {
-            if (!TakeOperand(store, *m.operands[k], *constant[k], at[k])) {
-                p.declined = store.Stamp();  // not again until the layout changes
-                return;
-            }
+            if (!TakeOperand(store, *m.operands[k], *constant[k], at[k]) &&
+                !TakeElementOperand(vars, *m.operands[k], q.kIndex[k + 1], *element[k]))
+                return decline();
         }
     }
     q.target = target;
     q.a = at[0];
     q.b = at[1];
     q.op = m.shape == MathPlan::Shape::Two ? m.op : 0;
-    q.stamp = store.Stamp();
+    q.elements = q.elementTarget.array || q.elementA.array || q.elementB.array;
+    q.arrayStamp = vars.numarrays.Stamp();
+    // A line with elements keeps stamp 0, so that the plain ways (the run
+    // loop's and Cmd_LETN's) never take it.
+    (q.elements ? q.elementStamp : q.stamp) = store.Stamp();
+    p.route = q.elements ? LetPlan::Route::Elements : LetPlan::Route::Full;
 }
 
 }  // namespace
@@ -243,7 +305,8 @@ namespace {
     if (!e.Running()) return Flow::End;
     if (p.num.plain) {
         Assign(e, p.num, value);
-        if (p.inlinable && p.declined != e.vars->numvars.Stamp()) {
+        if (p.inlinable &&
+            (p.declined != e.vars->numvars.Stamp() || p.declinedArrays != e.vars->numarrays.Stamp())) {
             TakeInline(e, p);
             // The run loop does the arithmetic itself while the values hold.
             if (p.quick.stamp != 0) run.plan->inlineLets[run.i - 1] = &p.quick;
@@ -254,16 +317,57 @@ namespace {
         } catch (...) {
             ReportFault(e, e.ScriptLocation, e.ScriptLine, " (SetVariable)");
         }
+        if (e.Running() && p.inlinable &&
+            (p.declined != e.vars->numvars.Stamp() || p.declinedArrays != e.vars->numarrays.Stamp()))
+            TakeInline(e, p);  // Cmd_LETN runs the elements taken while they hold
     }
     return Flow::Next;
+}
+
+// LetNumber of a plan with plainFull, in a smaller frame.
+[[gnu::noinline]] Flow LetPlainFull(script::Engine& e, ScriptRun&, const LetPlan* plan) {
+    const LetPlan& p = *plan;
+    double value = MathPlanned(e, *p.numExpr.plan, p.numExpr.text);  // what Eval comes to
+    if (!e.Running()) return Flow::End;
+    Assign(e, p.num, value);
+    return Flow::Next;
+}
+
+// What QuickMath and Assign, or the element store of SetElement, do on the
+// values of a line with elements. False: nothing was done, the line is to run
+// the full way (an element out of bounds, too deep a nesting, another array
+// layout).
+[[gnu::always_inline]] inline bool RunElements(const InlineLet& q, VariableStores& vars, int depth) {
+    if (q.arrayStamp != vars.numarrays.Stamp()) return false;
+    const double* x = q.a;
+    const double* y = q.b;
+    if (q.elementA.array || q.elementB.array) {
+        if (depth + 1 >= kMaxExpressionNesting) return false;  // QuickElement's test: Rules counts the index
+        if (q.elementA.array && !(x = q.elementA.At())) return false;
+        if (q.elementB.array && !(y = q.elementB.At())) return false;
+    }
+    double* t = q.target;
+    if (q.elementTarget.array && !(t = q.elementTarget.At())) return false;
+    const double u = *x, v = *y;
+    *t = q.op == '+' ? u + v : q.op == '-' ? u - v : q.op == '*' ? u * v : u;
+    return true;
+}
+
+// A line with elements on the values it has taken, or else the full way.
+[[gnu::noinline]] Flow LetElements(script::Engine& e, ScriptRun& run, const LetPlan* plan) {
+    const InlineLet& q = plan->quick;
+    if (q.elementStamp == e.vars->numvars.Stamp() && e.runDepth < kMaxExpressionNesting && e.Running() &&
+        !e.tracer && RunElements(q, *e.vars, e.runDepth))
+        return Flow::Next;
+    return LetNumber(e, run, plan);
 }
 
 }  // namespace
 
 Flow Cmd_LETN(script::Engine& e, ScriptRun& run, const std::string&) {
     // What QuickMath, the running test and Assign would do, on the values
-    // taken; everything else (a trace among it) the full way. Kept small, so
-    // that it needs no stack frame.
+    // taken; everything else (a trace among it) another way. Kept small, so
+    // that it needs no stack frame: the other ways are tail calls.
     const auto* plan = static_cast<const LetPlan*>(run.plan->plans[run.i - 1].get());
     if (plan) [[likely]] {
         const InlineLet& q = plan->quick;
@@ -271,6 +375,10 @@ Flow Cmd_LETN(script::Engine& e, ScriptRun& run, const std::string&) {
             !e.tracer) [[likely]] {
             q.Run();
             return Flow::Next;
+        }
+        if (plan->route != LetPlan::Route::Full) [[unlikely]] {
+            if (plan->route == LetPlan::Route::PlainFull) return LetPlainFull(e, run, plan);
+            return LetElements(e, run, plan);
         }
     }
     return LetNumber(e, run, plan);

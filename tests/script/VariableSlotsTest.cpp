@@ -148,6 +148,137 @@ TEST(VariableSlots, ASimpleLineRunAgainIsTraced) {
     EXPECT_EQ(trace.seen, (std::vector<std::pair<std::string, double>>{{"Total", 6}}));
 }
 
+// A LETN line whose target or operands are array elements keeps the array's
+// entry and the index's value; run again, it must read and write the element
+// the full rules pick, and leave to them what they report.
+TEST(VariableSlots, AnElementLineRunAgainComputesAsBefore) {
+    struct Case {
+        const char* name;
+        const char* setup;                 // run once first
+        const char* line;                  // run three times, as one script each time
+        std::vector<const char*> between;  // run once between the second and third run
+        std::optional<double> r;           // R at the end
+        const char* error;                 // the one error reported, or null
+    } cases[] = {
+        {"an element counted up", "DIM A(5)\nLETN J = 2", "LETN A(J) = A(J) + 1\nLETN R = A(2)", {}, 3, nullptr},
+        {"an element added to a variable", "DIM A(3)\nLETN A(3) = 4", "LETN R = R + A(3)", {}, 12, nullptr},
+        {"an element times an element", "DIM A(3)\nLETN A(1) = 2\nLETN A(2) = 3", "LETN R = A(1) * A(2)",
+         {"LETN A(2) = 5"}, 10, nullptr},
+        {"a number into an element", "DIM A(3)\nLETN J = 1", "LETN A(J) = 6\nLETN R = R + A(1)",
+         {"LETN J = 2"}, 18, nullptr},
+        {"the index moved between runs", "DIM A(4)\nLETN J = 1", "LETN A(J) = A(J) + J\nLETN R = A(J)",
+         {"LETN J = 4"}, 4, nullptr},
+        {"a fractional index truncated", "DIM A(4)\nLETN J = 2.75", "LETN A(J) = A(J) + 1\nLETN R = A(2)", {}, 3,
+         nullptr},
+        {"DIM again with more elements", "DIM A(2)\nLETN J = 2", "LETN A(J) = A(J) + 1\nLETN R = A(J)",
+         {"DIM A(8)\nLETN J = 8"}, 1, nullptr},
+        {"APPENDARRAY moves the elements", "DIM A(1)", "LETN A(1) = A(1) + 1\nLETN R = A(1)",
+         {"APPENDARRAY A | 5\nAPPENDARRAY A | 6\nAPPENDARRAY A | 7"}, 3, nullptr},
+        {"an array made for a name a function answered", "LETN J = 1", "LETN R = R + SEVEN(J)",
+         {"DIM SEVEN(2)\nLETN SEVEN(1) = 100"}, 114, nullptr},
+        {"DIM again with fewer elements", "DIM A(5)\nLETN J = 4", "LETN A(J) = A(J) + 1", {"DIM A(2)"}, std::nullopt,
+         "Test | LETN A(J)\x1e""A(J) + 1 | Array out of bounds."},
+        {"an index out of range on the third run", "DIM A(3)\nLETN J = 3", "LETN R = R + A(J)", {"LETN J = 4"},
+         std::nullopt, "Test | LETN R\x1eR + A(J) | Array out of bounds."},
+        {"a target index below one on the third run", "DIM A(3)\nLETN J = 1", "LETN A(J) = R", {"LETN J = 0.5"},
+         std::nullopt, "Test | LETN A(J)\x1eR | Array out of bounds."},
+        {"RESET forgets the array read", "DIM A(3)\nLETN J = 1", "LETN A(J) = A(J) + 1", {"RESET\nLETN J = 1"},
+         std::nullopt, "Test | A(J) | Unknown integer function."},
+        {"RESET forgets the array written", "DIM A(3)\nLETN J = 1", "LETN A(J) = J + 1", {"RESET\nLETN J = 1"},
+         std::nullopt, "Test | LETN A(J)\x1eJ + 1 | Tried to access uninitialized array."},
+    };
+    for (const auto& c : cases) {
+        TestGame g;
+        AddMethod(g, "SEVEN", 1, "N", "RETURN 7");
+        g.run(c.setup);
+        for (int k = 0; k < 3; ++k) {
+            if (k == 2)
+                for (const char* s : c.between) g.run(s);
+            g.run(c.line);
+        }
+        if (c.error) {
+            EXPECT_EQ(OnlyError(g), c.error) << c.name;
+        } else {
+            EXPECT_TRUE(g.observer.errors.empty()) << c.name << ": " << g.lastError();
+        }
+        if (c.r) {
+            EXPECT_EQ(Num(g, "R"), c.r) << c.name;
+        }
+    }
+}
+
+// An endless recursion through a function whose body counts in an element
+// and in a variable: the element counts every run of the body, as the
+// variable does, up to the nesting bound.
+TEST(VariableSlots, AnElementLineCountsUpToTheNestingBound) {
+    TestGame g;
+    AddMethod(g, "F", 1, "X", "LETN A(1) = A(1) + 1\nLETN C = C + 1\nLETN Y = F(X+1)");
+    g.run("DIM A(1)\nLETN Z = F(1)", "Loc");
+    ASSERT_EQ(g.observer.errors.size(), 1u);
+    EXPECT_EQ(g.lastError().rfind("StackOverflowException", 0), 0u) << g.lastError();
+    g.game.Running = true;
+    g.run("LETN R = A(1) - C");
+    EXPECT_EQ(Num(g, "R"), 0);
+    EXPECT_GT(Num(g, "C"), 100);
+}
+
+// A call of a built-in function inside a numeric expression, run again: an
+// array of the function's name made or forgotten between runs takes its place
+// or gives it back, and an error of the call is reported as before.
+TEST(VariableSlots, ABuiltinCallInAnExpressionRunAgain) {
+    struct Case {
+        const char* name;
+        const char* line;                  // run three times, as one script each time
+        std::vector<const char*> between;  // run once between the second and third run
+        std::optional<double> r;           // R at the end
+        const char* error;                 // the one error reported, or null
+    } cases[] = {
+        {"a call added to a variable", "LETS U$ = \"abc\"\nLETN R = R + LEN(U$)", {}, 9, nullptr},
+        {"a call alone", "LETN R = ABS(0 - 4)", {}, 4, nullptr},
+        {"a call less a call", "LETN R = MAX(2, 7) - MIN(2, 7)", {}, 5, nullptr},
+        {"an array made under the function's name", "LETN R = 1 + ABS(2)", {"DIM ABS(3)\nLETN ABS(2) = 9"}, 10,
+         nullptr},
+        {"RESET gives the name back to the function", "LETN R = 1 + ABS(2)", {"DIM ABS(3)\nRESET"}, 3, nullptr},
+        {"a call that reports on the third run", "LETN R = 1 + SCREENDEPTH(K)", {"LETN K = 9"}, 33,
+         "Test | SCREENDEPTH(K) | Invalid screen number: 9"},
+    };
+    for (const auto& c : cases) {
+        TestGame g;
+        g.run("LETN K = 1");
+        for (int k = 0; k < 3; ++k) {
+            if (k == 2)
+                for (const char* s : c.between) g.run(s);
+            g.run(c.line);
+        }
+        if (c.error) {
+            EXPECT_EQ(OnlyError(g), c.error) << c.name;
+        } else {
+            EXPECT_TRUE(g.observer.errors.empty()) << c.name << ": " << g.lastError();
+        }
+        if (c.r) {
+            EXPECT_EQ(Num(g, "R"), c.r) << c.name;
+        }
+    }
+}
+
+TEST(VariableSlots, AnElementLineRunAgainIsTraced) {
+    struct Numbers : script::Tracer {
+        std::vector<std::pair<std::string, double>> seen;
+        void Line(const std::string&, size_t, const std::string&) override {}
+        void Number(const std::string& name, double value) override { seen.emplace_back(name, value); }
+        void Text(const std::string&, const std::string&) override {}
+        void Array(const std::string&, size_t) override {}
+        void Reset() override {}
+    } trace;
+    TestGame g;
+    g.run("DIM Cells(4)\nLETN J = 3");
+    for (int k = 0; k < 2; ++k) g.run("LETN Cells(J) = Cells(J) + 2");
+    g.w().engine.tracer = &trace;
+    g.run("LETN Cells(J) = Cells(J) + 2");
+    g.w().engine.tracer = nullptr;
+    EXPECT_EQ(trace.seen, (std::vector<std::pair<std::string, double>>{{"Cells(3)", 6}}));
+}
+
 // An IFL or IF line that has run keeps the addresses of its two sides; run
 // again, it must decide as the full rules decide, also after the stores
 // changed behind it or when a side is no variable yet.
