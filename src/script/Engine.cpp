@@ -226,20 +226,22 @@ Variant RunBranch(script::Engine& e, const std::shared_ptr<ScriptPlan>& plan, co
 Variant script::Engine::RunLines(const std::shared_ptr<ScriptPlan>& plan, const std::string& location, size_t firstLine,
                                  bool keepLine, bool methodBody) {
     NestingGuard nesting(*this, kMaxNesting);
-    if (methodBody && linesRunning == 0) keepLine = true;
-    struct Count {
-        int& n;
-        explicit Count(int& count) : n(count) { ++n; }
-        ~Count() { --n; }
-    } running(linesRunning);
+    if (methodBody && keepingRuns == 0) keepLine = true;
     // The line shown is kept as text whichever way the run ends.
     struct KeepLine {
         LineText& l;
+        int& runs;
         bool keep;
-        ~KeepLine() {
-            if (keep) l.Keep();
+        KeepLine(script::Engine& e, bool k) : l(e.ScriptLine), runs(e.keepingRuns), keep(k) {
+            if (k && runs++ == 0) ++e.runEpoch;  // a run from outside the scripts begins
         }
-    } keepTheLine{ScriptLine, keepLine};
+        ~KeepLine() {
+            if (keep) {
+                l.Keep();
+                --runs;
+            }
+        }
+    } keepTheLine{*this, keepLine};
     FlagScope scriptTexts(computedText, false);  // the lines of a script are its own texts
     // A branch body runs with the location of the run around it, mostly set already.
     if (keepLine || !SameText(ScriptLocation, location)) ScriptLocation = location;

@@ -126,10 +126,11 @@ public:
     std::string DeathLoc;                  // RETURN's stop marker
     bool StopFOR = false;
     int runDepth = 0;
-    // Counts the runs begun while none was going on. Between two of them
-    // the game's methods may be changed from outside the scripts; while one
-    // goes on (runDepth > 0) they are not, so what a call found out about a
-    // method stays true for the rest of that run.
+    // Counts the runs begun while none was going on (RunLines with
+    // keepingRuns 0). Between two of them the game's methods may be changed
+    // from outside the scripts; while one goes on (keepingRuns > 0) they are
+    // not, so what a call found out about a method stays true for the rest
+    // of that run.
     uint64_t runEpoch = 0;
     std::mt19937_64 Random;
     Tracer* tracer = nullptr;              // the line trace, when one is asked for
@@ -172,7 +173,7 @@ public:
     // the one shown first keeps it: script/Methods.cpp).
     Variant RunLines(const std::shared_ptr<ScriptPlan>& plan, const std::string& location, size_t firstLine = 0,
                      bool keepLine = true, bool methodBody = false);
-    int linesRunning = 0;  // runs of RunLines going on
+    int keepingRuns = 0;  // runs going on that keep their line when they end
 
 private:
     Host& host_;

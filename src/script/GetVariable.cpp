@@ -232,7 +232,7 @@ const NumberRow kNumberFunctions[] = {
 }
 inline KLMethod* UserFunction(script::Engine& e, const OperandInfo& info) {
     const auto& methods = e.Methods();
-    if (info.userEpoch == e.runEpoch && e.runDepth > 0 && info.userAt < methods.size() &&
+    if (info.userEpoch == e.runEpoch && e.keepingRuns > 0 && info.userAt < methods.size() &&
         methods[info.userAt].get() == info.userMethod) [[likely]]
         return info.userMethod;
     return FindUserFunction(e, info);

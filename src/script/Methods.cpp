@@ -122,7 +122,7 @@ namespace {
 [[gnu::always_inline]] inline Variant RunBody(script::Engine& e, const KLMethod& m, const char* kind) {
     if (m.Script.empty()) return {};
     std::shared_ptr<KLMethod::Body>& cached = m.BodyCache();
-    if (!cached || cached->epoch != e.runEpoch || e.runDepth == 0 || cached->kindText != kind ||
+    if (!cached || cached->epoch != e.runEpoch || e.keepingRuns == 0 || cached->kindText != kind ||
         cached->stamp != e.Caches().scripts.Stamp()) [[unlikely]] {
         if (!cached || !BodyMatches(e, m, *cached, kind)) MakeBody(e, m, kind);
         cached->epoch = e.runEpoch;
@@ -168,7 +168,7 @@ const KLMethod::ParameterList& KLMethod::Params() const {
 }
 
 const KLMethod::ParameterList& KLMethod::Params(const script::Engine& e) const {
-    if (params_ && paramsEpoch_ == e.runEpoch && e.runDepth > 0) [[likely]]
+    if (params_ && paramsEpoch_ == e.runEpoch && e.keepingRuns > 0) [[likely]]
         return *params_;
     paramsEpoch_ = e.runEpoch;
     return Params();

@@ -24,7 +24,7 @@ class NestingGuard {
 public:
     NestingGuard(script::Engine& e, int limit) : w_(e) {
         if (w_.runDepth >= limit) throw StackOverflowError("too deep a nesting of script runs");
-        if (w_.runDepth++ == 0) ++w_.runEpoch;
+        ++w_.runDepth;
     }
     ~NestingGuard() { --w_.runDepth; }
     NestingGuard(const NestingGuard&) = delete;
