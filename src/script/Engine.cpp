@@ -223,10 +223,10 @@ Variant RunBranch(script::Engine& e, const std::shared_ptr<ScriptPlan>& plan, co
     return e.RunLines(plan, location, firstLine, false);
 }
 
-Variant script::Engine::RunLines(const std::shared_ptr<ScriptPlan>& plan, const std::string& location, size_t firstLine,
-                                 bool keepLine, bool methodBody) {
+template <bool MethodBody>
+[[gnu::always_inline]] inline Variant script::Engine::Run(const std::shared_ptr<ScriptPlan>& plan, const std::string& location, size_t firstLine,
+                            bool keepLine) {
     NestingGuard nesting(*this, kMaxNesting);
-    if (methodBody && keepingRuns == 0) keepLine = true;
     // The line shown is kept as text whichever way the run ends.
     struct KeepLine {
         LineText& l;
@@ -244,10 +244,14 @@ Variant script::Engine::RunLines(const std::shared_ptr<ScriptPlan>& plan, const 
     } keepTheLine{*this, keepLine};
     FlagScope scriptTexts(computedText, false);  // the lines of a script are its own texts
     // A branch body runs with the location of the run around it, mostly set already.
-    if (keepLine || !SameText(ScriptLocation, location)) ScriptLocation = location;
+    if constexpr (MethodBody) {
+        if (keepLine || !SameText(ScriptLocation, location)) ScriptLocation = location;
+    } else {
+        if (keepLine || ScriptLocation != location) ScriptLocation = location;
+    }
     ScriptRun run{plan->lines, 1, location, {}, plan.get()};
     run.firstLine = firstLine;
-    run.methodBody = methodBody;
+    if constexpr (MethodBody) run.methodBody = true;
     const size_t count = plan->lines.size();
     const auto& table = Keywords();
     // The plan's arrays do not change while it runs (the plan is held).
@@ -297,6 +301,15 @@ Variant script::Engine::RunLines(const std::shared_ptr<ScriptPlan>& plan, const 
         return {};
     }
     return std::move(run.result);
+}
+
+Variant script::Engine::RunLines(const std::shared_ptr<ScriptPlan>& plan, const std::string& location, size_t firstLine,
+                                 bool keepLine) {
+    return Run<false>(plan, location, firstLine, keepLine);
+}
+
+Variant script::Engine::RunBodyLines(const std::shared_ptr<ScriptPlan>& plan, const std::string& location) {
+    return Run<true>(plan, location, 0, keepingRuns == 0);
 }
 
 }  // namespace kl

@@ -168,11 +168,12 @@ public:
     // (a block body's opening line); the trace counts from it. A branch body
     // (a plan the enclosing run's plan holds) may leave ScriptLine a view
     // of its last line (keepLine false): the enclosing run keeps it.
-    // A method's body is run with methodBody; it keeps its line only when no
-    // other run goes on (one that does keeps it, or the body that replaces
-    // the one shown first keeps it: script/Methods.cpp).
     Variant RunLines(const std::shared_ptr<ScriptPlan>& plan, const std::string& location, size_t firstLine = 0,
-                     bool keepLine = true, bool methodBody = false);
+                     bool keepLine = true);
+    // RunLines on a method's body. It keeps its line only when no other run
+    // goes on (one that does keeps it, or the body that replaces the one
+    // shown first keeps it: script/Methods.cpp).
+    Variant RunBodyLines(const std::shared_ptr<ScriptPlan>& plan, const std::string& location);
     int keepingRuns = 0;  // runs going on that keep their line when they end
 
 private:
@@ -195,6 +196,8 @@ private:
     mutable std::vector<const TextRow*> texts_;
     void Order() const;
     void MakeCaches();
+    template <bool MethodBody>
+    Variant Run(const std::shared_ptr<ScriptPlan>& plan, const std::string& location, size_t firstLine, bool keepLine);
 };
 
 }  // namespace script

@@ -135,7 +135,7 @@ namespace {
         ~Running() { --n; }
     } running(body.running);
     if (!body.plan) return {};
-    Variant r = e.RunLines(body.plan, body.location, 0, false, true);
+    Variant r = e.RunBodyLines(body.plan, body.location);
     if (!e.Running()) return {};
     // The stop marker of a RETURN in the body is spent. (A RETURN on the
     // body's own lines sets none: it ends the run at once, and the marker
