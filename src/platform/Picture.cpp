@@ -317,6 +317,38 @@ Rect Picture::copyRectChanges(const Picture& src, const Rect& r, int x, int y) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+Rect Picture::copyRectChanges(const Picture& src, const Rect& r, int x, int y, Picture& twin, int tx, int ty) {
+    Rect to;
+    int ox, oy;
+    if (!copyTarget(src, r, x, y, to, ox, oy)) return {0, 0, 0, 0};
+    const int64_t l = int64_t(to.left) + tx, t = int64_t(to.top) + ty;
+    if (&twin == this || &twin == &src || l < 0 || t < 0 || l + to.width > twin.w_ || t + to.height > twin.h_) {
+        const Rect got = copyRectChanges(src, r, x, y);
+        if (got.width > 0) twin.copyRect(*this, got, got.left + tx, got.top + ty);
+        return got;
+    }
+    int x0 = to.left + to.width, x1 = to.left, y0 = to.top + to.height, y1 = to.top;
+    for (int row = to.top; row < to.top + to.height; ++row) {
+        const uint32_t* s = &src.px_[size_t(row - oy) * src.w_ + (to.left - ox)];
+        uint32_t* d = &px_[size_t(row) * w_ + to.left];
+        if (std::memcmp(d, s, size_t(to.width) * sizeof(uint32_t)) == 0) continue;
+        int a = 0, b = to.width;
+        while (d[a] == s[a]) ++a;
+        while (d[b - 1] == s[b - 1]) --b;
+        const size_t n = size_t(b - a) * sizeof(uint32_t);
+        std::memcpy(d + a, s + a, n);
+        std::memcpy(&twin.px_[size_t(row + ty) * twin.w_ + size_t(l + a)], s + a, n);
+        x0 = std::min(x0, to.left + a);
+        x1 = std::max(x1, to.left + b);
+        y0 = std::min(y0, row);
+        y1 = row + 1;
+    }
+    if (y1 <= y0) return {0, 0, 0, 0};
+    stamp_ = 0;
+    twin.stamp_ = 0;
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 void Picture::drawIntoMask(const Picture& src, int x, int y) { drawIntoMaskScaled(src, x, y, src.w_, src.h_); }
 
 void Picture::drawIntoMaskScaled(const Picture& src, int x, int y, int w, int h) {

@@ -114,6 +114,13 @@ public:
     // The same, writing only the pixels that differ; gives the bounding box
     // of the pixels changed (empty when none did).
     Rect copyRectChanges(const Picture& src, const Rect& r, int x, int y);
+    // The same, also writing the pixels changed into twin, whose point
+    // (tx, ty) is this picture's (0, 0) and which shows this picture's pixels
+    // there (a window surface showing it): one pass writes both, and twin
+    // changes just where this picture does. The pixels written in twin lie
+    // in the returned box moved by (tx, ty). Where twin cannot hold all of
+    // the rectangle written, it is compared and copied apart.
+    Rect copyRectChanges(const Picture& src, const Rect& r, int x, int y, Picture& twin, int tx, int ty);
     // Writes the grey level of src's pixels (their red channel) into this mask at (x, y).
     void drawIntoMask(const Picture& src, int x, int y);
     void drawIntoMaskScaled(const Picture& src, int x, int y, int w, int h);

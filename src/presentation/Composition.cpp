@@ -67,7 +67,7 @@ void ComposeAreaInto(Picture& to, const AreaLayers& layers, const Rect& r, int l
 void ComposeArea(Picture& area, const AreaLayers& layers, const Rect& r) { ComposeAreaInto(area, layers, r, 0, 0); }
 
 void AreaRecord::ComposeBands(Picture& area, const AreaLayers& layers, const Rect& rect, const ShowBand* show,
-                              bool whole, bool mirrored) {
+                              bool whole, bool mirrored, const SurfaceView& surface) {
     const Rect r = Intersect(rect, area.bounds());
     if (r.width <= 0 || r.height <= 0) return;
     if (!show) return ComposeArea(area, layers, r);
@@ -93,8 +93,15 @@ void AreaRecord::ComposeBands(Picture& area, const AreaLayers& layers, const Rec
             ComposeAreaInto(band_, layers, band, r.left, top);
             src = {&band_, r.left, top};
         }
-        const Rect changed =
-            area.copyRectChanges(*src.from, {band.left - src.left, top - src.top, band.width, h}, band.left, top);
+        const Rect from{band.left - src.left, top - src.top, band.width, h};
+        if (mirrored && surface.pixels) {
+            // The surface shows the area: what changes in one changes in the other.
+            const Rect changed =
+                area.copyRectChanges(*src.from, from, band.left, top, *surface.pixels, surface.left, surface.top);
+            (*show)(changed, last, {&area, 0, 0, true});
+            continue;
+        }
+        const Rect changed = area.copyRectChanges(*src.from, from, band.left, top);
         // While the window shows the area, its pixels change just where the
         // area's do; else all of the band is compared with it.
         (*show)(mirrored ? changed : band, last, src);
@@ -176,7 +183,8 @@ bool AreaRecord::Changes(const Picture& area, const AreaLayers& now, std::vector
     return true;
 }
 
-void AreaRecord::Redraw(Picture& area, AreaLayers layers, uint64_t shown, const ShowBand& show) {
+void AreaRecord::Redraw(Picture& area, AreaLayers layers, uint64_t shown, const ShowBand& show,
+                        const SurfaceView& surface) {
     const bool mirrored = Mirrored(area, shown);
     std::vector<Rect> rects;
     if (Changes(area, layers, rects)) {
@@ -187,7 +195,7 @@ void AreaRecord::Redraw(Picture& area, AreaLayers layers, uint64_t shown, const 
         if (!current) show(area.bounds(), true, {&area, 0, 0});
         mirror_ = mirrored || !current;
     } else {
-        ComposeBands(area, layers, area.bounds(), &show, true, mirrored);
+        ComposeBands(area, layers, area.bounds(), &show, true, mirrored, surface);
         mirror_ = true;
     }
     mirrorStamp_ = area.stamp();

@@ -43,6 +43,15 @@ void ComposeAreaInto(Picture& to, const AreaLayers& layers, const Rect& r, int l
 struct BandPixels {
     const Picture* from = nullptr;
     int left = 0, top = 0;
+    // The band's changed pixels are on the window surface already (see
+    // SurfaceView); the band is where they lie.
+    bool onSurface = false;
+};
+
+// The window surface, where the area's point (0, 0) lies at (left, top).
+struct SurfaceView {
+    Picture* pixels = nullptr;
+    int left = 0, top = 0;
 };
 
 // Gets each band of the area that the window must now show, as soon as the
@@ -57,7 +66,11 @@ public:
     // window surface, whose stamp is `shown`, gets through `show` the
     // rectangles that the last redraw recomposed while it still shows what
     // the record last handed to it, else all of area.
-    void Redraw(Picture& area, AreaLayers layers, uint64_t shown, const ShowBand& show);
+    // Given the surface (whose stamp is `shown`), a recomposition of all of
+    // the area, while the surface shows all of it, writes the pixels that
+    // change into both in one pass and hands the bands over as onSurface.
+    void Redraw(Picture& area, AreaLayers layers, uint64_t shown, const ShowBand& show,
+                const SurfaceView& surface = {});
     // Composes only the rectangle r (a partial redraw), hands it to show
     // (the window surface's stamp is `shown`), and remembers that the area no longer matches the record there.
     void RedrawPart(Picture& area, const AreaLayers& layers, const Rect& r, uint64_t shown, const ShowBand& show);
@@ -65,6 +78,12 @@ public:
 
     // The surface now shows area (its stamp after the copy).
     void Shown(uint64_t stamp) { shownStamp_ = stamp; }
+    // The surface, whose stamp was `before`, was drawn on only outside the
+    // area since and has the stamp `after` now: it shows as much of the area
+    // as it did.
+    void ShownOutside(uint64_t before, uint64_t after) {
+        if (shownStamp_ == before) shownStamp_ = after;
+    }
 
 private:
     // The rectangles where area may differ from layers; false: all of it.
@@ -74,7 +93,7 @@ private:
     // (the surface shows all of area) only the pixels that change in area
     // are handed over.
     void ComposeBands(Picture& area, const AreaLayers& layers, const Rect& r, const ShowBand* show, bool whole,
-                      bool mirrored);
+                      bool mirrored, const SurfaceView& surface = {});
     // The surface (stamp `shown`) still shows all of area as the last redraw left both.
     bool Mirrored(const Picture& area, uint64_t shown) const {
         return mirror_ && shown == shownStamp_ && area.stamp() == mirrorStamp_;

@@ -69,13 +69,42 @@ void GameWindow::DrawBoxes() {
     Picture& s = win.surface();
     const Color bg = c->BGColor;
     const int w = wo(), h = ho();
+    // Where the picture area is shown: the frames lie around it, so that a
+    // surface showing the area still does once they are drawn.
+    const Rect area = BlankPicture ? Rect{kPictureLeft, kPictureTop, BlankPicture->width(), BlankPicture->height()}
+                                   : Rect{0, 0, 0, 0};
+    bool outside = true;
+    auto fill = [&](const Rect& r) {
+        outside = outside && Intersect(r, area).width <= 0;
+        s.fill(r, bg);
+    };
+    auto frame = [&](const Rect& r, Color col) {
+        const Rect inner = Intersect({r.left + 1, r.top + 1, r.width - 2, r.height - 2}, area);
+        const bool around = inner == area || Intersect(r, area).width <= 0;
+        outside = outside && around;
+        s.frameRect(r, col);
+    };
+    const uint64_t before = s.stamp();
+    const FramesDrawn now{c->WidePicture, c->FramePict, c->FrameTxt, w, h, bg, area};
+    if (now == framesDrawn && before == framesStamp) {
+        // The window shows these frames still: nothing drew on it since but
+        // the picture area, which they lie around.
+        win.update({4, 4, 542 + 2 * w, 293 + h});
+        return;
+    }
     if (c->WidePicture) {
-        s.frameRect({4, 4, 542 + 2 * w, 293 + h}, c->FramePict ? kFrameGrey : bg);
+        frame({4, 4, 542 + 2 * w, 293 + h}, c->FramePict ? kFrameGrey : bg);
     } else {
-        s.fill({273 + w, 4, 4, 293 + h}, bg);
-        s.frameRect({4, 4, 269 + w, 293 + h}, c->FramePict ? kFrameGrey : bg);
-        s.frameRect({277 + w, 4, 269 + w, 293 + h}, c->FrameTxt ? kFrameGrey : bg);
-        s.frameRect({278 + w, 5, 266 + w, 290 + h}, Color::white());
+        fill({273 + w, 4, 4, 293 + h});
+        frame({4, 4, 269 + w, 293 + h}, c->FramePict ? kFrameGrey : bg);
+        frame({277 + w, 4, 269 + w, 293 + h}, c->FrameTxt ? kFrameGrey : bg);
+        frame({278 + w, 5, 266 + w, 290 + h}, Color::white());
+    }
+    framesDrawn = now;
+    framesStamp = 0;
+    if (outside) {
+        composed.ShownOutside(before, s.stamp());
+        framesStamp = s.stamp();
     }
     win.update({4, 4, 542 + 2 * w, 293 + h});
 }
@@ -125,17 +154,26 @@ void GameWindow::DrawPicture() {
         Picture& S = win.surface();
         Rect changed{0, 0, 0, 0};
         auto show = [&](const Rect& r, bool last, const BandPixels& p) {
-            const Rect from{r.left - p.left, r.top - p.top, r.width, r.height};
-            const Rect got = S.copyRectChanges(*p.from, from, r.left + kPictureLeft, r.top + kPictureTop);
+            Rect got{0, 0, 0, 0};
+            if (p.onSurface) {
+                got = Intersect({r.left + kPictureLeft, r.top + kPictureTop, r.width, r.height}, S.bounds());
+                if (got.width <= 0 || got.height <= 0) got = {0, 0, 0, 0};
+            } else {
+                const Rect from{r.left - p.left, r.top - p.top, r.width, r.height};
+                got = S.copyRectChanges(*p.from, from, r.left + kPictureLeft, r.top + kPictureTop);
+            }
             if (got.width > 0) changed = changed.width > 0 ? BoundingBox(changed, got) : got;
             if (last && changed.width > 0) {
                 win.update(changed);
                 changed = {0, 0, 0, 0};
             }
         };
+        // What follows writes the window inside the picture area only.
+        const bool framesKept = S.stamp() == framesStamp && framesDrawn.area == Rect{kPictureLeft, kPictureTop, aw, ah};
         if (partial) composed.RedrawPart(A, layers, area, S.stamp(), show);
-        else composed.Redraw(A, std::move(layers), S.stamp(), show);
+        else composed.Redraw(A, std::move(layers), S.stamp(), show, {&S, kPictureLeft, kPictureTop});
         composed.Shown(S.stamp());
+        if (framesKept) framesStamp = S.stamp();
     }
     screenchanges = 0;
     drawsmart = false;

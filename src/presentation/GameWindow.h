@@ -88,6 +88,16 @@ public:
     void Paint();
     // What BlankPicture was last composed from (presentation/Composition.h).
     AreaRecord composed;
+    // The frames last drawn by DrawBoxes, and the window surface's stamp
+    // while it is known to show them still (0: not known).
+    struct FramesDrawn {
+        bool wide = false, framePict = false, frameTxt = false;
+        int w = 0, h = 0;
+        Color bg;
+        Rect area;  // where the picture area was shown, inside the frames
+        bool operator==(const FramesDrawn&) const = default;
+    } framesDrawn;
+    uint64_t framesStamp = 0;
     int SpriteCount() const { return int(Sprites.size()) - 1; }
     std::shared_ptr<KLSprite> GetSprite(const std::string& name) const;
 

@@ -194,5 +194,42 @@ TEST(PictureBlit, CopyOfChangesWritesWhatACopyWritesAndBoundsIt) {
     }
 }
 
+TEST(PictureBlit, CopyOfChangesIntoATwinWritesBothAlike) {
+    // The twin shows the destination at (tx, ty) and holds other pixels
+    // around it; afterwards it shows the destination there again, its other
+    // pixels untouched, and it changed only where the destination did.
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, int>> changed;
+        int twinW, twinH, tx, ty;
+    };
+    const Case cases[] = {
+        {"inside the twin", {{4, 7}, {20, 15}}, 40, 30, 5, 4},
+        {"at the twin's origin", {{0, 0}, {29, 19}}, 32, 22, 0, 0},
+        {"nothing changed", {}, 40, 30, 5, 4},
+        {"twin too small: compared apart", {{4, 7}, {29, 19}}, 20, 15, 2, 1},
+        {"twin beyond the left edge", {{0, 3}, {12, 3}}, 40, 30, -6, 0},
+    };
+    for (const Case& c : cases) {
+        const Picture base = Pattern(30, 20, 9);
+        Picture src = base;
+        for (auto [x, y] : c.changed) src.setPixel(x, y, base.pixel(x, y) ^ 0x808080u);
+        Picture area(32, 22), twin(c.twinW, c.twinH);
+        area.copyRect(base, base.bounds(), 1, 1);
+        twin.fillAll({1, 2, 3});
+        twin.copyRect(area, area.bounds(), c.tx, c.ty);
+        Picture want = twin;
+        Picture plain = area;
+        const Rect plainBox = plain.copyRectChanges(src, src.bounds(), 1, 1);
+        want.copyRect(plain, plain.bounds(), c.tx, c.ty);
+        const uint64_t twinStamp = twin.stamp();
+        const Rect box = area.copyRectChanges(src, src.bounds(), 1, 1, twin, c.tx, c.ty);
+        EXPECT_TRUE(area == plain) << c.name;
+        EXPECT_TRUE(twin == want) << c.name;
+        EXPECT_TRUE(box == plainBox) << c.name;
+        EXPECT_EQ(twin.stamp() != twinStamp, box.width > 0) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace kl::test

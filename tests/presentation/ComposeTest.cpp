@@ -206,6 +206,54 @@ TEST_F(Compose, PartialRedrawShowsTheRulesInsideSmartBoundsOnly) {
         }
 }
 
+// A card change draws the window's frames around the area and then the new
+// card's picture: the window shows each card in full, its frames too, also
+// when cards share rows of pixels, when the layout goes wide and back, and
+// when the window is drawn on between the changes.
+TEST_F(Compose, CardChangesShowEachCardAndItsFrames) {
+    auto shared = Noise(500, 300, 0x5151);
+    auto half = Noise(500, 300, 0x5151);
+    half->fill({0, 0, 500, 120}, {7, 7, 7});  // the rows below stay as in `shared`
+    struct Step {
+        const char* name;
+        PicturePtr picture;
+        bool wide, framed;
+        Color bg;
+        Rect drawn;  // drawn on the window before the change (none: empty)
+    };
+    const Step steps[] = {
+        {"a framed card", shared, false, true, {10, 20, 30}, {}},
+        {"half of the rows the same", half, false, false, {10, 20, 30}, {}},
+        {"the same picture again", half, false, true, {10, 20, 30}, {}},
+        {"the window drawn on over the area", shared, false, true, {10, 20, 30}, {0, 0, 300, 300}},
+        {"the window drawn on over a frame only", half, false, true, {10, 20, 30}, {0, 0, 5, 300}},
+        {"another background", half, false, true, {200, 0, 0}, {}},
+        {"wide", shared, true, true, {200, 0, 0}, {}},
+        {"wide again", half, true, false, {200, 0, 0}, {0, 0, 300, 300}},
+        {"back to the normal layout", shared, false, true, {200, 0, 0}, {}},
+        {"no picture", nullptr, false, true, {0, 90, 0}, {}},
+    };
+    int n = 1;
+    for (const Step& s : steps) {
+        n = 3 - n;
+        KLCard& c = g.card(n);
+        c.Picture = s.picture ? std::make_shared<Picture>(*s.picture) : nullptr;
+        c.WidePicture = s.wide;
+        c.FramePict = s.framed;
+        c.BGColor = s.bg;
+        w.win.surface().fill(s.drawn, {9, 9, 9});
+        w.ChangeCard(n);
+        ASSERT_TRUE(PictureArea(w) == Expected()) << s.name;
+        const Color frame = s.framed ? Color{98, 98, 98} : s.bg;
+        EXPECT_EQ(w.win.surface().color(4, 4), frame) << s.name;
+        EXPECT_EQ(w.win.surface().color(4, 100), frame) << s.name;
+        EXPECT_EQ(w.win.surface().color(4, 5 + w.PictureHeight), frame) << s.name;
+        EXPECT_EQ(w.win.surface().color(5 + w.PictureWidth, 60), frame) << s.name;
+        FullRedraw();  // nothing changed: the same again
+        ASSERT_TRUE(PictureArea(w) == Expected()) << s.name << ", again";
+    }
+}
+
 // The area composed afresh goes band by band, reading the card picture
 // directly where no sprite lies: sprites ending on every row around the
 // band edges, a card picture changed in one row only, and a window or an
