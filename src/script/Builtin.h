@@ -29,6 +29,7 @@ struct ScriptRun {
     struct ScriptPlan* plan = nullptr;       // the cached form of the script (lines, keyword branches)
     size_t argOffset = 0;                    // where the current line's argument text starts (bytes)
     size_t firstLine = 0;                    // line 1 is this line + 1 of the script the run was taken from
+    bool methodBody = false;                 // the run of a method's body (not of a block within it)
     // The argument text of the current line: what follows the keyword and its blank.
     std::string Args() const;
 };

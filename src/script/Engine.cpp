@@ -2,6 +2,8 @@
 // its branch from the keyword table; a line that matches no keyword calls a
 // user method or is a syntax error.
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <exception>
 
 #include "formats/text/Utf8.h"
@@ -45,6 +47,20 @@ ScriptPlan MakeScriptPlan(const script::Engine& e, std::string_view text) {
     return plan;
 }
 
+// a == b, without a call for the texts of 8 to 16 bytes that locations
+// mostly are ("NAME Function" of a recursion, compared at each call).
+inline bool SameText(const std::string& a, const std::string& b) {
+    const size_t n = a.size();
+    if (n != b.size()) return false;
+    if (n < 8 || n > 16) return a == b;
+    uint64_t a0, a1, b0, b1;
+    std::memcpy(&a0, a.data(), 8);
+    std::memcpy(&b0, b.data(), 8);
+    std::memcpy(&a1, a.data() + n - 8, 8);
+    std::memcpy(&b1, b.data() + n - 8, 8);
+    return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+}
+
 // The no-keyword path from the method lookup on: calls the first method
 // (ReturnType 0) of the line's name. False when there is none (the syntax
 // error has then been reported).
@@ -86,10 +102,7 @@ Engine::Engine(Host& host, Platform& platform, Window& window, const bool& runni
 
 Engine::~Engine() = default;
 
-ScriptCaches& Engine::Caches() {
-    if (!caches_) caches_ = std::make_shared<ScriptCaches>();
-    return *caches_;
-}
+void Engine::MakeCaches() { caches_ = std::make_shared<ScriptCaches>(); }
 
 void Engine::AddBuiltins(std::span<const KeywordRow> keywords, std::span<const NumberRow> numbers,
                          std::span<const TextRow> texts) {
@@ -210,22 +223,35 @@ Variant RunBranch(script::Engine& e, const std::shared_ptr<ScriptPlan>& plan, co
     return e.RunLines(plan, location, firstLine, false);
 }
 
-Variant script::Engine::RunLines(const std::shared_ptr<ScriptPlan>& plan, const std::string& location, size_t firstLine,
-                                 bool keepLine) {
+template <bool MethodBody>
+[[gnu::always_inline]] inline Variant script::Engine::Run(const std::shared_ptr<ScriptPlan>& plan, const std::string& location, size_t firstLine,
+                            bool keepLine) {
     NestingGuard nesting(*this, kMaxNesting);
     // The line shown is kept as text whichever way the run ends.
     struct KeepLine {
         LineText& l;
+        int& runs;
         bool keep;
-        ~KeepLine() {
-            if (keep) l.Keep();
+        KeepLine(script::Engine& e, bool k) : l(e.ScriptLine), runs(e.keepingRuns), keep(k) {
+            if (k && runs++ == 0) ++e.runEpoch;  // a run from outside the scripts begins
         }
-    } keepTheLine{ScriptLine, keepLine};
+        ~KeepLine() {
+            if (keep) {
+                l.Keep();
+                --runs;
+            }
+        }
+    } keepTheLine{*this, keepLine};
     FlagScope scriptTexts(computedText, false);  // the lines of a script are its own texts
     // A branch body runs with the location of the run around it, mostly set already.
-    if (keepLine || ScriptLocation != location) ScriptLocation = location;
+    if constexpr (MethodBody) {
+        if (keepLine || !SameText(ScriptLocation, location)) ScriptLocation = location;
+    } else {
+        if (keepLine || ScriptLocation != location) ScriptLocation = location;
+    }
     ScriptRun run{plan->lines, 1, location, {}, plan.get()};
     run.firstLine = firstLine;
+    if constexpr (MethodBody) run.methodBody = true;
     const size_t count = plan->lines.size();
     const auto& table = Keywords();
     // The plan's arrays do not change while it runs (the plan is held).
@@ -275,6 +301,15 @@ Variant script::Engine::RunLines(const std::shared_ptr<ScriptPlan>& plan, const 
         return {};
     }
     return std::move(run.result);
+}
+
+Variant script::Engine::RunLines(const std::shared_ptr<ScriptPlan>& plan, const std::string& location, size_t firstLine,
+                                 bool keepLine) {
+    return Run<false>(plan, location, firstLine, keepLine);
+}
+
+Variant script::Engine::RunBodyLines(const std::shared_ptr<ScriptPlan>& plan, const std::string& location) {
+    return Run<true>(plan, location, 0, keepingRuns == 0);
 }
 
 }  // namespace kl

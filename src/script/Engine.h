@@ -4,6 +4,7 @@
 // in only through Host; the subsystems give it their builtins as tables.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <random>
 #include <span>
@@ -125,10 +126,19 @@ public:
     std::string DeathLoc;                  // RETURN's stop marker
     bool StopFOR = false;
     int runDepth = 0;
+    // Counts the runs begun while none was going on (RunLines with
+    // keepingRuns 0). Between two of them the game's methods may be changed
+    // from outside the scripts; while one goes on (keepingRuns > 0) they are
+    // not, so what a call found out about a method stays true for the rest
+    // of that run.
+    uint64_t runEpoch = 0;
     std::mt19937_64 Random;
     Tracer* tracer = nullptr;              // the line trace, when one is asked for
     bool computedText = false;             // MathOfComputedText is evaluating (not in a nested run)
-    ScriptCaches& Caches();
+    ScriptCaches& Caches() {
+        if (!caches_) [[unlikely]] MakeCaches();
+        return *caches_;
+    }
 
     // The dispatch, made from the added tables in the order of trying.
     const std::vector<const KeywordRow*>& Keywords() const {
@@ -160,6 +170,11 @@ public:
     // of its last line (keepLine false): the enclosing run keeps it.
     Variant RunLines(const std::shared_ptr<ScriptPlan>& plan, const std::string& location, size_t firstLine = 0,
                      bool keepLine = true);
+    // RunLines on a method's body. It keeps its line only when no other run
+    // goes on (one that does keeps it, or the body that replaces the one
+    // shown first keeps it: script/Methods.cpp).
+    Variant RunBodyLines(const std::shared_ptr<ScriptPlan>& plan, const std::string& location);
+    int keepingRuns = 0;  // runs going on that keep their line when they end
 
 private:
     Host& host_;
@@ -180,6 +195,9 @@ private:
     mutable std::vector<const NumberRow*> numbers_;
     mutable std::vector<const TextRow*> texts_;
     void Order() const;
+    void MakeCaches();
+    template <bool MethodBody>
+    Variant Run(const std::shared_ptr<ScriptPlan>& plan, const std::string& location, size_t firstLine, bool keepLine);
 };
 
 }  // namespace script

@@ -10,6 +10,8 @@
 #include "script/Engine.h"
 #include "script/Nesting.h"
 #include "script/ScriptCache.h"
+#include "script/Tracer.h"
+#include "script/VariableStores.h"
 
 namespace kl {
 
@@ -68,6 +70,16 @@ struct NumTarget {
 NumTarget MakeNumTarget(std::string_view raw);
 // SetVariable on a prepared name.
 void SetNumTarget(script::Engine& e, const NumTarget& t, double value);
+// The same with an ordinary variable's store done in place (a parameter).
+inline void SetNumTargetInPlace(script::Engine& e, const NumTarget& t, double value) {
+    if (!t.plain) return SetNumTarget(e, t, value);
+    try {
+        t.slot.Set(e.vars->numvars, t.folded, t.name, value);
+        if (e.tracer) [[unlikely]] e.tracer->Number(t.name, value);
+    } catch (...) {
+        ReportFault(e, e.ScriptLocation, e.ScriptLine, " (SetVariable)");
+    }
+}
 
 // The cached forms.
 std::shared_ptr<OperandInfo> OperandOf(script::Engine& e, std::string_view op);

@@ -210,6 +210,34 @@ const NumberRow kNumberFunctions[] = {
     {"COUNTFIELDS", Match::Prefix, fnCOUNTFIELDS},
 };
 
+// The first numeric user function named base (case-blind), or none. The
+// operand keeps what it found for the rest of the run (the methods do not
+// change while a run goes on); the method at the index kept must still be
+// the one found.
+[[gnu::noinline]] KLMethod* FindUserFunction(script::Engine& e, const OperandInfo& info) {
+    const auto& methods = e.Methods();
+    info.userMethod = nullptr;
+    info.userAt = 0;
+    for (size_t j = 1; j < methods.size(); ++j) {
+        const auto& m = methods[j];
+        // Equal bytes are equal names; only other texts need the case-blind test.
+        if (m && m->ReturnType == 1 && (m->Name == info.base || EqualsNoCase(m->Name, info.base))) {
+            info.userMethod = m.get();
+            info.userAt = j;
+            break;
+        }
+    }
+    info.userEpoch = e.runEpoch;
+    return info.userMethod;
+}
+inline KLMethod* UserFunction(script::Engine& e, const OperandInfo& info) {
+    const auto& methods = e.Methods();
+    if (info.userEpoch == e.runEpoch && e.keepingRuns > 0 && info.userAt < methods.size() &&
+        methods[info.userAt].get() == info.userMethod) [[likely]]
+        return info.userMethod;
+    return FindUserFunction(e, info);
+}
+
 double Rules(script::Engine& e, const OperandInfo& info) {
     if (info.val != 0) return info.val;
     if (info.isZeroText) return 0;
@@ -241,27 +269,22 @@ double Rules(script::Engine& e, const OperandInfo& info) {
         }
     }
     if (info.builtin) return info.builtin->run(e, info.call);
-    const auto& methods = e.Methods();
-    for (size_t j = 1; j < methods.size(); ++j) {
-        const auto& m = methods[j];
-        // Equal bytes are equal names; only other texts need the case-blind test.
-        if (m && m->ReturnType == 1 && (m->Name == info.base || EqualsNoCase(m->Name, info.base))) {
-            if (!info.hasParen) return double(m->RunInteger(e, std::string()));
-            if (!info.userArgs) {
-                try {
-                    auto cut = std::make_shared<CallArguments>();
-                    cut->cut = GameMethods::BreakUpByComma(info.inner);
-                    cut->math.resize(cut->cut.Arguments.size());
-                    if (!e.computedText) e.Caches().operands.Charge(cut->Bytes());
-                    info.userArgs = std::move(cut);
-                } catch (...) {
-                    ReportFault(e, e.ScriptLocation, info.inner, " (KLMethod.RunInteger)");  // as the call reports it
-                    return 0;
-                }
+    if (KLMethod* m = UserFunction(e, info)) {
+        if (!info.hasParen) return double(m->RunInteger(e, std::string()));
+        if (!info.userArgs) {
+            try {
+                auto cut = std::make_shared<CallArguments>();
+                cut->cut = GameMethods::BreakUpByComma(info.inner);
+                cut->math.resize(cut->cut.Arguments.size());
+                if (!e.computedText) e.Caches().operands.Charge(cut->Bytes());
+                info.userArgs = std::move(cut);
+            } catch (...) {
+                ReportFault(e, e.ScriptLocation, info.inner, " (KLMethod.RunInteger)");  // as the call reports it
+                return 0;
             }
-            std::shared_ptr<CallArguments> keep = info.userArgs;
-            return double(m->RunInteger(e, info.inner, *keep));
         }
+        std::shared_ptr<CallArguments> keep = info.userArgs;
+        return double(m->RunInteger(e, info.inner, *keep));
     }
     if (info.hasParen) {
         if (info.group) {

@@ -1,6 +1,7 @@
 // A user method (ReturnType 0) or function (1 numeric, 2 string).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,8 @@ struct KLMethod {
     // Parameters cut up, made again whenever Parameters has changed.
     struct ParameterList;
     const ParameterList& Params() const;
+    // The same, compared with Parameters once in each of the engine's runs.
+    const ParameterList& Params(const script::Engine& e) const;
 
     // Whether a call with these arguments (args the text they were cut from)
     // passes the count check.
@@ -39,6 +42,7 @@ struct KLMethod {
 
 private:
     mutable std::shared_ptr<ParameterList> params_;
+    mutable uint64_t paramsEpoch_ = 0;  // the run in which params_ was last found current
     mutable std::shared_ptr<Body> body_;
 };
 

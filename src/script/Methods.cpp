@@ -57,7 +57,7 @@ double MathOfArgument(script::Engine& e, const CallArguments& cut, size_t k) {
 }
 
 // Assigns the arguments to the parameters, one at a time from the first.
-void AssignParameters(script::Engine& e, const KLMethod::ParameterList& params, const ArgumentSet& a,
+[[gnu::always_inline]] inline void AssignParameters(script::Engine& e, const KLMethod::ParameterList& params, const ArgumentSet& a,
                       const CallArguments* cut = nullptr) {
     static const KLMethod::ParameterList::Param kNone{"", false, MakeNumTarget("")};
     for (size_t k = 1; k <= a.Count(); ++k) {
@@ -67,7 +67,7 @@ void AssignParameters(script::Engine& e, const KLMethod::ParameterList& params, 
             e.SetStringVariable(p.text, v);
         } else {
             double v = cut ? MathOfArgument(e, *cut, k) : e.Math(a.Arguments[k]);
-            SetNumTarget(e, p.num, v);
+            SetNumTargetInPlace(e, p.num, v);
         }
     }
 }
@@ -80,12 +80,19 @@ struct KLMethod::Body {
     std::shared_ptr<ScriptPlan> plan;
     std::string name, kind, location;
     const char* kindText = nullptr;  // the kind as passed (a literal): equal pointers, equal kinds
+    // The run of the engine in which the record was last found to match the
+    // method (the method cannot change while that run goes on).
+    uint64_t epoch = 0;
+    // Runs of this record going on, and a record replaced while runs of it
+    // went on (kept until the record that replaced it goes).
+    int running = 0;
+    std::shared_ptr<KLMethod::Body> replaced;
 };
 
 namespace {
 
-// A new record: a run of the old one may still be going on (recursion).
-// Kept out of line: calls mostly find the record made.
+// A new record. Runs of the old one may still be going on (recursion): it is
+// kept by the new one then. Kept out of line: calls mostly find the record made.
 [[gnu::noinline]] void MakeBody(script::Engine& e, const KLMethod& m, const char* kind) {
     auto b = std::make_shared<KLMethod::Body>();
     b->plan = ScriptPlanOf(e, m.Script);
@@ -95,22 +102,45 @@ namespace {
     b->kind = kind;
     b->kindText = kind;
     b->location = m.Name + kind;
+    std::shared_ptr<KLMethod::Body>& old = m.BodyCache();
+    e.ScriptLine.Keep();  // it may show a line of a record dropped here
+    // Only records with runs going on are kept (at most one per nested run).
+    while (old && old->running == 0) old = std::move(old->replaced);
+    b->replaced = std::move(old);
     m.BodyCache() = std::move(b);
 }
 
+// Whether the record was made from the method as it is and may be run.
+[[gnu::noinline]] bool BodyMatches(script::Engine& e, const KLMethod& m, const KLMethod::Body& body, const char* kind) {
+    return body.stamp == e.Caches().scripts.Stamp() && body.script == m.Script && body.name == m.Name &&
+           (body.kindText == kind || body.kind == kind);
+}
+
 // ExecuteScript(m.Script, m.Name + kind), without looking the script up or
-// making the location again while both are as they were.
-Variant RunBody(script::Engine& e, const KLMethod& m, const char* kind) {
+// making the location again while both are as they were. Within a run the
+// record is compared with the method once.
+[[gnu::always_inline]] inline Variant RunBody(script::Engine& e, const KLMethod& m, const char* kind) {
     if (m.Script.empty()) return {};
-    std::shared_ptr<KLMethod::Body>& body = m.BodyCache();
-    const uint64_t stamp = e.Caches().scripts.Stamp();
-    if (!body || body->stamp != stamp || body->script != m.Script || body->name != m.Name ||
-        (body->kindText != kind && body->kind != kind))
-        MakeBody(e, m, kind);
-    std::shared_ptr<KLMethod::Body> keep = body;
-    Variant r = RunPlanned(e, keep->plan, keep->location);
+    std::shared_ptr<KLMethod::Body>& cached = m.BodyCache();
+    if (!cached || cached->epoch != e.runEpoch || e.keepingRuns == 0 || cached->kindText != kind ||
+        cached->stamp != e.Caches().scripts.Stamp()) [[unlikely]] {
+        if (!cached || !BodyMatches(e, m, *cached, kind)) MakeBody(e, m, kind);
+        cached->epoch = e.runEpoch;
+    }
+    // The record stays while it runs: a nested call that replaces it keeps it.
+    KLMethod::Body& body = *cached;
+    struct Running {
+        int& n;
+        explicit Running(int& count) : n(count) { ++n; }
+        ~Running() { --n; }
+    } running(body.running);
+    if (!body.plan) return {};
+    Variant r = e.RunBodyLines(body.plan, body.location);
     if (!e.Running()) return {};
-    e.DeathLoc.clear();  // the stop marker of a RETURN in the body is spent
+    // The stop marker of a RETURN in the body is spent. (A RETURN on the
+    // body's own lines sets none: it ends the run at once, and the marker
+    // would be cleared here.)
+    e.DeathLoc.clear();
     return r;
 }
 
@@ -137,6 +167,13 @@ const KLMethod::ParameterList& KLMethod::Params() const {
     return *params_;
 }
 
+const KLMethod::ParameterList& KLMethod::Params(const script::Engine& e) const {
+    if (params_ && paramsEpoch_ == e.runEpoch && e.keepingRuns > 0) [[likely]]
+        return *params_;
+    paramsEpoch_ = e.runEpoch;
+    return Params();
+}
+
 bool KLMethod::ArgumentsFit(const ArgumentSet& a, const std::string& args) const {
     return Fits(*this, Params(), a, args);
 }
@@ -144,7 +181,7 @@ bool KLMethod::ArgumentsFit(const ArgumentSet& a, const std::string& args) const
 void KLMethod::Run(script::Engine& e, const std::string& args) {
     try {
         ArgumentSet a = GameMethods::BreakUpByUnit(args);
-        const ParameterList& params = Params();
+        const ParameterList& params = Params(e);
         if (!CheckCount(e, *this, params, a, args, false)) return;
         AssignParameters(e, params, a);
         RunBody(e, *this, " Method");
@@ -165,7 +202,7 @@ int KLMethod::RunInteger(script::Engine& e, const std::string& args) {
 int KLMethod::RunInteger(script::Engine& e, const std::string& args, const CallArguments& cut) {
     try {
         const ArgumentSet& a = cut.cut;
-        const ParameterList& params = Params();
+        const ParameterList& params = Params(e);
         if (!CheckCount(e, *this, params, a, args, true)) return 0;
         AssignParameters(e, params, a, cut.math.empty() ? nullptr : &cut);
         Variant r = RunBody(e, *this, " Function");
@@ -181,7 +218,7 @@ int KLMethod::RunInteger(script::Engine& e, const std::string& args, const CallA
 std::string KLMethod::RunString(script::Engine& e, const std::string& args) {
     try {
         ArgumentSet a = GameMethods::BreakUpByComma(Mid(args, 1, Len(args) - 1));
-        const ParameterList& params = Params();
+        const ParameterList& params = Params(e);
         if (!CheckCount(e, *this, params, a, args, false)) return {};
         AssignParameters(e, params, a);
         Variant r = RunBody(e, *this, " Function");
@@ -221,16 +258,16 @@ Flow Cmd_RETURN(script::Engine& e, ScriptRun& run, const std::string& line) {
     if (p.isString) {
         std::string value = p.str.Eval(e);
         if (!e.Running()) return Flow::End;
-        e.DeathLoc = run.location;
+        if (!run.methodBody) e.DeathLoc = run.location;
         run.result = std::move(value);
     } else if (!p.empty) {
         double value = p.num.Eval(e);
         if (!e.Running()) return Flow::End;
-        e.DeathLoc = run.location;
+        if (!run.methodBody) e.DeathLoc = run.location;
         run.result = value;
     } else {
         if (!e.Running()) return Flow::End;
-        e.DeathLoc = run.location;
+        if (!run.methodBody) e.DeathLoc = run.location;
         run.result = Variant();
     }
     return Flow::End;

@@ -18,6 +18,8 @@
 
 namespace kl {
 
+struct KLMethod;
+
 template <typename T>
 class TextCache {
 public:
@@ -177,6 +179,11 @@ struct OperandInfo {
     mutable std::shared_ptr<MathPlan> innerPlan;
     // The arguments of a user function call (made when first called so).
     mutable std::shared_ptr<CallArguments> userArgs;
+    // The user function base named (userAt its index, 0: none) as found in
+    // the engine's run userEpoch (script::Engine::runEpoch).
+    mutable KLMethod* userMethod = nullptr;
+    mutable size_t userAt = 0;
+    mutable uint64_t userEpoch = 0;
     size_t Bytes() const;
 };
 
