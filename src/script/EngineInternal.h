@@ -178,6 +178,17 @@ inline bool TakeOperand(NoCaseDict<double>& store, const OperandInfo& o, double&
     return true;
 }
 
+// The same for a whole quick plan that is a number or one such operand.
+inline bool TakeNumberOrOperand(NoCaseDict<double>& store, const MathPlan& m, double& constant, const double*& at) {
+    if (!m.quick) return false;
+    if (m.shape == MathPlan::Shape::Number) {
+        constant = m.number;
+        at = &constant;
+        return true;
+    }
+    return m.shape == MathPlan::Shape::One && TakeOperand(store, *m.operands[0], constant, at);
+}
+
 // The two sides of a numeric comparison, each a quick plan of a number or
 // one operand, kept as the addresses of their values while the numeric
 // store's layout stamp is the one seen when they were taken: reading them
@@ -202,23 +213,12 @@ struct HeldPair {
     void Take(script::Engine& e, const MathPlan& left, const MathPlan& right) {
         auto& store = e.vars->numvars;
         if (declined == store.Stamp()) return;
-        if (TakeSide(store, left, ka, a) && TakeSide(store, right, kb, b)) {
+        if (TakeNumberOrOperand(store, left, ka, a) && TakeNumberOrOperand(store, right, kb, b)) {
             stamp = store.Stamp();
         } else {
             stamp = 0;
             declined = store.Stamp();  // not again until the layout changes
         }
-    }
-
-private:
-    static bool TakeSide(NoCaseDict<double>& store, const MathPlan& m, double& constant, const double*& at) {
-        if (!m.quick) return false;
-        if (m.shape == MathPlan::Shape::Number) {
-            constant = m.number;
-            at = &constant;
-            return true;
-        }
-        return m.shape == MathPlan::Shape::One && TakeOperand(store, *m.operands[0], constant, at);
     }
 };
 

@@ -154,18 +154,6 @@ LetPlan MakeLetPlan(script::Engine& e, const std::string& rest, bool numeric) {
     return p;
 }
 
-// Where QuickOperand finds the index of an element whose index plan is a
-// number or one operand that needs no look-up but its slot (TakeOperand).
-bool TakeIndex(NoCaseDict<double>& store, const MathPlan& index, double& constant, const double*& at) {
-    if (!index.quick) return false;
-    if (index.shape == MathPlan::Shape::Number) {
-        constant = index.number;
-        at = &constant;
-        return true;
-    }
-    return index.shape == MathPlan::Shape::One && TakeOperand(store, *index.operands[0], constant, at);
-}
-
 // The array entry of base in the array store, when it holds an array.
 std::shared_ptr<KLNumArray>* TakeArray(VariableStores& vars, const SlotRef& slot, const std::string& baseFolded) {
     auto* found = slot.Find(vars.numarrays, baseFolded);
@@ -173,12 +161,12 @@ std::shared_ptr<KLNumArray>* TakeArray(VariableStores& vars, const SlotRef& slot
 }
 
 // An operand that QuickOperand reads as an array element (QuickElement), with
-// an index that TakeIndex holds.
+// an index that TakeNumberOrOperand holds.
 bool TakeElementOperand(VariableStores& vars, const OperandInfo& o, double& constantIndex, HeldElement& out) {
     // QuickOperand's earlier rules are known not to apply (TakeOperand failed).
     if (o.system >= 0 || o.inner.empty() || !o.innerPlan || !o.innerPlan->flat) return false;
     out.array = TakeArray(vars, o.arraySlot, o.baseFolded);
-    return out.array && TakeIndex(vars.numvars, *o.innerPlan, constantIndex, out.index);
+    return out.array && TakeNumberOrOperand(vars.numvars, *o.innerPlan, constantIndex, out.index);
 }
 
 // The element that SetElement stores into, for a target that is no window
@@ -186,7 +174,7 @@ bool TakeElementOperand(VariableStores& vars, const OperandInfo& o, double& cons
 bool TakeElementTarget(VariableStores& vars, const ElementTarget& t, double& constantIndex, HeldElement& out) {
     if (t.windowLeft || t.windowTop || !t.notGameValue || !t.index) return false;
     out.array = TakeArray(vars, t.arraySlot, t.baseFolded);
-    return out.array && TakeIndex(vars.numvars, *t.index, constantIndex, out.index);
+    return out.array && TakeNumberOrOperand(vars.numvars, *t.index, constantIndex, out.index);
 }
 
 // Takes the values of a LETN line that has just run the full way (its target
