@@ -19,16 +19,6 @@ struct Change {
     const char* error;    // the one error reported, or none
 };
 
-std::shared_ptr<KLMethod> NewMethod(const std::string& name, int returnType, const std::string& params,
-                                    const std::string& body) {
-    auto m = std::make_shared<KLMethod>();
-    m->Name = name;
-    m->ReturnType = returnType;
-    m->Parameters = params;
-    m->Script = Script(body);
-    return m;
-}
-
 }  // namespace
 
 TEST(CallSites, AFunctionChangedBetweenRunsIsFoundAnew) {

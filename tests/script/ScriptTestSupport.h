@@ -17,14 +17,18 @@ inline bool HasNum(TestGame& g, const std::string& name) { return g.w().engine.v
 inline std::optional<std::string> Text(TestGame& g, const std::string& name) { return g.str(name); }
 // Adds a user method (0), numeric function (1) or string function (2); the
 // body is in the readable notation of TestGame::run.
-inline void AddMethod(TestGame& g, const std::string& name, int returnType, const std::string& params,
-                      const std::string& body) {
+inline std::shared_ptr<KLMethod> NewMethod(const std::string& name, int returnType, const std::string& params,
+                                           const std::string& body) {
     auto m = std::make_shared<KLMethod>();
     m->Name = name;
     m->ReturnType = returnType;
     m->Parameters = params;
     m->Script = Script(body);
-    g.game.Methods.push_back(m);
+    return m;
+}
+inline void AddMethod(TestGame& g, const std::string& name, int returnType, const std::string& params,
+                      const std::string& body) {
+    g.game.Methods.push_back(NewMethod(name, returnType, params, body));
 }
 // The one error reported, as "location | statement | message".
 inline std::string OnlyError(const TestGame& g) {
