@@ -244,11 +244,7 @@ template <bool MethodBody>
     } keepTheLine{*this, keepLine};
     FlagScope scriptTexts(computedText, false);  // the lines of a script are its own texts
     // A branch body runs with the location of the run around it, mostly set already.
-    if constexpr (MethodBody) {
-        if (keepLine || !SameText(ScriptLocation, location)) ScriptLocation = location;
-    } else {
-        if (keepLine || ScriptLocation != location) ScriptLocation = location;
-    }
+    if (keepLine || !SameText(ScriptLocation, location)) ScriptLocation = location;
     ScriptRun run{plan->lines, 1, location, {}, plan.get()};
     run.firstLine = firstLine;
     if constexpr (MethodBody) run.methodBody = true;
