@@ -12,9 +12,6 @@ struct CallForms {
 
 namespace {
 
-// The slot of argument k, or null past the arguments. The vectors are sized
-// once, so a slot stays where it is while an argument is evaluated (an
-// evaluation may reach the same call again through a user function).
 const std::string& TextOf(const Call& c, size_t k) { return k == 0 ? c.argText : c.Arg(k); }
 
 [[gnu::noinline]] void MakeForms(const Call& c) {
@@ -24,6 +21,9 @@ const std::string& TextOf(const Call& c, size_t k) { return k == 0 ? c.argText :
     c.forms = std::move(f);
 }
 
+// The slot of argument k, or null past the arguments. The vectors are sized
+// once, so a slot stays where it is while an argument is evaluated (an
+// evaluation may reach the same call again through a user function).
 template <typename T>
 [[gnu::always_inline]] inline std::shared_ptr<T>* SlotOf(const Call& c, size_t k,
                                                          std::vector<std::shared_ptr<T>> CallForms::*which) {
@@ -40,7 +40,6 @@ template <typename T>
 [[gnu::noinline]] void MakeTextForm(script::Engine& e, const Call& c, size_t k, std::shared_ptr<StringPlan>& slot) {
     slot = StringPlanOf(e, TextOf(c, k));
 }
-
 
 }  // namespace
 
