@@ -12,7 +12,7 @@
 #include "formats/datafile/DataFile.h"
 #include "formats/datafile/Records.h"
 #include "formats/io/ByteReader.h"
-#include "platform/headless/HeadlessPlatform.h"
+#include "backends/headless/HeadlessPlatform.h"
 #include "presentation/Game.h"
 #include "presentation/GameWindow.h"
 

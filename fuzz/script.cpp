@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/headless/HeadlessPlatform.h"
+#include "backends/headless/HeadlessPlatform.h"
 #include "presentation/Game.h"
 #include "presentation/GameWindow.h"
 

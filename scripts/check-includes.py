@@ -8,13 +8,15 @@ ROOT is the source tree (default: the folder above this script). Every
 and the including file's own folder; a file of one layer may include headers
 of its own layer or of lower layers only:
 
-    0  src/platform (interfaces and value types), src/platform/std
-    1  src/formats
-    2  src/script
-    3  src/presentation, commands, events, media, net, shell (each other too)
-    4  src/app
-    5  src/automation
-    6  src/platform/qt, src/platform/headless, src/player, src/main.cpp
+    0  src/base (value types)
+    1  src/graphics (pictures and their pixel operations)
+    2  src/platform (the interfaces the core calls)
+    3  src/formats
+    4  src/script
+    5  src/presentation, commands, events, media, net, shell (each other too)
+    6  src/app
+    7  src/automation
+    8  src/backends/std, backends/headless, backends/qt, src/player, src/main.cpp
 
 tools/ may include tools/ itself and layers 0 and 1 only, but for the script
 checker (tools/check/) and the tool's main.cpp, which load a game on the
@@ -29,17 +31,18 @@ import sys
 # The parts of the tool that load a game into the engine.
 CORE_TOOLS = ("tools/check/", "tools/main.cpp")
 
-# Longest prefix first: platform/qt is not platform.
 LAYERS = [
-    ("platform/qt", 6), ("platform/headless", 6), ("player", 6), ("main.cpp", 6),
-    ("automation", 5),
-    ("app", 4),
-    ("presentation", 3), ("commands", 3), ("events", 3), ("media", 3), ("net", 3), ("shell", 3),
-    ("script", 2),
-    ("formats", 1),
-    ("platform/std", 0), ("platform", 0),
+    ("backends", 8), ("player", 8), ("main.cpp", 8),
+    ("automation", 7),
+    ("app", 6),
+    ("presentation", 5), ("commands", 5), ("events", 5), ("media", 5), ("net", 5), ("shell", 5),
+    ("script", 4),
+    ("formats", 3),
+    ("platform", 2),
+    ("graphics", 1),
+    ("base", 0),
 ]
-TOOLS_MAX = 1
+TOOLS_MAX = 3
 SOURCE_SUFFIXES = {".h", ".hpp", ".cpp", ".cc"}
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 

@@ -14,15 +14,15 @@
 
 #include "formats/datafile/DataFile.h"
 #include "formats/io/ByteReader.h"
-#include "platform/std/ArgumentParser.h"
-#include "platform/std/StdFileSystem.h"
+#include "base/ArgumentParser.h"
+#include "backends/std/StdFileSystem.h"
 #include "tools/Info.h"
 #include "formats/datafile/DataFileWriter.h"
 #include "tools/source/GameSource.h"
 #include "tools/check/CheckReport.h"
 #include "tools/check/GameCheck.h"
 #include "tools/golden/GoldenTests.h"
-#include "platform/headless/HeadlessPlatform.h"
+#include "backends/headless/HeadlessPlatform.h"
 #include "app/App.h"
 #include "presentation/Game.h"
 

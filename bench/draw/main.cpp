@@ -9,7 +9,7 @@
 
 #include "presentation/Game.h"
 #include "formats/datafile/Records.h"
-#include "platform/headless/HeadlessPlatform.h"
+#include "backends/headless/HeadlessPlatform.h"
 #include "presentation/GameWindow.h"
 #include "presentation/Sprite.h"
 

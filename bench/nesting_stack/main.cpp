@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "presentation/Game.h"
-#include "platform/headless/HeadlessPlatform.h"
+#include "backends/headless/HeadlessPlatform.h"
 #include "presentation/GameWindow.h"
 #include "script/Method.h"
 #include "script/Nesting.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "presentation/Game.h"
-#include "platform/headless/HeadlessPlatform.h"
+#include "backends/headless/HeadlessPlatform.h"
 #include "presentation/GameWindow.h"
 #include "script/VariableStores.h"
 

@@ -10,7 +10,7 @@
 
 #include "app/App.h"
 #include "events/RuntimeMenu.h"
-#include "platform/headless/HeadlessPlatform.h"
+#include "backends/headless/HeadlessPlatform.h"
 #include "presentation/Game.h"
 #include "presentation/GameWindow.h"
 

@@ -1,6 +1,6 @@
 #include "app/CommandLine.h"
 
-#include "platform/std/ArgumentParser.h"
+#include "base/ArgumentParser.h"
 
 namespace kl {
 

@@ -1,6 +1,6 @@
 #include "automation/EventPlayer.h"
 
-#include "platform/Menus.h"
+#include "base/Menus.h"
 #include "platform/Platform.h"
 
 namespace kl {

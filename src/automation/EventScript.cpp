@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "formats/text/Utf8.h"
-#include "platform/Keys.h"
+#include "base/Keys.h"
 
 namespace kl {
 

@@ -29,7 +29,7 @@ public:
     virtual void mouseMove(int x, int y) = 0;
     virtual void mouseEnter() = 0;
     virtual void mouseExit() = 0;
-    // One key: a character, or the text of a named key (platform/Keys.h).
+    // One key: a character, or the text of a named key (base/Keys.h).
     virtual void key(const std::string& key) = 0;
     // A click on game button index (0 to 7), which is shown and enabled.
     virtual void clickButton(int index) = 0;

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/Picture.h"
+#include "graphics/Picture.h"
 
 namespace kl {
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "presentation/GameEnd.h"
-#include "platform/StyleRuns.h"
+#include "base/StyleRuns.h"
 #include "formats/text/Utf8.h"
 #include "presentation/GameWindow.h"
 #include "script/Arguments.h"

@@ -4,7 +4,7 @@
 // hands the typed text to the input scripts.
 #include "formats/styl/Styl.h"
 #include "formats/text/Utf8.h"
-#include "platform/Keys.h"
+#include "base/Keys.h"
 #include "presentation/GameWindow.h"
 #include "script/Text.h"
 

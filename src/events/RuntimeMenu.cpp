@@ -3,7 +3,7 @@
 #include "presentation/Game.h"
 #include "presentation/GameEnd.h"
 #include "events/GameMenuItem.h"
-#include "platform/Menus.h"
+#include "base/Menus.h"
 #include "platform/Platform.h"
 #include "platform/ShellWindows.h"
 #include "formats/text/Utf8.h"

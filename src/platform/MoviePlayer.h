@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/Picture.h"
-#include "platform/Types.h"
+#include "graphics/Picture.h"
+#include "base/Types.h"
 
 namespace kl {
 

@@ -14,7 +14,7 @@
 
 #include "platform/Socket.h"
 #include "platform/MoviePlayer.h"
-#include "platform/Types.h"
+#include "base/Types.h"
 #include "platform/Window.h"
 
 namespace kl {

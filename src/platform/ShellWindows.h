@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/Types.h"
+#include "base/Types.h"
 
 namespace kl {
 

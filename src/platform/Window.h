@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Picture.h"
-#include "platform/StyleRuns.h"
-#include "platform/Types.h"
+#include "graphics/Picture.h"
+#include "base/StyleRuns.h"
+#include "base/Types.h"
 
 namespace kl {
 

@@ -6,9 +6,9 @@
 #include "automation/Screenshot.h"
 #include "automation/StateDump.h"
 #include "automation/TranscriptObserver.h"
-#include "platform/Menus.h"
-#include "platform/headless/HeadlessInput.h"
-#include "platform/headless/HeadlessPlatform.h"
+#include "base/Menus.h"
+#include "backends/headless/HeadlessInput.h"
+#include "backends/headless/HeadlessPlatform.h"
 #include "player/PlayerSetup.h"
 
 namespace kl {

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/std/StdFileSystem.h"
+#include "backends/std/StdFileSystem.h"
 
 namespace kl {
 

@@ -8,11 +8,11 @@
 #include "automation/Screenshot.h"
 #include "automation/StateDump.h"
 #include "automation/TranscriptObserver.h"
-#include "platform/Menus.h"
-#include "platform/qt/QtDialogs.h"
-#include "platform/qt/QtInput.h"
-#include "platform/qt/QtPlatform.h"
-#include "platform/qt/QtScale.h"
+#include "base/Menus.h"
+#include "backends/qt/QtDialogs.h"
+#include "backends/qt/QtInput.h"
+#include "backends/qt/QtPlatform.h"
+#include "backends/qt/QtScale.h"
 #include "player/PlayerSetup.h"
 
 namespace kl {

@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/Picture.h"
+#include "graphics/Picture.h"
 
 namespace kl {
 

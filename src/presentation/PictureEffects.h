@@ -3,7 +3,7 @@
 // the original passed along is not a parameter here.
 #pragma once
 
-#include "platform/Picture.h"
+#include "graphics/Picture.h"
 
 namespace kl::GameMethods {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/Picture.h"
+#include "graphics/Picture.h"
 
 namespace kl {
 

@@ -2,7 +2,7 @@
 
 #include "shell/Config.h"
 #include "presentation/Game.h"
-#include "platform/Menus.h"
+#include "base/Menus.h"
 #include "platform/Platform.h"
 #include "presentation/GameWindow.h"
 

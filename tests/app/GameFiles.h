@@ -8,7 +8,7 @@
 #include "formats/datafile/DataFile.h"
 #include "presentation/Game.h"
 #include "formats/datafile/RecordFormat.h"
-#include "platform/headless/HeadlessPlatform.h"
+#include "backends/headless/HeadlessPlatform.h"
 
 namespace kl::test {
 

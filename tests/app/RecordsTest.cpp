@@ -5,7 +5,7 @@
 #include "GameFiles.h"
 #include "formats/io/ByteReader.h"
 #include "formats/datafile/Records.h"
-#include "platform/headless/HeadlessWindow.h"
+#include "backends/headless/HeadlessWindow.h"
 #include "formats/datafile/DataFileWriter.h"
 
 using namespace kl;

@@ -7,7 +7,7 @@
 
 #include "commands/FileCodes.h"
 #include "commands/FileGame.h"
-#include "platform/std/StdFileSystem.h"
+#include "backends/std/StdFileSystem.h"
 
 using namespace kl;
 using namespace kl::test;

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "automation/StateDump.h"
-#include "platform/Menus.h"
+#include "base/Menus.h"
 #include "support/TestGame.h"
 
 using namespace kl;

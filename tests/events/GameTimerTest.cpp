@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "events/GameTimer.h"
-#include "platform/headless/HeadlessPlatform.h"
+#include "backends/headless/HeadlessPlatform.h"
 
 using namespace kl;
 

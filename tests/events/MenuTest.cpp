@@ -2,7 +2,7 @@
 
 #include "events/GameMenuItem.h"
 #include "events/RuntimeMenu.h"
-#include "platform/Menus.h"
+#include "base/Menus.h"
 #include "script/VariableStores.h"
 #include "support/TestGame.h"
 

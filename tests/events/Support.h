@@ -6,7 +6,7 @@
 
 #include "automation/EventPlayer.h"
 #include "automation/EventScript.h"
-#include "platform/headless/HeadlessInput.h"
+#include "backends/headless/HeadlessInput.h"
 #include "script/Builtin.h"
 #include "script/Text.h"
 #include "script/VariableStores.h"

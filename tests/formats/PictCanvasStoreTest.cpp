@@ -9,7 +9,7 @@
 
 #include "PictWriter.h"
 #include "formats/pict/Pict.h"
-#include "platform/PixelPool.h"
+#include "graphics/PixelPool.h"
 
 namespace kl {
 namespace {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "net/EZprotocol.h"
-#include "platform/headless/HeadlessPlatform.h"
+#include "backends/headless/HeadlessPlatform.h"
 
 using namespace kl;
 

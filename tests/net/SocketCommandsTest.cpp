@@ -15,7 +15,7 @@
 
 #include "net/EZprotocol.h"
 #include "net/Frame.h"
-#include "platform/headless/HeadlessInput.h"
+#include "backends/headless/HeadlessInput.h"
 #include "script/VariableStores.h"
 #include "support/TestGame.h"
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "platform/Picture.h"
+#include "graphics/Picture.h"
 #include "presentation/Sprite.h"
 #include "support/TestGame.h"
 

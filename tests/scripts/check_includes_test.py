@@ -10,20 +10,22 @@ import unittest
 CHECKER = pathlib.Path(__file__).resolve().parents[2] / "scripts" / "check-includes.py"
 
 GOOD_TREE = {
-    "src/platform/Picture.h": "#pragma once\n",
-    "src/platform/std/StdFileSystem.h": '#include "platform/Picture.h"\n',
-    "src/formats/pict/Pict.h": '#include "platform/Picture.h"\n',
+    "src/base/Types.h": "#pragma once\n",
+    "src/graphics/Picture.h": '#include "base/Types.h"\n',
+    "src/platform/Window.h": '#include "graphics/Picture.h"\n',
+    "src/formats/pict/Pict.h": '#include "graphics/Picture.h"\n#include "platform/Window.h"\n',
     "src/script/Engine.h": '#include "formats/pict/Pict.h"\n',
     "src/commands/A.h": '#include "script/Engine.h"\n#include "events/B.h"\n',
     "src/events/B.h": '#include "commands/A.h"\n',
     "src/app/App.h": '#include "commands/A.h"\n#include <vector>\n#include "moc_generated.cpp"\n',
     "src/automation/Transcript.h": '#include "app/App.h"\n',
-    "src/platform/headless/Headless.h": '#include "automation/Transcript.h"\n#include "platform/qt/Qt.h"\n',
-    "src/platform/qt/Qt.h": '#include "automation/Transcript.h"\n',
-    "src/main.cpp": '#include "platform/qt/Qt.h"\n',
-    "tools/main.cpp": '#include "tools/Info.h"\n#include "formats/pict/Pict.h"\n#include "platform/std/StdFileSystem.h"\n',
+    "src/backends/std/StdFileSystem.h": '#include "platform/Window.h"\n',
+    "src/backends/headless/Headless.h": '#include "automation/Transcript.h"\n#include "backends/qt/Qt.h"\n',
+    "src/backends/qt/Qt.h": '#include "automation/Transcript.h"\n#include "backends/std/StdFileSystem.h"\n',
+    "src/main.cpp": '#include "backends/qt/Qt.h"\n',
+    "tools/main.cpp": '#include "tools/Info.h"\n#include "formats/pict/Pict.h"\n#include "backends/std/StdFileSystem.h"\n',
     "tools/Info.h": "#pragma once\n",
-    "tests/app/AppTest.cpp": '#include "platform/qt/Qt.h"\n',
+    "tests/app/AppTest.cpp": '#include "backends/qt/Qt.h"\n',
 }
 
 
@@ -47,13 +49,15 @@ class CheckIncludes(unittest.TestCase):
         cases = [
             ("src/script/Bad.cpp", '#include <string>\n#include "presentation/Window.h"\n',
              "src/presentation/Window.h",
-             'src/script/Bad.cpp:2: includes "presentation/Window.h": script (layer 2) may not include presentation (layer 3)'),
-            ("src/platform/Bad.h", '#include "platform/qt/Qt.h"\n', None,
-             'src/platform/Bad.h:1: includes "platform/qt/Qt.h": platform (layer 0) may not include platform/qt (layer 6)'),
+             'src/script/Bad.cpp:2: includes "presentation/Window.h": script (layer 4) may not include presentation (layer 5)'),
+            ("src/platform/Bad.h", '#include "backends/qt/Qt.h"\n', None,
+             'src/platform/Bad.h:1: includes "backends/qt/Qt.h": platform (layer 2) may not include backends (layer 8)'),
+            ("src/base/Bad.h", '#include "graphics/Picture.h"\n', None,
+             'src/base/Bad.h:1: includes "graphics/Picture.h": base (layer 0) may not include graphics (layer 1)'),
             ("src/app/Bad.cpp", '#include "automation/Transcript.h"\n', None,
-             'src/app/Bad.cpp:1: includes "automation/Transcript.h": app (layer 4) may not include automation (layer 5)'),
+             'src/app/Bad.cpp:1: includes "automation/Transcript.h": app (layer 6) may not include automation (layer 7)'),
             ("tools/Bad.cpp", '#include "script/Engine.h"\n', None,
-             'tools/Bad.cpp:1: includes "script/Engine.h": tools/ may include formats and platform only, not script (layer 2)'),
+             'tools/Bad.cpp:1: includes "script/Engine.h": tools/ may include formats and platform only, not script (layer 4)'),
             ("src/formats/Bad.cpp", '#include "tools/Info.h"\n', None,
              'src/formats/Bad.cpp:1: includes "tools/Info.h": src/ may not include tools/'),
         ]

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "platform/Picture.h"
+#include "graphics/Picture.h"
 
 namespace kl::test {
 

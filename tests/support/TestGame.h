@@ -10,7 +10,7 @@
 #include "presentation/Game.h"
 #include "automation/TranscriptObserver.h"
 #include "formats/datafile/Records.h"
-#include "platform/headless/HeadlessPlatform.h"
+#include "backends/headless/HeadlessPlatform.h"
 #include "presentation/GameWindow.h"
 
 namespace kl::test {

@@ -9,7 +9,7 @@
 #include "formats/datafile/DataFile.h"
 #include "formats/datafile/DataFileWriter.h"
 #include "formats/datafile/RecordFormat.h"
-#include "platform/std/StdFileSystem.h"
+#include "backends/std/StdFileSystem.h"
 #include "support/Process.h"
 
 TEST(ToolCommandLine, UsageErrorsHelpAndAMissingGame) {

@@ -4,8 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "platform/StyleRuns.h"
-#include "platform/Types.h"
+#include "base/StyleRuns.h"
+#include "base/Types.h"
 
 namespace kl::source {
 

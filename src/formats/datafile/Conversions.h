@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Picture.h"
-#include "platform/Types.h"
+#include "graphics/Picture.h"
+#include "base/Types.h"
 
 namespace kl {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Types.h"
+#include "base/Types.h"
 
 namespace kl {
 

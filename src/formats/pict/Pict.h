@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "formats/io/DecodeError.h"
-#include "platform/Picture.h"
+#include "graphics/Picture.h"
 
 namespace kl {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "formats/pict/PictFormat.h"
-#include "platform/Picture.h"
+#include "graphics/Picture.h"
 
 namespace kl::pict {
 

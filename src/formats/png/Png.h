@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "formats/io/DecodeError.h"
-#include "platform/Picture.h"
+#include "graphics/Picture.h"
 
 namespace kl::png {
 // The largest side read or written, and the most pixels read (the largest

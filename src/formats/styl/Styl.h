@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/StyleRuns.h"
+#include "base/StyleRuns.h"
 
 namespace kl {
 

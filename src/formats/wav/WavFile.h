@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "formats/io/DecodeError.h"
-#include "platform/PcmSound.h"
+#include "base/PcmSound.h"
 
 namespace kl {
 

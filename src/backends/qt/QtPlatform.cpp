@@ -1,0 +1,375 @@
+#include "backends/qt/QtPlatform.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QMenuBar>
+#include <QTextEdit>
+#include <QTextToSpeech>
+#include <QUrl>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QFontDatabase>
+#include <QMediaFormat>
+#include <QScreen>
+#include <QThread>
+#include <QTimer>
+#include <random>
+
+#include "automation/RecordedMovie.h"
+#include "automation/ShellRecords.h"
+#include "base/Menus.h"
+#include "backends/qt/QtDialogs.h"
+#include "backends/qt/QtMenus.h"
+#include "backends/qt/QtMovie.h"
+#include "backends/qt/QtShell.h"
+#include "backends/qt/QtSocket.h"
+#include "backends/qt/QtStartupGuard.h"
+#include "backends/qt/QtSound.h"
+#include "backends/qt/QtTextWindow.h"
+#include "backends/qt/QtWindow.h"
+
+namespace kl {
+
+namespace {
+
+class QtTimer : public Timer {
+public:
+    QtTimer() {
+        t_.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&t_, &QTimer::timeout, [this] {
+            if (callback_) callback_();
+        });
+    }
+    void start(int ms) override { t_.start(std::max(ms, 1)); }
+    void stop() override { t_.stop(); }
+    void setCallback(std::function<void()> c) override { callback_ = std::move(c); }
+
+private:
+    QTimer t_;
+    std::function<void()> callback_;
+};
+
+// A sound that notes its starts and the stops that cut it off, as the
+// headless platform's sounds do.
+class RecordedSound : public SoundPlayer {
+public:
+    RecordedSound(QtPlatform& p, std::string name, std::unique_ptr<SoundPlayer> inner)
+        : p_(p), name_(std::move(name)), inner_(std::move(inner)) {}
+    void play(bool looping) override {
+        inner_->play(looping);
+        p_.record("sound", SoundRecord(looping ? "loop" : "play", name_));
+    }
+    void stop() override {
+        if (inner_->isPlaying()) p_.record("sound", SoundRecord("stop", name_));
+        inner_->stop();
+    }
+    bool isPlaying() const override { return inner_->isPlaying(); }
+    double position() const override { return inner_->position(); }
+    double duration() const override { return inner_->duration(); }
+
+private:
+    QtPlatform& p_;
+    std::string name_;
+    std::unique_ptr<SoundPlayer> inner_;
+};
+
+std::unique_ptr<SoundPlayer> Recorded(QtPlatform& p, const std::string& name, std::unique_ptr<SoundPlayer> s) {
+    if (!s || !p.transcript()) return s;
+    return std::make_unique<RecordedSound>(p, name, std::move(s));
+}
+
+}  // namespace
+
+struct QtPlatform::Impl {
+    std::unique_ptr<QApplication> ownedApp;
+    QElapsedTimer clock;
+    std::unique_ptr<QtWindow> window;
+    std::unique_ptr<QtDialogs> dialogs;
+    MenuBar menuBar;
+    std::unique_ptr<QtMenuView> menuView;
+    std::unique_ptr<QtAboutBox> about;
+    std::unique_ptr<QtDesktopShield> shield;
+    std::unique_ptr<QtTextWindow> textWindow;
+    std::unique_ptr<QTextToSpeech> speech;
+    bool speechChecked = false;
+    int nested = 0;  // script yields in progress
+    int64_t lastYieldUs = 0;
+    int linesSinceClock = 0;
+    int exitStatus = 0;
+    bool quitRequested = false;
+    Transcript* transcript = nullptr;
+    QString appName;  // the game's name
+};
+
+namespace {
+// What Qt does with a menu choice the game did not handle: Quit quits, and
+// the edit items act on the focused text control.
+void MenuDefault(QtPlatform& p, MenuItem& item) {
+    const std::string& n = item.name();
+    if (n == "FileQuit") {
+        p.quit(0);
+        return;
+    }
+    auto* te = qobject_cast<QTextEdit*>(QApplication::focusWidget());
+    if (!te) return;
+    if (n == "EditCut") te->cut();
+    else if (n == "EditCopy") te->copy();
+    else if (n == "EditPaste") te->paste();
+    else if (n == "EditSelectAll") te->selectAll();
+    else if (n == "EditClear" && !te->isReadOnly()) te->textCursor().removeSelectedText();
+}
+}  // namespace
+
+namespace {
+std::unique_ptr<QApplication> MakeApplication(int& argc, char** argv) {
+    QtStartupGuard guard;
+    return std::make_unique<QApplication>(argc, argv);
+}
+}  // namespace
+
+QtPlatform::QtPlatform(int& argc, char** argv) : d(std::make_unique<Impl>()) {
+    if (!QApplication::instance()) d->ownedApp = MakeApplication(argc, argv);
+    d->clock.start();
+    d->dialogs = std::make_unique<QtDialogs>(d->nested);
+    d->dialogs->setParentWindow([this]() -> QWidget* { return d->window.get(); });
+    d->menuBar.setDefaultHandler([this](MenuItem& item) { MenuDefault(*this, item); });
+}
+
+QtPlatform::~QtPlatform() {
+    d->textWindow.reset();
+    d->menuBar.setView(nullptr);
+    d->menuView.reset();
+    d->window.reset();
+    d->about.reset();
+    d->shield.reset();
+    d->speech.reset();
+    d->dialogs.reset();
+}
+
+bool QtPlatform::insideScript() const { return d->nested > 0; }
+
+Picture QtPlatform::grabWindow() {
+    QImage img = qtWindow().grab().toImage().convertToFormat(QImage::Format_RGB32);
+    Picture p(img.width(), img.height());
+    for (int y = 0; y < img.height(); ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        for (int x = 0; x < img.width(); ++x) p.setPixel(x, y, row[x] & 0xFFFFFFu);
+    }
+    return p;
+}
+
+bool QtPlatform::quitRequested() const { return d->quitRequested; }
+
+void QtPlatform::setTranscript(Transcript* t) {
+    d->transcript = t;
+    if (t) d->dialogs->setRecorder([this](const std::string& type, const Json& f) { record(type, f); });
+    else d->dialogs->setRecorder(nullptr);
+}
+Transcript* QtPlatform::transcript() const { return d->transcript; }
+void QtPlatform::record(const std::string& type, const Json& fields) {
+    if (d->transcript) d->transcript->record(ticks(), type, fields);
+}
+QtDialogs& QtPlatform::qtDialogs() { return *d->dialogs; }
+MenuBar& QtPlatform::menuBar() { return d->menuBar; }
+
+QtMenuView& QtPlatform::menuView() {
+    qtWindow();
+    return *d->menuView;
+}
+
+QtAboutBox& QtPlatform::qtAboutBox() {
+    if (!d->about) {
+        d->about = std::make_unique<QtAboutBox>();
+        if (!d->appName.isEmpty()) d->about->setWindowTitle(d->appName);
+    }
+    return *d->about;
+}
+AboutBox& QtPlatform::aboutBox() { return qtAboutBox(); }
+
+DesktopShield& QtPlatform::desktopShield() {
+    if (!d->shield) d->shield = std::make_unique<QtDesktopShield>();
+    return *d->shield;
+}
+
+QtTextWindow& QtPlatform::qtTextWindow() {
+    if (!d->textWindow) {
+        d->textWindow = std::make_unique<QtTextWindow>(d->menuBar);
+        d->textWindow->setOnShown([this](const std::string& title, const std::string& text, const Rect& g) {
+            record("textwindow", TextWindowRecord(title, text, g.width, g.height));
+        });
+    }
+    return *d->textWindow;
+}
+TextWindow& QtPlatform::textWindow() { return qtTextWindow(); }
+
+void QtPlatform::speak(const std::string& text) {
+    record("speak", {{"text", text}});
+    // Made on first use; with no speech engine installed nothing is said.
+    if (!d->speechChecked) {
+        d->speechChecked = true;
+        if (!QTextToSpeech::availableEngines().isEmpty()) d->speech = std::make_unique<QTextToSpeech>();
+    }
+    if (!d->speech) return;
+    d->speech->stop();
+    d->speech->say(QString::fromStdString(text));
+}
+
+void QtPlatform::openURL(const std::string& url) {
+    record("url", {{"url", url}});
+    QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
+}
+
+void QtPlatform::launch(const std::string& path) {
+    record("launch", {{"path", path}});
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+}
+
+int QtPlatform::run() {
+    int rc = QApplication::exec();
+    return d->exitStatus ? d->exitStatus : rc;
+}
+
+void QtPlatform::post(std::function<void()> fn) {
+    // Runs when the event loop is free: not inside a script's yield.
+    QTimer::singleShot(0, qApp, [this, fn = std::move(fn)]() mutable {
+        if (d->nested > 0) post(std::move(fn));
+        else fn();
+    });
+}
+
+void QtPlatform::quit(int status) {
+    d->exitStatus = std::max(d->exitStatus, status);
+    d->quitRequested = true;
+    // Leave the loop once control is back in it.
+    QTimer::singleShot(0, qApp, [] { QApplication::exit(0); });
+}
+
+void QtPlatform::backgroundTask() {
+    // Keep the window painted and the menus answering during long scripts,
+    // but do not spend the script's time in the event loop on every line, nor
+    // reading the clock: it is read every 64th line (far below 20 ms of lines).
+    if (++d->linesSinceClock < 64) return;
+    d->linesSinceClock = 0;
+    int64_t now = microseconds();
+    if (now - d->lastYieldUs < 20000) return;
+    d->lastYieldUs = now;
+    ++d->nested;
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    --d->nested;
+}
+
+void QtPlatform::waitUntil(int64_t targetTicks) { waitUntil(targetTicks, [] { return false; }); }
+
+void QtPlatform::waitUntil(int64_t targetTicks, const std::function<bool()>& stop) {
+    // The window stays painted and the menus answer; the game's own controls
+    // take no input meanwhile.
+    ++d->nested;
+    if (d->window) d->window->setInputBlocked(true);
+    while (ticks() < targetTicks && !stop()) {
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (ticks() < targetTicks) QThread::msleep(1);
+    }
+    if (d->window) d->window->setInputBlocked(d->nested > 1);
+    --d->nested;
+}
+
+int64_t QtPlatform::ticks() const { return d->clock.nsecsElapsed() * 60 / 1000000000; }
+int64_t QtPlatform::microseconds() const { return d->clock.nsecsElapsed() / 1000; }
+std::unique_ptr<Timer> QtPlatform::createTimer() { return std::make_unique<QtTimer>(); }
+// Socket events wait, like timer ticks, while a script yields.
+std::unique_ptr<Socket> QtPlatform::createSocket() { return MakeQtSocket(d->nested); }
+
+Rect QtPlatform::mainScreen() const {
+    QScreen* s = QGuiApplication::primaryScreen();
+    if (!s) return {0, 0, 1024, 768};
+    QRect g = s->geometry();
+    return {0, 0, g.width(), g.height()};
+}
+
+int QtPlatform::screenDepth() const {
+    QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->depth() : 32;
+}
+
+QtWindow& QtPlatform::qtWindow() {
+    if (!d->window) {
+        d->window = std::make_unique<QtWindow>();
+        auto* bar = new QMenuBar;
+        d->menuView = std::make_unique<QtMenuView>(d->menuBar, bar);
+        d->window->setMenuBar(bar);
+    }
+    return *d->window;
+}
+Window& QtPlatform::gameWindow() { return qtWindow(); }
+Dialogs& QtPlatform::dialogs() { return *d->dialogs; }
+void QtPlatform::setApplicationName(const std::string& name) {
+    const QString title = QString::fromStdString(name);
+    d->appName = title;
+    d->dialogs->setTitle(title);
+    if (d->about && !title.isEmpty()) d->about->setWindowTitle(title);
+}
+
+void QtPlatform::beep() {
+    record("beep");
+    QApplication::beep();
+}
+
+std::vector<std::string> QtPlatform::fontNames() const {
+    std::vector<std::string> out;
+    for (const QString& f : QFontDatabase::families()) out.push_back(f.toStdString());
+    return out;
+}
+
+bool QtPlatform::hasMovieSupport() const {
+    // A multimedia backend that can decode QuickTime movies.
+    QMediaFormat f;
+    return !f.supportedFileFormats(QMediaFormat::Decode).isEmpty();
+}
+
+std::unique_ptr<SoundPlayer> QtPlatform::createSound(const std::string& name, const PcmSound& pcm) {
+    return Recorded(*this, name, MakeQtPcmSound(pcm));
+}
+
+std::unique_ptr<SoundPlayer> QtPlatform::createMovieSound(const std::string& name, const std::string& path,
+                                                          const std::string& data) {
+    return Recorded(*this, name, MakeQtMovieSound(path, data));
+}
+
+std::unique_ptr<MoviePlayer> QtPlatform::createMoviePlayer() {
+    auto movie = MakeQtMovie(qtWindow().canvas());
+    if (!transcript()) return movie;
+    return RecordedMovie(std::move(movie), [this](const Json& r) { record("movie", r); });
+}
+
+}  // namespace kl
+
+namespace kl {
+
+// Qt's own mapping: on macOS ControlModifier is the Command key and
+// MetaModifier the Control key; elsewhere Command is the Ctrl key.
+bool QtPlatform::modifierDown(Modifier m) const {
+    Qt::KeyboardModifiers mods = QGuiApplication::queryKeyboardModifiers();
+    switch (m) {
+        case Modifier::Option: return mods & Qt::AltModifier;
+        case Modifier::Command: return mods & Qt::ControlModifier;
+        case Modifier::Control: return mods & Qt::MetaModifier;
+        case Modifier::Shift: return mods & Qt::ShiftModifier;
+    }
+    return false;
+}
+
+bool QtPlatform::mouseButtonDown() const { return QGuiApplication::mouseButtons() != Qt::NoButton; }
+
+int QtPlatform::screenCount() const { return int(QGuiApplication::screens().size()); }
+
+int QtPlatform::screenDepthOf(int n) const {
+    auto screens = QGuiApplication::screens();
+    return n >= 1 && n <= screens.size() ? screens[n - 1]->depth() : 0;
+}
+
+uint64_t QtPlatform::randomSeed() const {
+    std::random_device rd;
+    return (uint64_t(rd()) << 32) ^ rd();
+}
+
+}  // namespace kl

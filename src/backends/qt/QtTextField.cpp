@@ -1,0 +1,161 @@
+#include "backends/qt/QtTextField.h"
+
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+
+#include "formats/text/Utf8.h"
+#include "backends/qt/FontMap.h"
+
+namespace kl {
+
+QtTextField::QtTextField(QWidget* parent) : e_(new QTextEdit(parent)) {
+    e_->setAcceptRichText(false);
+    e_->setFrameShape(QFrame::NoFrame);
+    e_->setFont(MacFontNamed("geneva", 12));
+    e_->setLineWrapMode(QTextEdit::WidgetWidth);
+    e_->document()->setDocumentMargin(2);
+    // Black on white whatever the desktop theme, as the game was made.
+    QPalette p = e_->palette();
+    p.setColor(QPalette::Base, Qt::white);
+    p.setColor(QPalette::Text, Qt::black);
+    p.setColor(QPalette::Window, Qt::white);
+    e_->setPalette(p);
+}
+
+Rect QtTextField::geometry() const {
+    QRect g = e_->geometry();
+    return {g.x(), g.y(), g.width(), g.height()};
+}
+void QtTextField::setGeometry(const Rect& r) { e_->setGeometry(r.left, r.top, r.width, r.height); }
+void QtTextField::setVisible(bool v) {
+    visible_ = v;
+    e_->setVisible(v);
+}
+void QtTextField::setReadOnly(bool r) {
+    e_->setReadOnly(r);
+    e_->setCursorWidth(r ? 0 : 1);  // no insertion point shows while the field is read-only
+    // Keep the caret visible while input is possible.
+    e_->setTextInteractionFlags(r ? Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard
+                                  : Qt::TextEditorInteraction);
+}
+
+std::string QtTextField::text() const {
+    // QTextEdit writes paragraph ends as U+2029; the game's line end is Chr(13).
+    QString t = e_->toPlainText();
+    t.replace(QChar('\n'), QChar('\r'));
+    return t.toStdString();
+}
+
+size_t QtTextField::textSize() const { return size_t(e_->toPlainText().toUtf8().size()); }
+
+void QtTextField::setText(const std::string& utf8) { setStyledText(utf8, {}); }
+
+void QtTextField::setStyledText(const std::string& utf8, const StyleRuns& runs) {
+    runs_ = runs;
+    QString all = QString::fromStdString(utf8);
+    all.replace(QChar('\r'), QChar('\n'));
+    e_->clear();
+    QTextCursor c(e_->document());
+    QTextCharFormat base;
+    base.setFont(MacFontNamed("geneva", 12));
+    base.setForeground(QColor(Qt::black));
+    if (runs.empty()) {
+        c.insertText(all, base);
+        return;
+    }
+    // Run offsets are byte offsets in the stored text.
+    for (size_t i = 0; i < runs.size(); ++i) {
+        size_t from = std::min<size_t>(runs[i].offset, utf8.size());
+        size_t to = i + 1 < runs.size() ? std::min<size_t>(runs[i + 1].offset, utf8.size()) : utf8.size();
+        if (i == 0) from = 0;
+        if (to <= from) continue;
+        QString piece = QString::fromStdString(utf8.substr(from, to - from));
+        piece.replace(QChar('\r'), QChar('\n'));
+        c.insertText(piece, MacCharFormat(runs[i]));
+    }
+}
+
+int QtTextField::toUnits(int cp) const {
+    std::string t = text();
+    size_t off = utf8::Offset(t, size_t(std::max(cp, 0)));
+    return QString::fromStdString(t.substr(0, off)).size();
+}
+
+int QtTextField::toCodePoints(int units) const {
+    QString t = e_->toPlainText().left(units);
+    return int(utf8::Length(t.toStdString()));
+}
+
+int QtTextField::selStart() const { return toCodePoints(e_->textCursor().selectionStart()); }
+int QtTextField::selLength() const {
+    QTextCursor c = e_->textCursor();
+    return toCodePoints(c.selectionEnd()) - toCodePoints(c.selectionStart());
+}
+
+void QtTextField::setSelection(int start, int length) {
+    QTextCursor c(e_->document());
+    int n = e_->document()->characterCount() - 1;
+    int a = std::clamp(toUnits(start), 0, n);
+    int b = std::clamp(toUnits(start + std::max(length, 0)), a, n);
+    // Setting the selection it already has keeps the style waiting at the
+    // insertion point (SETFIELDBOLD, then PRINT at the same place).
+    QTextCursor now = e_->textCursor();
+    if (now.anchor() == a && now.position() == b) {
+        e_->ensureCursorVisible();
+        return;
+    }
+    c.setPosition(a);
+    c.setPosition(b, QTextCursor::KeepAnchor);
+    e_->setTextCursor(c);  // scrolls the insertion point into view
+}
+
+void QtTextField::selectEnd() {
+    QTextCursor now = e_->textCursor();
+    if (!now.hasSelection() && now.atEnd()) {  // kept, with the style waiting there
+        e_->ensureCursorVisible();
+        return;
+    }
+    now.movePosition(QTextCursor::End);
+    e_->setTextCursor(now);
+}
+
+void QtTextField::insertText(const std::string& utf8) {
+    QString s = QString::fromStdString(utf8);
+    s.replace(QChar('\r'), QChar('\n'));
+    e_->textCursor().insertText(s);
+    // New text at the end (PRINT) is scrolled into view, as the player reads it.
+    e_->ensureCursorVisible();
+}
+
+void QtTextField::scrollToTop() { e_->verticalScrollBar()->setValue(0); }
+void QtTextField::scrollToEnd() { e_->verticalScrollBar()->setValue(e_->verticalScrollBar()->maximum()); }
+
+void QtTextField::setSelectionFont(const std::string& family) {
+    QTextCharFormat f;
+    f.setFontFamilies(MacFontNamed(QString::fromStdString(family), 0).families());
+    e_->mergeCurrentCharFormat(f);
+}
+void QtTextField::setSelectionSize(int points) {
+    QTextCharFormat f;
+    f.setProperty(QTextFormat::FontPixelSize, std::max(points, 1));  // Mac points are pixels
+    e_->mergeCurrentCharFormat(f);
+}
+void QtTextField::setSelectionColor(Color col) {
+    QTextCharFormat f;
+    f.setForeground(QColor(col.r, col.g, col.b));
+    e_->mergeCurrentCharFormat(f);
+}
+void QtTextField::setSelectionStyle(int bit, bool on) {
+    QTextCharFormat f;
+    if (bit == StyleRun::Bold) f.setFontWeight(on ? QFont::Bold : QFont::Normal);
+    if (bit == StyleRun::Italic) f.setFontItalic(on);
+    if (bit == StyleRun::Underline) f.setFontUnderline(on);
+    if (bit == StyleRun::Condensed || bit == StyleRun::Extended) {
+        f.setFontLetterSpacingType(QFont::PercentageSpacing);
+        f.setFontLetterSpacing(!on ? 100 : bit == StyleRun::Condensed ? 90 : 112);
+    }
+    e_->mergeCurrentCharFormat(f);
+}
+
+}  // namespace kl

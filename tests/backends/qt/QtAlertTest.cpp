@@ -1,0 +1,77 @@
+// The Qt message box as a player sees it: titled with the game's name, the
+// separator characters drawn as visible symbols, and its transcript record.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include "backends/qt/QtDialogs.h"
+#include "backends/qt/QtPlatform.h"
+#include "backends/qt/QtShell.h"
+
+using namespace kl;
+
+namespace {
+
+struct QtAlerts : ::testing::Test {
+    int argc = 1;
+    char name[5] = "test";
+    char* argv[2] = {name, nullptr};
+    QtPlatform p{argc, argv};
+    // What the box showed, read from inside its modal loop; then OK.
+    QString title, text;
+    void readAndAnswer() {
+        QTimer::singleShot(10, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return readAndAnswer();
+            title = box->windowTitle();
+            text = box->text();
+            box->defaultButton()->click();
+        });
+    }
+};
+
+}  // namespace
+
+TEST_F(QtAlerts, TitledWithTheGamesName) {
+    p.setApplicationName("The Locked Room");
+    readAndAnswer();
+    MessageBoxRequest req;
+    req.message = "Hello";
+    EXPECT_EQ(p.dialogs().messageBox(req), "OK");
+    EXPECT_EQ(title, "The Locked Room");
+    EXPECT_EQ(p.qtAboutBox().windowTitle(), "The Locked Room");
+}
+
+TEST_F(QtAlerts, SeparatorsShowAsSymbolsAndTheTranscriptKeepsThem) {
+    Transcript t;
+    p.setTranscript(&t);
+    readAndAnswer();
+    MessageBoxRequest req;
+    req.message = std::string("LETN a = 1") + char(30) + "b" + char(31) + "c" + char(29) + char(28);
+    p.dialogs().messageBox(req);
+    EXPECT_EQ(text, QString::fromUtf8("LETN a = 1\u241Eb\u241Fc\u241D\u241C"));
+    auto alerts = t.ofType("alert");
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0]["message"], req.message);
+    EXPECT_EQ(alerts[0]["answer"], "OK");
+    EXPECT_EQ(alerts[0]["default"], false);  // a person answered it
+    p.setTranscript(nullptr);
+}
+
+TEST_F(QtAlerts, TheServicesAreRecordedOnlyWithATranscript) {
+    p.beep();  // no transcript: nothing to write to
+    Transcript t;
+    p.setTranscript(&t);
+    p.beep();
+    p.speak("Hello");
+    std::vector<std::string> types;
+    for (const Json& r : t.records()) types.push_back(r["type"]);
+    EXPECT_EQ(types, (std::vector<std::string>{"beep", "speak"}));
+    EXPECT_EQ(t.ofType("speak")[0]["text"], "Hello");
+    p.setTranscript(nullptr);
+}
