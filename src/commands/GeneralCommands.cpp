@@ -9,6 +9,7 @@
 #include "formats/styl/Styl.h"
 #include "formats/text/Utf8.h"
 #include "presentation/GameWindow.h"
+#include "script/Tracer.h"
 #include "script/Arguments.h"
 #include "presentation/WindowBuiltins.h"
 #include "commands/FileSlots.h"
@@ -106,6 +107,8 @@ Flow Cmd_PRINT(GameWindow& w, ScriptRun& run, const std::string& line) {
     CheckTextSize(grown);
     w.engine.CheckGrowth(out.size());  // the field itself is counted by the window
     f.insertText(out);
+    if (w.game.observer) w.game.observer->printed(out);
+    if (w.game.tracer) w.game.tracer->Print(out);
     return Flow::Next;
 }
 
