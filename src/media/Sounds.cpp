@@ -4,12 +4,12 @@
 #include <cmath>
 #include <iostream>
 
-#include "presentation/GameEnd.h"
-#include "commands/DialogTools.h"
-#include "script/Faults.h"
 #include "media/Sound.h"
 #include "platform/FileSystem.h"
+#include "presentation/DialogTools.h"
+#include "presentation/GameEnd.h"
 #include "presentation/GameWindow.h"
+#include "script/Faults.h"
 #include "script/Text.h"
 
 namespace kl {
