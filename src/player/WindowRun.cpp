@@ -1,7 +1,6 @@
 #include "player/WindowRun.h"
 
 #include <cstdlib>
-#include <iostream>
 
 #include "app/App.h"
 #include "automation/EventPlayer.h"
@@ -14,6 +13,7 @@
 #include "backends/qt/QtPlatform.h"
 #include "backends/qt/QtScale.h"
 #include "player/PlayerSetup.h"
+#include "formats/text/Visible.h"
 
 namespace kl {
 
@@ -79,7 +79,7 @@ int RunWindow(int& argc, char** argv, const CommandLine& cl) {
         }
     });
     platform.run();
-    for (const std::string& w : player.warnings()) std::cerr << "kestrelite: " << w << "\n";
+    for (const std::string& w : player.warnings()) WriteNote(w);
     transcript.record(platform.ticks(), "quit", {{"status", game.exitStatus}});
     if (cl.dumpState) transcript.record(platform.ticks(), "state", DumpState(game));
     shot.take();
