@@ -4,6 +4,8 @@
 #include <optional>
 #include <iostream>
 
+#include <QTimer>
+
 #include "app/App.h"
 #include "automation/EventPlayer.h"
 #include "automation/Screenshot.h"
@@ -35,6 +37,10 @@ int RunWindow(int& argc, char** argv, const CommandLine& cl) {
     if (!ReadEvents(cl.eventsFile, events)) return 2;
     ApplyWindowScale(argc, argv, cl.scale);
     QtPlatform platform(argc, argv);
+    // The benchmarks time the start to the first painted frame: the process
+    // ends once it is on the screen, as bench/window's minimal Qt program does.
+    if (std::getenv("KL_BENCH_FIRST_FRAME"))
+        platform.setOnFirstPaint([] { QTimer::singleShot(0, [] { std::_Exit(0); }); });
     // The same records as headless (the core's, and the platform's alerts,
     // dialogs, sounds ...), in real ticks.
     Transcript transcript;
