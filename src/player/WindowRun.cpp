@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <optional>
-#include <iostream>
 
 #include <QTimer>
 
@@ -18,6 +17,7 @@
 #include "backends/qt/QtPlatform.h"
 #include "backends/qt/QtScale.h"
 #include "player/PlayerSetup.h"
+#include "formats/text/Visible.h"
 
 namespace kl {
 
@@ -89,7 +89,7 @@ int RunWindow(int& argc, char** argv, const CommandLine& cl) {
     });
     platform.run();
     RememberPlayedGame(platform, played, game);
-    for (const std::string& w : player.warnings()) std::cerr << "kestrelite: " << w << "\n";
+    for (const std::string& w : player.warnings()) WriteNote(w);
     transcript.record(platform.ticks(), "quit", {{"status", game.exitStatus}});
     if (cl.dumpState) transcript.record(platform.ticks(), "state", DumpState(game));
     shot.take();
