@@ -6,6 +6,7 @@
 #include "app/App.h"
 #include "events/RuntimeMenu.h"
 #include "presentation/GameWindow.h"
+#include "formats/text/Visible.h"
 
 namespace kl {
 
@@ -17,7 +18,7 @@ bool ReadEvents(const std::string& file, std::vector<ScriptedEvent>& out) {
     } else {
         std::ifstream in(file, std::ios::binary);
         if (!in) {
-            std::cerr << "kestrelite: cannot read " << file << "\n";
+            WriteNote("cannot read " + file);
             return false;
         }
         text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -25,7 +26,7 @@ bool ReadEvents(const std::string& file, std::vector<ScriptedEvent>& out) {
     std::string error;
     auto events = ParseEventScript(text, error);
     if (!events) {
-        std::cerr << "kestrelite: " << error << "\n";
+        WriteNote(error);
         return false;
     }
     out = std::move(*events);
@@ -38,7 +39,7 @@ bool OpenTranscript(const std::string& name, Transcript& transcript, std::ofstre
     } else if (!name.empty()) {
         file.open(name, std::ios::binary);
         if (!file) {
-            std::cerr << "kestrelite: cannot write " << name << "\n";
+            WriteNote("cannot write " + name);
             return false;
         }
         transcript.setStream(&file);
@@ -52,7 +53,7 @@ bool TraceFile::open(const std::string& name, Game& game, const Platform& clock)
     if (name != "-") {
         file_.open(name, std::ios::binary);
         if (!file_) {
-            std::cerr << "kestrelite: cannot write " << name << "\n";
+            WriteNote("cannot write " + name);
             return false;
         }
         out = &file_;

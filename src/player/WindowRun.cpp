@@ -1,7 +1,8 @@
 #include "player/WindowRun.h"
 
 #include <cstdlib>
-#include <iostream>
+
+#include <QTimer>
 
 #include "app/App.h"
 #include "automation/EventPlayer.h"
@@ -14,6 +15,7 @@
 #include "backends/qt/QtPlatform.h"
 #include "backends/qt/QtScale.h"
 #include "player/PlayerSetup.h"
+#include "formats/text/Visible.h"
 
 namespace kl {
 
@@ -40,6 +42,10 @@ int RunWindow(int& argc, char** argv, const CommandLine& cl) {
     if (!ReadEvents(cl.eventsFile, events)) return 2;
     ApplyWindowScale(argc, argv, cl.scale);
     QtPlatform platform(argc, argv);
+    // The benchmarks time the start to the first painted frame: the process
+    // ends once it is on the screen, as bench/window's minimal Qt program does.
+    if (std::getenv("KL_BENCH_FIRST_FRAME"))
+        platform.setOnFirstPaint([] { QTimer::singleShot(0, [] { std::_Exit(0); }); });
     // The same records as headless (the core's, and the platform's alerts,
     // dialogs, sounds ...), in real ticks.
     Transcript transcript;
@@ -79,7 +85,7 @@ int RunWindow(int& argc, char** argv, const CommandLine& cl) {
         }
     });
     platform.run();
-    for (const std::string& w : player.warnings()) std::cerr << "kestrelite: " << w << "\n";
+    for (const std::string& w : player.warnings()) WriteNote(w);
     transcript.record(platform.ticks(), "quit", {{"status", game.exitStatus}});
     if (cl.dumpState) transcript.record(platform.ticks(), "state", DumpState(game));
     shot.take();

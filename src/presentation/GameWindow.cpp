@@ -80,7 +80,7 @@ void MoveSprite(GameWindow& w, bool isX, const std::string& inner, double value)
 // The memory budget's share of the window: the field's text and every
 // sprite's prepared picture (the loaded pictures are the game's own).
 size_t GameWindow::HeldBytes() const {
-    size_t n = win.field().text().size();
+    size_t n = win.field().textSize();
     for (const auto& s : GameSprites)
         if (s && s->Final) n += size_t(s->Final->width()) * size_t(s->Final->height()) * 5;
     return n;
