@@ -23,7 +23,7 @@
 #include "backends/std/StdFileSystem.h"
 #include "tools/Info.h"
 #include "formats/datafile/DataFileWriter.h"
-#include "tools/source/GameSource.h"
+#include "formats/gamesource/GameSource.h"
 #include "tools/check/CheckReport.h"
 #include "tools/check/GameCheck.h"
 #include "tools/golden/GoldenTests.h"

@@ -1,4 +1,4 @@
-#include "tools/source/GameSource.h"
+#include "formats/gamesource/GameSource.h"
 
 #include <filesystem>
 #include <fstream>
@@ -11,8 +11,8 @@
 #include "formats/text/Utf8.h"
 #include "formats/datafile/DataFileWriter.h"
 #include "formats/datafile/ScriptText.h"
-#include "tools/source/JsonValues.h"
-#include "tools/source/MediaFiles.h"
+#include "formats/gamesource/JsonValues.h"
+#include "formats/gamesource/MediaFiles.h"
 
 namespace fs = std::filesystem;
 
