@@ -12,6 +12,8 @@ packages=(
   clang-16 libclang-rt-16-dev
   fonts-dejavu-core fonts-urw-base35
   ffmpeg
+  libarchive-dev     # games packed as .zip or .tar
+  xvfb openbox xdotool x11-utils imagemagick   # tests in a real X window (keys, focus, full screen)
 )
 missing=()
 for p in "${packages[@]}"; do
