@@ -5,6 +5,8 @@
 
 #include "app/App.h"
 #include "events/RuntimeMenu.h"
+#include "backends/std/GameArchive.h"
+#include "presentation/GameEnd.h"
 #include "presentation/GameWindow.h"
 #include "formats/text/Visible.h"
 
@@ -65,7 +67,14 @@ bool TraceFile::open(const std::string& name, Game& game, const Platform& clock)
 
 void OpenGame(Game& game, const std::string& gameArg) {
     RuntimeMenu::Build(game);
-    App::Open(game, gameArg);
+    std::string error;
+    const std::string path = ResolveGameArgument(gameArg, error);
+    if (!error.empty()) {
+        std::cerr << "kestrelite: " << error << "\n";
+        FatalQuit(game, "Can't open the game archive.", "The archive " + error.substr(error.find(": ") + 2) + ".");
+        return;
+    }
+    App::Open(game, path);
     if (game.window) game.window->SetUpMenus();
 }
 

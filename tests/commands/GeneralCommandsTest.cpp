@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "commands/LaunchPermission.h"
-#include "commands/FileSlots.h"
 #include "events/Support.h"
+#include "files/FileSlots.h"
+#include "files/LaunchPermission.h"
 
 using namespace kl;
 

@@ -1,4 +1,4 @@
-#include "commands/LaunchPermission.h"
+#include "files/LaunchPermission.h"
 
 #include <cctype>
 #include <string_view>
