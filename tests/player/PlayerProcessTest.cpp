@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "GameFiles.h"
+#include "support/GameFiles.h"
 #include "formats/datafile/DataFileWriter.h"
 #include "support/Records.h"
 #include "support/Process.h"
