@@ -522,4 +522,15 @@ void UnpackToSource(const DataFile& f, const std::string& dataFolder, const std:
     Unpacker(outDir, dataFolder).unpack(f);
 }
 
+bool IsGameSource(const std::string& path) {
+    std::error_code ec;
+    return fs::is_directory(path, ec) && fs::is_regular_file(fs::path(path) / "game.json", ec);
+}
+
+std::string BesideFolder(const std::string& sourceDir) {
+    std::error_code ec;
+    const fs::path beside = fs::path(sourceDir) / "beside";
+    return fs::is_directory(beside, ec) ? beside.string() : sourceDir;
+}
+
 }  // namespace kl::source
