@@ -27,6 +27,7 @@
 #include "backends/qt/QtSound.h"
 #include "backends/qt/QtTextWindow.h"
 #include "backends/qt/QtWindow.h"
+#include "backends/qt/QtPlainText.h"
 
 namespace kl {
 
@@ -309,7 +310,7 @@ void QtPlatform::setOnFirstPaint(std::function<void()> fn) {
 }
 Dialogs& QtPlatform::dialogs() { return *d->dialogs; }
 void QtPlatform::setApplicationName(const std::string& name) {
-    const QString title = QString::fromStdString(name);
+    const QString title = PlainTitle(name);
     d->appName = title;
     d->dialogs->setTitle(title);
     if (d->about && !title.isEmpty()) d->about->setWindowTitle(title);

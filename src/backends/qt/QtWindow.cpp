@@ -15,6 +15,7 @@
 #include "backends/qt/FontMap.h"
 #include "backends/qt/QtGeometry.h"
 #include "backends/qt/QtTextField.h"
+#include "backends/qt/QtPlainText.h"
 
 namespace kl {
 
@@ -159,7 +160,7 @@ void QtWindow::setSize(int width, int height) {
 
 void QtWindow::setTitle(const std::string& t) {
     title_ = t;
-    setWindowTitle(QString::fromStdString(t));
+    setWindowTitle(PlainTitle(t));
 }
 
 void QtWindow::setBackgroundColor(Color c) {
