@@ -52,9 +52,11 @@ int Play(const GoldenRun& run, const fs::path& events, const fs::path& transcrip
     const fs::path config = fs::temp_directory_path() / ("kestrelite-test-" + std::to_string(getpid()) + ".config");
     fs::remove_all(config, ec);
     fs::create_directories(config, ec);
-    std::vector<std::string> env{"XDG_CONFIG_HOME=" + config.string()};
+    // The games' data folders (what a game writes beside itself) likewise.
+    std::vector<std::string> env{"XDG_CONFIG_HOME=" + config.string(), "XDG_DATA_HOME=" + (config / "data").string()};
     for (char** e = environ; *e; ++e)
-        if (std::string_view(*e).rfind("XDG_CONFIG_HOME=", 0) != 0) env.push_back(*e);
+        if (std::string_view(*e).rfind("XDG_CONFIG_HOME=", 0) != 0 && std::string_view(*e).rfind("XDG_DATA_HOME=", 0) != 0)
+            env.push_back(*e);
     std::vector<char*> envp;
     for (auto& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
