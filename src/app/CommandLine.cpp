@@ -42,9 +42,10 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
 
 std::string UsageText() {
     return "Usage: kestrelite [GAME] [options]\n"
-           "Plays a Kestrelite game. GAME is a kestrelite.dat, a folder holding one, or a\n"
-           ".app bundle; without GAME the player looks in the Resources folder two levels\n"
-           "above its own executable.\n\n"
+           "Plays a Kestrelite game. GAME is a kestrelite.dat, a folder holding one, a\n"
+           ".app bundle, or a .zip or .tar archive of one; without GAME the player looks\n"
+           "in the Resources folder two levels above its own executable, then shows its\n"
+           "library of the games played before.\n\n"
            "Options:\n"
            "  --headless           run without a window, in virtual time\n"
            "  --events FILE        read input events from FILE (- for standard input)\n"

@@ -3,15 +3,15 @@
 // changes, web addresses and launching documents.
 #include <cstdint>
 
-#include "presentation/GameEnd.h"
-#include "commands/DialogTools.h"
-#include "platform/FileSystem.h"
+#include "files/FileSlots.h"
 #include "formats/styl/Styl.h"
 #include "formats/text/Utf8.h"
+#include "platform/FileSystem.h"
+#include "presentation/DialogTools.h"
+#include "presentation/GameEnd.h"
 #include "presentation/GameWindow.h"
-#include "script/Arguments.h"
 #include "presentation/WindowBuiltins.h"
-#include "commands/FileSlots.h"
+#include "script/Arguments.h"
 #include "script/Limits.h"
 #include "script/Numbers.h"
 #include "script/Text.h"

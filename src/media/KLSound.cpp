@@ -1,10 +1,10 @@
 // The sound object: lazy preparation, play, loop, stop and the state queries.
 #include "media/Sound.h"
 
-#include <iostream>
 
 #include "formats/snd/SoundResource.h"
 #include "script/Faults.h"
+#include "formats/text/Visible.h"
 
 namespace kl {
 
@@ -14,7 +14,7 @@ void KLSound::Prepare(Platform& p) {
     if (!isQuickTimeSound) {
         auto pcm = DecodeSndResource(data);
         if (!pcm) {
-            std::cerr << "kestrelite: sound \"" << name << "\" cannot be decoded: " << pcm.error().text << "\n";
+            WriteNote("sound \"" + name + "\" cannot be decoded: " + pcm.error().text);
             throw UnsupportedFormatError("the sound resource of \"" + name + "\" holds no playable sound (" +
                                          pcm.error().text + ")");
         }

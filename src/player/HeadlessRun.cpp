@@ -1,6 +1,5 @@
 #include "player/HeadlessRun.h"
 
-#include <iostream>
 
 #include "automation/EventPlayer.h"
 #include "automation/Screenshot.h"
@@ -10,6 +9,7 @@
 #include "backends/headless/HeadlessInput.h"
 #include "backends/headless/HeadlessPlatform.h"
 #include "player/PlayerSetup.h"
+#include "formats/text/Visible.h"
 
 namespace kl {
 
@@ -39,7 +39,7 @@ int RunHeadless(const CommandLine& cl) {
         if (platform.menuBar().choose("FileQuit") != MenuBar::Choice::NotHandled) platform.quit(game.exitStatus);
     });
     platform.run();
-    for (const std::string& w : player.warnings()) std::cerr << "kestrelite: " << w << "\n";
+    for (const std::string& w : player.warnings()) WriteNote(w);
     platform.record("quit", {{"status", game.exitStatus}});
     if (cl.dumpState) platform.record("state", DumpState(game));
     shot.take();

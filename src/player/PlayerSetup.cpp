@@ -5,7 +5,10 @@
 
 #include "app/App.h"
 #include "events/RuntimeMenu.h"
+#include "backends/std/GameArchive.h"
+#include "presentation/GameEnd.h"
 #include "presentation/GameWindow.h"
+#include "formats/text/Visible.h"
 
 namespace kl {
 
@@ -17,7 +20,7 @@ bool ReadEvents(const std::string& file, std::vector<ScriptedEvent>& out) {
     } else {
         std::ifstream in(file, std::ios::binary);
         if (!in) {
-            std::cerr << "kestrelite: cannot read " << file << "\n";
+            WriteNote("cannot read " + file);
             return false;
         }
         text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -25,7 +28,7 @@ bool ReadEvents(const std::string& file, std::vector<ScriptedEvent>& out) {
     std::string error;
     auto events = ParseEventScript(text, error);
     if (!events) {
-        std::cerr << "kestrelite: " << error << "\n";
+        WriteNote(error);
         return false;
     }
     out = std::move(*events);
@@ -38,7 +41,7 @@ bool OpenTranscript(const std::string& name, Transcript& transcript, std::ofstre
     } else if (!name.empty()) {
         file.open(name, std::ios::binary);
         if (!file) {
-            std::cerr << "kestrelite: cannot write " << name << "\n";
+            WriteNote("cannot write " + name);
             return false;
         }
         transcript.setStream(&file);
@@ -52,7 +55,7 @@ bool TraceFile::open(const std::string& name, Game& game, const Platform& clock)
     if (name != "-") {
         file_.open(name, std::ios::binary);
         if (!file_) {
-            std::cerr << "kestrelite: cannot write " << name << "\n";
+            WriteNote("cannot write " + name);
             return false;
         }
         out = &file_;
@@ -64,7 +67,14 @@ bool TraceFile::open(const std::string& name, Game& game, const Platform& clock)
 
 void OpenGame(Game& game, const std::string& gameArg) {
     RuntimeMenu::Build(game);
-    App::Open(game, gameArg);
+    std::string error;
+    const std::string path = ResolveGameArgument(gameArg, error);
+    if (!error.empty()) {
+        std::cerr << "kestrelite: " << error << "\n";
+        FatalQuit(game, "Can't open the game archive.", "The archive " + error.substr(error.find(": ") + 2) + ".");
+        return;
+    }
+    App::Open(game, path);
     if (game.window) game.window->SetUpMenus();
 }
 

@@ -32,7 +32,8 @@ private:
     std::unique_ptr<LineTrace> trace_;
 };
 
-// The application's open event: the menu bar first, then the loader.
+// The application's open event: the menu bar first, then the loader. A
+// .zip or .tar GAME is unpacked first (backends/std/GameArchive.h).
 void OpenGame(Game& game, const std::string& gameArg);
 
 }  // namespace kl

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "formats/datafile/Settings.h"
-#include "net/SocketObserver.h"
+#include "presentation/SocketObserver.h"
 
 namespace kl {
 

@@ -33,7 +33,7 @@
 #include <string>
 #include <vector>
 
-#include "commands/ShippedFiles.h"
+#include "files/ShippedFiles.h"
 
 namespace kl {
 

@@ -1,7 +1,6 @@
-#include "commands/FileAccess.h"
+#include "files/FileAccess.h"
 
-#include <iostream>
-
+#include "formats/text/Visible.h"
 #include "platform/FileSystem.h"
 
 namespace kl {
@@ -34,7 +33,7 @@ struct FileAccess::Folders {
 
 FileAccess::FileAccess(FileSystem& fs, const std::string& applicationFolder, const std::string& dataFolder,
                        const std::string& gameName)
-    : note([](const std::string& text) { std::cerr << "kestrelite: " << text << "\n"; }),
+    : note([](const std::string& text) { WriteNote(text); }),
       fs_(fs),
       applicationFolder_(applicationFolder),
       dataFolder_(dataFolder),

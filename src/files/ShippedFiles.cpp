@@ -1,4 +1,4 @@
-#include "commands/ShippedFiles.h"
+#include "files/ShippedFiles.h"
 
 #include <deque>
 #include <utility>
