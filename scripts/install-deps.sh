@@ -9,6 +9,7 @@ packages=(
   gstreamer1.0-plugins-good gstreamer1.0-plugins-base gstreamer1.0-libav
   libgtest-dev libutf8proc-dev nlohmann-json3-dev libpng-dev python3 libavcodec-dev libavutil-dev
   libjpeg62-turbo-dev libtiff-dev
+  libavformat-dev libswscale-dev libswresample-dev  # movies: demuxing, picture and sample conversion
   clang-16 libclang-rt-16-dev
   fonts-dejavu-core fonts-urw-base35
   ffmpeg
