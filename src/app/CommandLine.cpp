@@ -13,6 +13,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
                                   {{"--version"}, &c.version},
                                   {{"--headless"}, &c.headless},
                                   {{"--dump-state"}, &c.dumpState},
+                                  {{"--verbose"}, &c.verbose},
                                   {{"--allow-any-file"}, &c.allowAnyFile},
                                   {{"--allow-launch"}, &c.allowLaunch},
                                   {{"--events"}, nullptr, &c.eventsFile},
@@ -59,6 +60,7 @@ std::string UsageText() {
            "                       programs, without asking first\n"
            "  --trace FILE         write every script line run and variable change as JSON lines\n"
            "                       (- for standard error)\n"
+           "  --verbose            show the media libraries' notes on damaged movies and sounds\n"
            "  --help               show this text\n"
            "  --version            show the version\n\n"
            "Exit status: 0 after a normal end, 1 after a script error or fatal alert,\n"

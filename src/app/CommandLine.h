@@ -13,6 +13,7 @@ struct CommandLine {
     std::string eventsFile;  // --events FILE ("-" for standard input)
     std::string transcriptFile;  // --transcript FILE ("-" for standard output)
     bool dumpState = false;
+    bool verbose = false;  // the media libraries' log on standard error
     std::string traceFile;   // --trace FILE ("-" for standard error): every script line and variable change
     std::string screenshotFile;  // --screenshot FILE: the picture area (headless) or the window (Qt)
     bool allowAnyFile = false;   // --allow-any-file: the game's scripts may reach every file

@@ -31,6 +31,10 @@ int RunHeadless(const CommandLine& cl) {
     HeadlessInput input(platform);
     EventPlayer player(platform, input, std::move(events));
     platform.setEventSource([&] { return player.step(); });
+    player.setStateWriter([&] {
+        if (game.window) game.window->ServiceMovie();
+        platform.record("state", DumpState(game));
+    });
     // When the events run out the game is quit as by the Quit menu.
     // The screenshot shows the game when the events have run out, or at its
     // end when it ends before.

@@ -57,6 +57,7 @@ int RunWindow(int& argc, char** argv, const CommandLine& cl) {
     QtInput input(platform);
     EventPlayer player(platform, input, std::move(events));
     QtEventPump pump(platform, player, input);
+    player.setStateWriter([&] { transcript.record(platform.ticks(), "state", DumpState(game)); });
     // The whole window, when the events have run out or at the end.
     Screenshot shot(cl.screenshotFile, [&] {
         if (game.window) game.window->ServiceMovie();

@@ -45,6 +45,8 @@ LibAvMovie Load(bool& ok) {
          FindSymbol(c, "avcodec_parameters_to_context", av.parameters_to_context) &&
          FindSymbol(c, "avcodec_flush_buffers", av.flush_buffers) && FindSymbol(c, "avcodec_get_name", av.get_name) &&
          FindSymbol(c, "av_packet_unref", av.packet_unref) &&
+         FindSymbol(c, "av_packet_get_side_data", av.packet_get_side_data) &&
+         FindSymbol(c, "av_packet_new_side_data", av.packet_new_side_data) &&
          FindSymbol(f, "avformat_alloc_context", av.format_alloc_context) &&
          FindSymbol(f, "avformat_open_input", av.open_input) &&
          FindSymbol(f, "avformat_find_stream_info", av.find_stream_info) &&
@@ -52,7 +54,7 @@ LibAvMovie Load(bool& ok) {
          FindSymbol(f, "av_seek_frame", av.seek_frame) &&
          FindSymbol(f, "avio_alloc_context", av.io_alloc) &&
          FindSymbol(f, "avio_context_free", av.io_free) && FindSymbol(u, "av_malloc", av.malloc) &&
-         FindSymbol(u, "av_free", av.free) && FindSymbol(u, "av_frame_move_ref", av.frame_move_ref) && FindSymbol(u, "av_log_set_callback", av.log_set_callback) &&
+         FindSymbol(u, "av_free", av.free) && FindSymbol(u, "av_strerror", av.strerror) && FindSymbol(u, "av_frame_move_ref", av.frame_move_ref) && FindSymbol(u, "av_log_set_callback", av.log_set_callback) &&
          FindSymbol(u, "av_channel_layout_copy", av.channel_layout_copy) &&
          FindSymbol(u, "av_channel_layout_uninit", av.channel_layout_uninit) &&
          FindSymbol(u, "av_dict_set", av.dict_set) && FindSymbol(u, "av_dict_free", av.dict_free) &&

@@ -24,6 +24,8 @@ struct LibAvMovie {
     decltype(&avcodec_flush_buffers) flush_buffers;
     decltype(&avcodec_get_name) get_name;
     decltype(&av_packet_unref) packet_unref;
+    decltype(&av_packet_get_side_data) packet_get_side_data;
+    decltype(&av_packet_new_side_data) packet_new_side_data;
     // libavformat
     decltype(&avformat_alloc_context) format_alloc_context;
     decltype(&avformat_open_input) open_input;
@@ -36,6 +38,7 @@ struct LibAvMovie {
     // libavutil
     decltype(&av_malloc) malloc;
     decltype(&av_free) free;
+    decltype(&av_strerror) strerror;
     decltype(&av_frame_move_ref) frame_move_ref;
     decltype(&av_log_set_callback) log_set_callback;
     decltype(&av_channel_layout_copy) channel_layout_copy;

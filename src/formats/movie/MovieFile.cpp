@@ -16,11 +16,11 @@ constexpr int kIoBufferBytes = 64 * 1024;
 constexpr const char* kDemuxers = "mov,mp4,m4a,3gp,3g2,mj2,avi,mpeg,mpegts,mpegvideo,mp3,wav,aiff,dv,flv";
 constexpr int kMaxSide = 8192;
 
+// libavutil's words for an error ("Invalid data found when processing input").
 std::string AvError(int code) {
     char buf[AV_ERROR_MAX_STRING_SIZE] = {};
-    // av_strerror is libavutil's; its text is not needed to decide anything.
-    (void)code;
-    std::snprintf(buf, sizeof buf, "error %d", code);
+    const LibAvMovie* av = LoadLibAvMovie();
+    if (!av || av->strerror(code, buf, sizeof buf) < 0) std::snprintf(buf, sizeof buf, "error %d", code);
     return buf;
 }
 
@@ -41,6 +41,28 @@ struct MovieFile::Impl {
     bool havePending = false, haveCandidate = false, candidateFirst = false;
     bool videoEnded = false;
     double pendingPts = 0, candidatePts = 0, lastPts = -1, frameStep = 0.1;
+    // The palette of a palettised picture track: the demuxer sends it with
+    // the first packet only, so it goes again with the first packet after a
+    // seek (or after a pass that read that packet for the sound).
+    std::string palette;
+    bool paletteSent = false;
+    bool readAny = false;  // the demuxer is no longer at its start
+
+    void notePalette(const AVPacket* p) {
+        size_t size = 0;
+        const uint8_t* pal = av.packet_get_side_data(p, AV_PKT_DATA_PALETTE, &size);
+        if (pal && size == AVPALETTE_SIZE) palette.assign(reinterpret_cast<const char*>(pal), size);
+    }
+    void sendVideo(AVPacket* p) {
+        notePalette(p);
+        size_t size = 0;
+        if (!palette.empty() && !paletteSent && !av.packet_get_side_data(p, AV_PKT_DATA_PALETTE, &size)) {
+            if (uint8_t* to = av.packet_new_side_data(p, AV_PKT_DATA_PALETTE, AVPALETTE_SIZE))
+                std::memcpy(to, palette.data(), AVPALETTE_SIZE);
+        }
+        paletteSent = true;
+        av.codec->send_packet(vdec, p);
+    }
 
     explicit Impl(const LibAvMovie& a, MovieBytes b) : av(a), bytes(std::move(b)) {}
     ~Impl() {
@@ -217,6 +239,7 @@ Decoded<std::unique_ptr<MovieFile>> MovieFile::Open(MovieBytes bytes) {
 bool MovieFile::decodeNextVideoFrame() {
     Impl& d = *impl_;
     const LibAv& c = *d.av.codec;
+    d.readAny = true;
     while (!d.videoEnded) {
         int e = c.receive_frame(d.vdec, d.pending);
         if (e >= 0) {
@@ -241,7 +264,7 @@ bool MovieFile::decodeNextVideoFrame() {
                 break;
             }
             const bool ours = d.packet->stream_index == video_;
-            if (ours) e = c.send_packet(d.vdec, d.packet);
+            if (ours) d.sendVideo(d.packet);
             d.av.packet_unref(d.packet);
             if (ours) break;
         }
@@ -251,6 +274,7 @@ bool MovieFile::decodeNextVideoFrame() {
 
 bool MovieFile::rewindVideo(double seconds) {
     Impl& d = *impl_;
+    d.readAny = true;
     const AVStream* s = d.fmt->streams[video_];
     int64_t start = s->start_time == AV_NOPTS_VALUE ? 0 : s->start_time;
     int64_t ts = start + int64_t(std::floor(std::max(seconds, 0.0) / av_q2d(s->time_base)));
@@ -258,6 +282,7 @@ bool MovieFile::rewindVideo(double seconds) {
         d.av.seek_frame(d.fmt, video_, start, AVSEEK_FLAG_BACKWARD) < 0)
         return false;
     d.av.flush_buffers(d.vdec);
+    d.paletteSent = false;
     d.videoEnded = false;
     d.havePending = d.haveCandidate = false;
     d.lastPts = -1;
@@ -311,8 +336,12 @@ Decoded<PcmSound> MovieFile::soundTrack(double maxSeconds) {
     Impl& d = *impl_;
     const LibAv& c = *d.av.codec;
     const AVStream* s = d.fmt->streams[audio_];
-    if (d.av.seek_frame(d.fmt, audio_, s->start_time == AV_NOPTS_VALUE ? 0 : s->start_time, AVSEEK_FLAG_BACKWARD) < 0)
+    // A seek before the first read would lose the packets the demuxer read
+    // ahead (and a palette that comes only with the first).
+    if (d.readAny &&
+        d.av.seek_frame(d.fmt, audio_, s->start_time == AV_NOPTS_VALUE ? 0 : s->start_time, AVSEEK_FLAG_BACKWARD) < 0)
         d.av.seek_frame(d.fmt, -1, 0, AVSEEK_FLAG_BYTE);
+    d.readAny = true;
     d.av.flush_buffers(d.adec);
     const int rate = d.adec->sample_rate > 0 ? d.adec->sample_rate : 22050;
     const int inChannels = d.adec->ch_layout.nb_channels;
@@ -370,6 +399,7 @@ Decoded<PcmSound> MovieFile::soundTrack(double maxSeconds) {
             }
             const bool ours = d.packet->stream_index == audio_;
             if (ours) c.send_packet(d.adec, d.packet);  // a damaged packet is left out
+            else if (d.packet->stream_index == video_) d.notePalette(d.packet);
             d.av.packet_unref(d.packet);
             if (ours) break;
         }
