@@ -9,9 +9,13 @@ packages=(
   libgtest-dev libutf8proc-dev nlohmann-json3-dev libpng-dev python3 libavcodec-dev libavutil-dev
   libjpeg62-turbo-dev libtiff-dev
   libavformat-dev libswscale-dev libswresample-dev  # movies: demuxing, picture and sample conversion
+  libfreetype-dev     # the glyphs of the text in pictures
+  libfontconfig-dev   # finds the font files of that text
   clang-16 libclang-rt-16-dev
   fonts-dejavu-core fonts-urw-base35
   ffmpeg
+  libarchive-dev     # games packed as .zip or .tar
+  xvfb openbox xdotool x11-utils imagemagick   # tests in a real X window (keys, focus, full screen)
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -20,7 +20,9 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
                                   {{"--transcript"}, nullptr, &c.transcriptFile},
                                   {{"--screenshot"}, nullptr, &c.screenshotFile},
                                   {{"--scale"}, nullptr, &scale},
-                                  {{"--trace"}, nullptr, &c.traceFile}},
+                                  {{"--trace"}, nullptr, &c.traceFile},
+                                  {{"--trace-skip"}, nullptr, &c.traceSkip},
+                                  {{"--trace-only"}, nullptr, &c.traceOnly}},
                                  games, {.maxPositionals = 1});
     if (failed) {
         switch (failed->kind) {
@@ -43,9 +45,10 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
 
 std::string UsageText() {
     return "Usage: kestrelite [GAME] [options]\n"
-           "Plays a Kestrelite game. GAME is a kestrelite.dat, a folder holding one, or a\n"
-           ".app bundle; without GAME the player looks in the Resources folder two levels\n"
-           "above its own executable.\n\n"
+           "Plays a Kestrelite game. GAME is a kestrelite.dat, a folder holding one, a\n"
+           ".app bundle, or a .zip or .tar archive of one; without GAME the player looks\n"
+           "in the Resources folder two levels above its own executable, then shows its\n"
+           "library of the games played before.\n\n"
            "Options:\n"
            "  --headless           run without a window, in virtual time\n"
            "  --events FILE        read input events from FILE (- for standard input)\n"
@@ -61,6 +64,10 @@ std::string UsageText() {
            "  --trace FILE         write every script line run and variable change as JSON lines\n"
            "                       (- for standard error)\n"
            "  --verbose            show the media libraries' notes on damaged movies and sounds\n"
+           "  --trace-skip PATTERNS  leave out the lines of scripts whose location matches\n"
+           "                       (* any text, ? one character, | between patterns),\n"
+           "                       e.g. \"*Timer*\"\n"
+           "  --trace-only PATTERNS  trace only the lines of scripts whose location matches\n"
            "  --help               show this text\n"
            "  --version            show the version\n\n"
            "Exit status: 0 after a normal end, 1 after a script error or fatal alert,\n"

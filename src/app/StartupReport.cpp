@@ -2,6 +2,7 @@
 
 #include "app/CommandLine.h"
 #include "platform/FileSystem.h"
+#include "formats/text/Visible.h"
 
 namespace kl::StartupReport {
 
@@ -32,17 +33,16 @@ bool HasSettingsRecord(std::string_view bytes) {
 void NotFound(std::ostream& err, const FileSystem& fs, const std::string& gameArg) {
     const std::string where = LookedAt(fs, gameArg);
     if (gameArg.empty()) {
-        err << "kestrelite: no game given, and no kestrelite.dat in " << where << "\n" << UsageText();
+        err << NoteLine("no game given, and no kestrelite.dat in " + where) << UsageText();
         return;
     }
-    err << "kestrelite: no game at " << where
-        << " (looked for a kestrelite.dat, a folder holding one, or a .app bundle)\n";
+    err << NoteLine("no game at " + where + " (looked for a kestrelite.dat, a folder holding one, or a .app bundle)");
 }
 
-void CannotRead(std::ostream& err, const std::string& path) { err << "kestrelite: cannot read " << path << "\n"; }
+void CannotRead(std::ostream& err, const std::string& path) { err << NoteLine("cannot read " + path); }
 
 void NotAGame(std::ostream& err, const std::string& path) {
-    err << "kestrelite: " << path << " is not a Kestrelite game (it has no settings record)\n";
+    err << NoteLine(path + " is not a Kestrelite game (it has no settings record)");
 }
 
 }  // namespace kl::StartupReport

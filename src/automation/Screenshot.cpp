@@ -1,12 +1,12 @@
 #include "automation/Screenshot.h"
 
 #include <fstream>
-#include <iostream>
 
 #include "presentation/Game.h"
 #include "formats/png/Png.h"
 #include "platform/Window.h"
 #include "presentation/GameWindow.h"
+#include "formats/text/Visible.h"
 
 namespace kl {
 
@@ -17,7 +17,7 @@ void Screenshot::take() {
     std::ofstream out(path_, std::ios::binary);
     if (!png.empty() && out.write(png.data(), std::streamsize(png.size()))) return;
     failed_ = true;
-    std::cerr << "kestrelite: cannot write " << path_ << "\n";
+    WriteNote("cannot write " + path_);
 }
 
 Picture PictureArea(Window& window, const Game& game) {

@@ -1,11 +1,11 @@
 // The sound object: lazy preparation, play, loop, stop and the state queries.
 #include "media/Sound.h"
 
-#include <iostream>
 
 #include "media/MovieSound.h"
 #include "platform/FileSystem.h"
 #include "script/Faults.h"
+#include "formats/text/Visible.h"
 
 namespace kl {
 
@@ -20,7 +20,7 @@ void KLSound::Prepare(Platform& p) {
     auto pcm = SoundSamples(*this, p.files(), &firstTrack);
     if (!pcm) {
         const std::string what = !isQuickTimeSound ? "the sound resource" : data.empty() ? soundFolderItem : "the stored movie";
-        std::cerr << "kestrelite: sound \"" << name << "\" (" << what << ") cannot be decoded: " << pcm.error().text << "\n";
+        WriteNote("sound \"" + name + "\" (" + what + ") cannot be decoded: " + pcm.error().text);
         if (!isQuickTimeSound)
             throw UnsupportedFormatError("the sound resource of \"" + name + "\" holds no playable sound (" +
                                          pcm.error().text + ")");

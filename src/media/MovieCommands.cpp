@@ -1,9 +1,8 @@
 // LOADMOVIE, PLAYMOVIE, STOPMOVIE, LOOPMOVIE and KILLMOVIE, and the end of
 // the game's movie. Arguments are units of the argument text; after every
 // evaluation a game that has ended stops the command.
-#include <iostream>
 
-#include "commands/FileSlots.h"
+#include "files/FileSlots.h"
 #include "media/Movie.h"
 #include "platform/FileSystem.h"
 #include "presentation/GameWindow.h"
@@ -11,6 +10,7 @@
 #include "script/Arguments.h"
 #include "script/Faults.h"
 #include "script/Numbers.h"
+#include "formats/text/Visible.h"
 
 namespace kl {
 
@@ -90,7 +90,7 @@ Flow Cmd_LOADMOVIE(GameWindow& w, ScriptRun& run, const std::string& line) {
     std::string why;
     if (!m.load(file, why)) {
         // Not a movie the system can open: the engine's own fault report.
-        std::cerr << "kestrelite: the movie \"" << file << "\" cannot be opened: " << why << "\n";
+        WriteNote("the movie \"" + file + "\" cannot be opened: " + why);
         throw UnsupportedFormatError("the movie \"" + file + "\" cannot be opened: " + why);
     }
     m.setGeometry(MovieControlBounds(left, top, m.naturalWidth(), m.naturalHeight(), style));
@@ -134,6 +134,11 @@ Flow Cmd_STOPMOVIE(GameWindow& w, ScriptRun&, const std::string&) {
 Flow Cmd_LOOPMOVIE(GameWindow& w, ScriptRun&, const std::string&) {
     w.TheMovie->setLooping(!w.TheMovie->looping());
     return Flow::Next;
+}
+
+void GameWindow::MakeMovieControl() {
+    TheMovie = platform.createMoviePlayer();
+    SetUpMovieControl(*TheMovie);
 }
 
 void GameWindow::StopMovie() {

@@ -2,15 +2,15 @@
 // stop and the playing test; and the servicing of movies during waits.
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 
-#include "presentation/GameEnd.h"
-#include "commands/DialogTools.h"
-#include "script/Faults.h"
 #include "media/Sound.h"
 #include "platform/FileSystem.h"
+#include "presentation/DialogTools.h"
+#include "presentation/GameEnd.h"
 #include "presentation/GameWindow.h"
+#include "script/Faults.h"
 #include "script/Text.h"
+#include "formats/text/Visible.h"
 
 namespace kl {
 
@@ -54,8 +54,8 @@ void NoteMissingFile(GameWindow& w, KLSound& s) {
     if (!s.soundFolderItem.empty() && w.platform.files().exists(s.soundFolderItem)) return;
     s.missingNoted = true;
     const std::string looked = s.soundFolderItem.empty() ? s.fileName : s.soundFolderItem;
-    std::cerr << "kestrelite: sound \"" << s.name << "\" needs the file \"" << s.fileName
-              << "\" beside the game, and it is not there (" << looked << ")\n";
+    WriteNote("sound \"" + s.name + "\" needs the file \"" + s.fileName + "\" beside the game, and it is not there (" +
+              looked + ")");
     if (w.game.observer) w.game.observer->soundFileMissing(s.name, s.fileName);
 }
 

@@ -116,7 +116,9 @@ public:
     // frames and the composed picture area here, then asks for a repaint.
     virtual Picture& surface() = 0;
     virtual void update(const Rect& r) = 0;
-    // Pushes pending drawing to the screen now (a back-buffer flush).
+    // Asks for the drawing so far to be seen: the window shows it at its next
+    // display frame, from the event loop (a script that does not yield is
+    // seen at its yields), never from inside the call.
     virtual void flush() = 0;
 
     virtual PushButton& button(int index) = 0;  // 0..7

@@ -1,6 +1,5 @@
 #include "player/HeadlessRun.h"
 
-#include <iostream>
 
 #include "automation/EventPlayer.h"
 #include "automation/Screenshot.h"
@@ -11,6 +10,7 @@
 #include "backends/headless/HeadlessInput.h"
 #include "backends/headless/HeadlessPlatform.h"
 #include "player/PlayerSetup.h"
+#include "formats/text/Visible.h"
 
 namespace kl {
 
@@ -24,7 +24,7 @@ int RunHeadless(const CommandLine& cl) {
     Game game(platform);
     game.allowAnyFile = cl.allowAnyFile;
     game.allowLaunch = cl.allowLaunch;
-    if (!trace.open(cl.traceFile, game, platform)) return 2;
+    if (!trace.open(cl, game, platform)) return 2;
     TranscriptObserver observer(platform.transcript(), platform);
     game.observer = &observer;
     platform.post([&] { OpenGame(game, cl.game); });
@@ -48,7 +48,7 @@ int RunHeadless(const CommandLine& cl) {
         if (platform.menuBar().choose("FileQuit") != MenuBar::Choice::NotHandled) platform.quit(game.exitStatus);
     });
     platform.run();
-    for (const std::string& w : player.warnings()) std::cerr << "kestrelite: " << w << "\n";
+    for (const std::string& w : player.warnings()) WriteNote(w);
     platform.record("quit", {{"status", game.exitStatus}});
     if (cl.dumpState) platform.record("state", DumpState(game));
     shot.take();

@@ -1,4 +1,5 @@
 #include "player/PlayerMain.h"
+#include "formats/text/Visible.h"
 
 #include <cstdio>
 #include <string>
@@ -21,7 +22,7 @@ int PlayerMain(int argc, char** argv, PlayerRun run) {
     std::string error;
     auto cl = ParseCommandLine(args, error);
     if (!cl) {
-        Write(stderr, "kestrelite: " + error + "\n" + UsageText());
+        Write(stderr, NoteLine(error) + UsageText());
         return 2;
     }
     if (cl->help) {

@@ -5,7 +5,10 @@
 
 #include "app/App.h"
 #include "events/RuntimeMenu.h"
+#include "backends/std/GameArchive.h"
+#include "presentation/GameEnd.h"
 #include "presentation/GameWindow.h"
+#include "formats/text/Visible.h"
 
 namespace kl {
 
@@ -17,7 +20,7 @@ bool ReadEvents(const std::string& file, std::vector<ScriptedEvent>& out) {
     } else {
         std::ifstream in(file, std::ios::binary);
         if (!in) {
-            std::cerr << "kestrelite: cannot read " << file << "\n";
+            WriteNote("cannot read " + file);
             return false;
         }
         text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -25,7 +28,7 @@ bool ReadEvents(const std::string& file, std::vector<ScriptedEvent>& out) {
     std::string error;
     auto events = ParseEventScript(text, error);
     if (!events) {
-        std::cerr << "kestrelite: " << error << "\n";
+        WriteNote(error);
         return false;
     }
     out = std::move(*events);
@@ -38,7 +41,7 @@ bool OpenTranscript(const std::string& name, Transcript& transcript, std::ofstre
     } else if (!name.empty()) {
         file.open(name, std::ios::binary);
         if (!file) {
-            std::cerr << "kestrelite: cannot write " << name << "\n";
+            WriteNote("cannot write " + name);
             return false;
         }
         transcript.setStream(&file);
@@ -46,25 +49,48 @@ bool OpenTranscript(const std::string& name, Transcript& transcript, std::ofstre
     return true;
 }
 
-bool TraceFile::open(const std::string& name, Game& game, const Platform& clock) {
+namespace {
+// "a|b" as its patterns; nothing for the empty text.
+std::vector<std::string> Patterns(const std::string& text) {
+    std::vector<std::string> out;
+    if (text.empty()) return out;
+    size_t from = 0;
+    for (size_t bar; (bar = text.find('|', from)) != std::string::npos; from = bar + 1)
+        out.push_back(text.substr(from, bar - from));
+    out.push_back(text.substr(from));
+    return out;
+}
+}  // namespace
+
+bool TraceFile::open(const CommandLine& cl, Game& game, const Platform& clock) {
+    const std::string& name = cl.traceFile;
     if (name.empty()) return true;
     std::ostream* out = &std::cerr;
     if (name != "-") {
         file_.open(name, std::ios::binary);
         if (!file_) {
-            std::cerr << "kestrelite: cannot write " << name << "\n";
+            WriteNote("cannot write " + name);
             return false;
         }
         out = &file_;
     }
     trace_ = std::make_unique<LineTrace>(*out, clock);
+    trace_->skip(Patterns(cl.traceSkip));
+    trace_->only(Patterns(cl.traceOnly));
     game.tracer = trace_.get();
     return true;
 }
 
 void OpenGame(Game& game, const std::string& gameArg) {
     RuntimeMenu::Build(game);
-    App::Open(game, gameArg);
+    std::string error;
+    const std::string path = ResolveGameArgument(gameArg, error);
+    if (!error.empty()) {
+        std::cerr << "kestrelite: " << error << "\n";
+        FatalQuit(game, "Can't open the game archive.", "The archive " + error.substr(error.find(": ") + 2) + ".");
+        return;
+    }
+    App::Open(game, path);
     if (game.window) game.window->SetUpMenus();
 }
 

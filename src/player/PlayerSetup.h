@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/CommandLine.h"
 #include "automation/EventScript.h"
 #include "automation/LineTrace.h"
 #include "automation/Transcript.h"
@@ -25,14 +26,16 @@ bool OpenTranscript(const std::string& name, Transcript& transcript, std::ofstre
 // --trace FILE ("-" for standard error): the line trace the game's engine is given.
 class TraceFile {
 public:
-    bool open(const std::string& name, Game& game, const Platform& clock);
+    // --trace and its location filters.
+    bool open(const CommandLine& cl, Game& game, const Platform& clock);
 
 private:
     std::ofstream file_;
     std::unique_ptr<LineTrace> trace_;
 };
 
-// The application's open event: the menu bar first, then the loader.
+// The application's open event: the menu bar first, then the loader. A
+// .zip or .tar GAME is unpacked first (backends/std/GameArchive.h).
 void OpenGame(Game& game, const std::string& gameArg);
 
 }  // namespace kl

@@ -1,7 +1,9 @@
 #include "player/WindowRun.h"
 
 #include <cstdlib>
-#include <iostream>
+#include <optional>
+
+#include <QTimer>
 
 #include "app/App.h"
 #include "automation/EventPlayer.h"
@@ -10,28 +12,23 @@
 #include "automation/StateDump.h"
 #include "automation/TranscriptObserver.h"
 #include "base/Menus.h"
+#include "backends/qt/LibraryRun.h"
 #include "backends/qt/QtDialogs.h"
 #include "backends/qt/QtInput.h"
 #include "backends/qt/QtPlatform.h"
 #include "backends/qt/QtScale.h"
 #include "player/PlayerSetup.h"
+#include "formats/text/Visible.h"
 
 namespace kl {
 
 namespace {
 
-// Started from the desktop with no game given and none beside the player: the
-// player is asked to choose one. Cancelled, the start-up goes on as before
-// (the alert that no game was found).
-std::string GameToOpen(Platform& platform, const std::string& gameArg) {
+// Started from the desktop with no game given and none beside the player, the
+// player shows its game library; closed, the player ends quietly.
+std::optional<std::string> GameToOpen(QtPlatform& platform, const std::string& gameArg) {
     if (!gameArg.empty() || !App::FindDataFile(platform.files(), "").empty()) return gameArg;
-    FileDialogRequest req;
-    req.kinds = "kestrelite game";
-    const char* home = std::getenv("HOME");
-    req.folder = home ? home : "/";
-    // Games are kestrelite.dat files; folders (also .app bundles) are always listed.
-    req.shows = [](const std::string& path) { return path.size() >= 4 && path.substr(path.size() - 4) == ".dat"; };
-    return platform.dialogs().fileDialog(req);
+    return ChooseFromLibrary(platform);
 }
 
 }  // namespace
@@ -41,6 +38,10 @@ int RunWindow(int& argc, char** argv, const CommandLine& cl) {
     if (!ReadEvents(cl.eventsFile, events)) return 2;
     ApplyWindowScale(argc, argv, cl.scale);
     QtPlatform platform(argc, argv);
+    // The benchmarks time the start to the first painted frame: the process
+    // ends once it is on the screen, as bench/window's minimal Qt program does.
+    if (std::getenv("KL_BENCH_FIRST_FRAME"))
+        platform.setOnFirstPaint([] { QTimer::singleShot(0, [] { std::_Exit(0); }); });
     // The same records as headless (the core's, and the platform's alerts,
     // dialogs, sounds ...), in real ticks.
     Transcript transcript;
@@ -51,7 +52,7 @@ int RunWindow(int& argc, char** argv, const CommandLine& cl) {
     Game game(platform);
     game.allowAnyFile = cl.allowAnyFile;
     game.allowLaunch = cl.allowLaunch;
-    if (!trace.open(cl.traceFile, game, platform)) return 2;
+    if (!trace.open(cl, game, platform)) return 2;
     TranscriptObserver observer(transcript, platform);
     game.observer = &observer;
     QtInput input(platform);
@@ -63,6 +64,7 @@ int RunWindow(int& argc, char** argv, const CommandLine& cl) {
         if (game.window) game.window->ServiceMovie();
         return platform.grabWindow();
     });
+    std::string played;
     platform.post([&] {
         // Under automation the dialogs are answered from the start, also a
         // start-up failure's alert.
@@ -71,7 +73,14 @@ int RunWindow(int& argc, char** argv, const CommandLine& cl) {
             platform.qtDialogs().setAutomated(true);
             player.deliverLeadingAnswers();
         }
-        OpenGame(game, GameToOpen(platform, cl.game));
+        const std::optional<std::string> chosen = GameToOpen(platform, cl.game);
+        if (!chosen) {
+            platform.quit(0);
+            return;
+        }
+        played = *chosen;
+        OpenGame(game, played);
+        if (game.window) OpenDroppedGames(platform);
         // The first event waits from the end of the opening, so that the
         // start-up timer's run comes first however long the opening took.
         if (automated) {
@@ -84,7 +93,8 @@ int RunWindow(int& argc, char** argv, const CommandLine& cl) {
         }
     });
     platform.run();
-    for (const std::string& w : player.warnings()) std::cerr << "kestrelite: " << w << "\n";
+    RememberPlayedGame(platform, played, game);
+    for (const std::string& w : player.warnings()) WriteNote(w);
     transcript.record(platform.ticks(), "quit", {{"status", game.exitStatus}});
     if (cl.dumpState) transcript.record(platform.ticks(), "state", DumpState(game));
     shot.take();

@@ -1,9 +1,6 @@
 #include "presentation/GameWindow.h"
 
-#include "commands/FileSlots.h"
-#include "media/Movie.h"
-#include "media/Sound.h"
-#include "net/EZprotocol.h"
+#include "files/FileSlots.h"
 #include "presentation/GameEnd.h"
 #include "presentation/Sprite.h"
 #include "presentation/WindowBuiltins.h"
@@ -32,8 +29,7 @@ GameWindow::GameWindow(Game& g)
     ScriptTimer = std::make_unique<GameTimer>(platform, busy);
     ScriptTimer->setPeriod(1);
     dietimer = std::make_unique<GameTimer>(platform, busy);
-    TheMovie = platform.createMoviePlayer();
-    SetUpMovieControl(*TheMovie);
+    MakeMovieControl();
     dietimer->setPeriod(1);
     InstallTimerActions();
     GameField_Open();
@@ -80,7 +76,7 @@ void MoveSprite(GameWindow& w, bool isX, const std::string& inner, double value)
 // The memory budget's share of the window: the field's text and every
 // sprite's prepared picture (the loaded pictures are the game's own).
 size_t GameWindow::HeldBytes() const {
-    size_t n = win.field().text().size();
+    size_t n = win.field().textSize();
     for (const auto& s : GameSprites)
         if (s && s->Final) n += size_t(s->Final->width()) * size_t(s->Final->height()) * 5;
     return n;

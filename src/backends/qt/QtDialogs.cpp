@@ -1,23 +1,48 @@
 #include "backends/qt/QtDialogs.h"
 
+#include <algorithm>
+
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 
 #include "automation/ShellRecords.h"
+#include "backends/qt/QtPlainText.h"
 #include "backends/qt/QtPrompter.h"
 
 namespace kl {
 
 namespace {
-// The separators Chr(28) to Chr(31), which fonts draw as a missing glyph,
-// shown as their visible symbols (U+241C to U+241F).
-QString Visible(const std::string& text) {
-    QString s = QString::fromStdString(text);
-    for (QChar& c : s)
-        if (c.unicode() >= 0x1C && c.unicode() <= 0x1F) c = QChar(char16_t(0x2400 + c.unicode()));
-    return s;
+// A message box fits the screen, its buttons included, however long the
+// game's text: what is shown is cut (in half, until it fits) where the
+// wrapped text would be taller than the screen leaves room for. The
+// narrowest the box's text is ever laid out is assumed, so the estimate is
+// on the safe side.
+constexpr size_t kShownChars = 4000;
+void SetFittingText(QMessageBox& box, const MessageBoxRequest& req) {
+    const QScreen* screen = box.screen() ? box.screen() : QGuiApplication::primaryScreen();
+    const QRect room = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    const int width = std::max(160, std::min(room.width() / 2, 500) - 140);
+    const int height = std::max(80, room.height() - 180);  // title bar, margins and buttons
+    for (size_t chars = kShownChars;; chars /= 2) {
+        const QString message = ShownText(req.message, chars);
+        const QString explanation = ShownText(req.explanation, chars);
+        QFont bold = box.font();
+        bold.setBold(true);  // some styles set the message in bold
+        const int tall = WrappedHeight(bold, message, width) + WrappedHeight(box.font(), explanation, width) +
+                         (explanation.isEmpty() ? 0 : 12);
+        if (tall <= height || chars < 16) {
+            box.setText(message);
+            if (!explanation.isEmpty()) box.setInformativeText(explanation);
+            return;
+        }
+    }
 }
+
+// A caption as given: Qt would take "&" for a shortcut mark.
+QString Caption(const std::string& text) { return QString::fromStdString(text).replace("&", "&&"); }
 }  // namespace
 
 std::string QtDialogs::messageBox(const MessageBoxRequest& req) {
@@ -29,13 +54,14 @@ std::string QtDialogs::messageBox(const MessageBoxRequest& req) {
         case AlertIcon::Stop: box.setIcon(QMessageBox::Critical); break;
         case AlertIcon::Question: box.setIcon(QMessageBox::Question); break;
     }
-    box.setText(Visible(req.message));
-    if (!req.explanation.empty()) box.setInformativeText(Visible(req.explanation));
-    QPushButton* action = box.addButton(QString::fromStdString(req.action), QMessageBox::AcceptRole);
+    box.setTextFormat(Qt::PlainText);
+    SetFittingText(box, req);
+    MakePlain(box);  // the explanation's label too
+    QPushButton* action = box.addButton(Caption(req.action), QMessageBox::AcceptRole);
     QPushButton* cancel = nullptr;
     QPushButton* alt = nullptr;
-    if (!req.cancel.empty()) cancel = box.addButton(QString::fromStdString(req.cancel), QMessageBox::RejectRole);
-    if (!req.alternate.empty()) alt = box.addButton(QString::fromStdString(req.alternate), QMessageBox::DestructiveRole);
+    if (!req.cancel.empty()) cancel = box.addButton(Caption(req.cancel), QMessageBox::RejectRole);
+    if (!req.alternate.empty()) alt = box.addButton(Caption(req.alternate), QMessageBox::DestructiveRole);
     box.setDefaultButton(action);
     if (cancel) box.setEscapeButton(cancel);
     bool defaulted = automated_;

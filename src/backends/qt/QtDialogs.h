@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include <QString>
@@ -36,6 +37,13 @@ public:
     bool automated() const { return automated_; }
     // "ok", "cancel", "quit", or a button's caption.
     void queueAnswer(const std::string& a) { answers_.push_back(a); }
+    // The next queued answer, for the player's own windows (the library).
+    std::optional<std::string> takeAnswer() {
+        if (answers_.empty()) return std::nullopt;
+        std::string a = answers_.front();
+        answers_.pop_front();
+        return a;
+    }
     // Called with each dialog's transcript record once it is answered.
     using Recorder = std::function<void(const std::string& type, const Json& fields)>;
     void setRecorder(Recorder r) { record_ = std::move(r); }

@@ -26,6 +26,7 @@
 #include "backends/qt/QtSound.h"
 #include "backends/qt/QtTextWindow.h"
 #include "backends/qt/QtWindow.h"
+#include "backends/qt/QtPlainText.h"
 
 namespace kl {
 
@@ -98,6 +99,7 @@ struct QtPlatform::Impl {
     bool quitRequested = false;
     Transcript* transcript = nullptr;
     QString appName;  // the game's name
+    std::function<void()> onFirstPaint;  // for the window, when it is made
 };
 
 namespace {
@@ -293,6 +295,7 @@ int QtPlatform::screenDepth() const {
 QtWindow& QtPlatform::qtWindow() {
     if (!d->window) {
         d->window = std::make_unique<QtWindow>();
+        if (d->onFirstPaint) d->window->setOnFirstPaint(std::move(d->onFirstPaint));
         auto* bar = new QMenuBar;
         d->menuView = std::make_unique<QtMenuView>(d->menuBar, bar);
         d->window->setMenuBar(bar);
@@ -300,9 +303,13 @@ QtWindow& QtPlatform::qtWindow() {
     return *d->window;
 }
 Window& QtPlatform::gameWindow() { return qtWindow(); }
+void QtPlatform::setOnFirstPaint(std::function<void()> fn) {
+    if (d->window) d->window->setOnFirstPaint(std::move(fn));
+    else d->onFirstPaint = std::move(fn);
+}
 Dialogs& QtPlatform::dialogs() { return *d->dialogs; }
 void QtPlatform::setApplicationName(const std::string& name) {
-    const QString title = QString::fromStdString(name);
+    const QString title = PlainTitle(name);
     d->appName = title;
     d->dialogs->setTitle(title);
     if (d->about && !title.isEmpty()) d->about->setWindowTitle(title);

@@ -58,6 +58,8 @@ public:
     uint64_t randomSeed() const override;
 
     QtWindow& qtWindow();
+    // fn runs once, right after the game window's first paint.
+    void setOnFirstPaint(std::function<void()> fn);
     QtDialogs& qtDialogs();
     class QtMenuView& menuView();
     class QtAboutBox& qtAboutBox();

@@ -3,14 +3,18 @@
 #include <QResizeEvent>
 #include <QStyle>
 
+#include "backends/qt/QtPlainText.h"
+
 namespace kl {
 
 namespace {
 void Place(QWidget* w, const Rect& r) { w->setGeometry(r.left, r.top, r.width, r.height); }
+// The message has a few lines of room; the rest is cut off anyway.
+constexpr size_t kShownChars = 2000;
 }  // namespace
 
 QtPrompter::QtPrompter(const PromptRequest& req, QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QString::fromStdString(req.title));
+    setWindowTitle(PlainTitle(req.title));
     setMinimumSize(layout_.width, layout_.height);
     setMaximumSize(layout_.maxWidth, layout_.height);
     resize(layout_.width, layout_.height);
@@ -20,7 +24,9 @@ QtPrompter::QtPrompter(const PromptRequest& req, QWidget* parent) : QDialog(pare
     const int side = layout_.icon.width;
     icon_->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation, nullptr, this).pixmap(side, side));
     icon_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    message_ = new QLabel(QString::fromStdString(req.message), this);
+    message_ = new QLabel(this);
+    message_->setTextFormat(Qt::PlainText);
+    message_->setText(ShownText(req.message, kShownChars));
     message_->setWordWrap(true);
     message_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     field_ = new QtNumberField(this);

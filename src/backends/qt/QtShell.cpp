@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 
 #include "backends/qt/FontMap.h"
+#include "backends/qt/QtPlainText.h"
 
 namespace kl {
 
@@ -53,6 +54,7 @@ QtAboutBox::QtAboutBox() {
     link_ = new LinkArea(this, &onAddress_);
     ok_ = new QPushButton("OK", this);
     ok_->setDefault(true);
+    MakePlain(*this);
     QObject::connect(ok_, &QPushButton::clicked, this, [this] {
         if (onOk_) onOk_();
         else hide();

@@ -1,5 +1,7 @@
 #include "backends/qt/QtTextField.h"
 
+#include <algorithm>
+
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -21,6 +23,69 @@ QtTextField::QtTextField(QWidget* parent) : e_(new QTextEdit(parent)) {
     p.setColor(QPalette::Text, Qt::black);
     p.setColor(QPalette::Window, Qt::white);
     e_->setPalette(p);
+    // Any change the field did not make itself (typing, pasting, the edit
+    // menu) leaves its size to be counted again.
+    // (Connected through the timer, which lives exactly as long as this.)
+    QObject::connect(e_->document(), &QTextDocument::contentsChange, &scroll_, [this](int, int removed, int added) {
+        if (!ownEdits_ && (removed || added)) sizeKnown_ = false;
+    });
+    scroll_.setSingleShot(true);
+    QObject::connect(&scroll_, &QTimer::timeout, &scroll_, [this] { e_->ensureCursorVisible(); });
+}
+
+namespace {
+// What toPlainText() makes of the document's characters: paragraph and line
+// separators read as line ends, a no-break space as a space.
+QString AsPlainText(QString t) {
+    for (QChar& c : t) {
+        const char16_t u = c.unicode();
+        if (u == QChar::ParagraphSeparator || u == QChar::LineSeparator || u == 0xFDD0 || u == 0xFDD1) c = u'\n';
+        else if (u == QChar::Nbsp) c = u' ';
+    }
+    return t;
+}
+
+// Code points of t (a surrogate pair is one).
+size_t CodePoints(const QString& t) {
+    size_t n = size_t(t.size());
+    for (qsizetype i = 0; i + 1 < t.size(); ++i)
+        if (t.at(i).isHighSurrogate() && t.at(i + 1).isLowSurrogate()) --n, ++i;
+    return n;
+}
+
+// Marks the field's own edits while they run.
+struct OwnEdit {
+    explicit OwnEdit(int& n) : n_(n) { ++n_; }
+    ~OwnEdit() { --n_; }
+    int& n_;
+};
+}  // namespace
+
+void QtTextField::countSize() const {
+    if (sizeKnown_) return;
+    const QString t = e_->toPlainText();
+    bytes_ = size_t(t.toUtf8().size());
+    chars_ = CodePoints(t);
+    sizeKnown_ = true;
+}
+
+void QtTextField::counted(const QString& text, bool added) {
+    if (!sizeKnown_) return;
+    const QString t = AsPlainText(text);
+    const size_t b = size_t(t.toUtf8().size()), c = CodePoints(t);
+    if (added) {
+        bytes_ += b;
+        chars_ += c;
+    } else {
+        bytes_ -= std::min(bytes_, b);
+        chars_ -= std::min(chars_, c);
+    }
+}
+
+int QtTextField::units() const { return e_->document()->characterCount() - 1; }
+
+void QtTextField::scrollLater() {
+    if (!scroll_.isActive()) scroll_.start(0);
 }
 
 Rect QtTextField::geometry() const {
@@ -47,20 +112,28 @@ std::string QtTextField::text() const {
     return t.toStdString();
 }
 
-size_t QtTextField::textSize() const { return size_t(e_->toPlainText().toUtf8().size()); }
+size_t QtTextField::textSize() const {
+    countSize();
+    return bytes_;
+}
 
 void QtTextField::setText(const std::string& utf8) { setStyledText(utf8, {}); }
 
 void QtTextField::setStyledText(const std::string& utf8, const StyleRuns& runs) {
     runs_ = runs;
+    OwnEdit own(ownEdits_);
+    scroll_.stop();
     QString all = QString::fromStdString(utf8);
     all.replace(QChar('\r'), QChar('\n'));
     e_->clear();
+    bytes_ = chars_ = 0;
+    sizeKnown_ = true;
     QTextCursor c(e_->document());
     QTextCharFormat base;
     base.setFont(MacFontNamed("geneva", 12));
     base.setForeground(QColor(Qt::black));
     if (runs.empty()) {
+        counted(all, true);  // first, as in insertText
         c.insertText(all, base);
         return;
     }
@@ -72,17 +145,22 @@ void QtTextField::setStyledText(const std::string& utf8, const StyleRuns& runs) 
         if (to <= from) continue;
         QString piece = QString::fromStdString(utf8.substr(from, to - from));
         piece.replace(QChar('\r'), QChar('\n'));
+        counted(piece, true);
         c.insertText(piece, MacCharFormat(runs[i]));
     }
 }
 
 int QtTextField::toUnits(int cp) const {
+    countSize();
+    if (size_t(std::max(cp, 0)) >= chars_) return units();  // the end, uncounted
     std::string t = text();
     size_t off = utf8::Offset(t, size_t(std::max(cp, 0)));
     return QString::fromStdString(t.substr(0, off)).size();
 }
 
 int QtTextField::toCodePoints(int units) const {
+    countSize();
+    if (units >= this->units()) return int(chars_);
     QString t = e_->toPlainText().left(units);
     return int(utf8::Length(t.toStdString()));
 }
@@ -102,9 +180,10 @@ void QtTextField::setSelection(int start, int length) {
     // insertion point (SETFIELDBOLD, then PRINT at the same place).
     QTextCursor now = e_->textCursor();
     if (now.anchor() == a && now.position() == b) {
-        e_->ensureCursorVisible();
+        scrollLater();
         return;
     }
+    scroll_.stop();
     c.setPosition(a);
     c.setPosition(b, QTextCursor::KeepAnchor);
     e_->setTextCursor(c);  // scrolls the insertion point into view
@@ -113,9 +192,10 @@ void QtTextField::setSelection(int start, int length) {
 void QtTextField::selectEnd() {
     QTextCursor now = e_->textCursor();
     if (!now.hasSelection() && now.atEnd()) {  // kept, with the style waiting there
-        e_->ensureCursorVisible();
+        scrollLater();
         return;
     }
+    scroll_.stop();
     now.movePosition(QTextCursor::End);
     e_->setTextCursor(now);
 }
@@ -123,27 +203,42 @@ void QtTextField::selectEnd() {
 void QtTextField::insertText(const std::string& utf8) {
     QString s = QString::fromStdString(utf8);
     s.replace(QChar('\r'), QChar('\n'));
-    e_->textCursor().insertText(s);
-    // New text at the end (PRINT) is scrolled into view, as the player reads it.
-    e_->ensureCursorVisible();
+    OwnEdit own(ownEdits_);
+    QTextCursor c = e_->textCursor();
+    // Counted first: the window's handlers of the change may set the text anew.
+    if (c.hasSelection()) counted(c.selectedText(), false);
+    counted(s, true);
+    c.insertText(s);
+    // New text at the end (PRINT) is scrolled into view, as the player reads
+    // it: once, however many lines a script prints before it yields.
+    scrollLater();
 }
 
-void QtTextField::scrollToTop() { e_->verticalScrollBar()->setValue(0); }
-void QtTextField::scrollToEnd() { e_->verticalScrollBar()->setValue(e_->verticalScrollBar()->maximum()); }
+void QtTextField::scrollToTop() {
+    scroll_.stop();
+    e_->verticalScrollBar()->setValue(0);
+}
+void QtTextField::scrollToEnd() {
+    scroll_.stop();
+    e_->verticalScrollBar()->setValue(e_->verticalScrollBar()->maximum());
+}
 
 void QtTextField::setSelectionFont(const std::string& family) {
     QTextCharFormat f;
     f.setFontFamilies(MacFontNamed(QString::fromStdString(family), 0).families());
+    OwnEdit own(ownEdits_);
     e_->mergeCurrentCharFormat(f);
 }
 void QtTextField::setSelectionSize(int points) {
     QTextCharFormat f;
     f.setProperty(QTextFormat::FontPixelSize, std::max(points, 1));  // Mac points are pixels
+    OwnEdit own(ownEdits_);
     e_->mergeCurrentCharFormat(f);
 }
 void QtTextField::setSelectionColor(Color col) {
     QTextCharFormat f;
     f.setForeground(QColor(col.r, col.g, col.b));
+    OwnEdit own(ownEdits_);
     e_->mergeCurrentCharFormat(f);
 }
 void QtTextField::setSelectionStyle(int bit, bool on) {
@@ -155,6 +250,7 @@ void QtTextField::setSelectionStyle(int bit, bool on) {
         f.setFontLetterSpacingType(QFont::PercentageSpacing);
         f.setFontLetterSpacing(!on ? 100 : bit == StyleRun::Condensed ? 90 : 112);
     }
+    OwnEdit own(ownEdits_);
     e_->mergeCurrentCharFormat(f);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QTextEdit>
+#include <QTimer>
 
 #include "platform/Window.h"
 
@@ -8,6 +9,9 @@ namespace kl {
 
 // The game field on a QTextEdit. Positions are code points; QTextEdit counts
 // UTF-16 units, so the conversions below map between the two.
+// The field keeps its own size (the bytes of text() and its characters) as
+// its own edits change it, so that PRINT costs the length of what it adds;
+// after the user's editing they are counted once again when next asked for.
 class QtTextField : public TextField {
 public:
     explicit QtTextField(QWidget* parent);
@@ -40,9 +44,22 @@ public:
 private:
     int toUnits(int cp) const;
     int toCodePoints(int units) const;
+    // The document's length in UTF-16 units.
+    int units() const;
+    // The kept size, counted again after edits the field did not make.
+    void countSize() const;
+    // Text the field's own edits put in (added) or take out (removed).
+    void counted(const QString& text, bool added);
+    // New text is scrolled into view once, when the event loop next runs.
+    void scrollLater();
     QTextEdit* e_;
     bool visible_ = true;
     StyleRuns runs_;
+    mutable size_t bytes_ = 0;  // of text()
+    mutable size_t chars_ = 0;  // code points of text()
+    mutable bool sizeKnown_ = true;
+    int ownEdits_ = 0;  // inside an edit of the field's own
+    QTimer scroll_;
 };
 
 }  // namespace kl

@@ -7,6 +7,7 @@
 
 #include "backends/qt/QtGeometry.h"
 #include "backends/qt/QtMenus.h"
+#include "backends/qt/QtPlainText.h"
 
 namespace kl {
 
@@ -65,7 +66,7 @@ void QtTextWindow::show(const std::string& title, const std::string& text, const
     title_ = title;
     text_ = text;
     QtTextWindowWidget* w = widget_.data();
-    w->setWindowTitle(QString::fromStdString(title));
+    w->setWindowTitle(PlainTitle(title));
     // The game's lines end with Chr(13).
     QString shown = QString::fromStdString(text);
     shown.replace("\r\n", "\n").replace(QChar('\r'), QChar('\n'));

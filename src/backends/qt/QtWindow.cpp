@@ -8,12 +8,14 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <algorithm>
 #include <utility>
 
 #include "base/Keys.h"
 #include "backends/qt/FontMap.h"
 #include "backends/qt/QtGeometry.h"
 #include "backends/qt/QtTextField.h"
+#include "backends/qt/QtPlainText.h"
 
 namespace kl {
 
@@ -84,6 +86,9 @@ QtWindow::QtWindow() {
     canvas_->setAttribute(Qt::WA_OpaquePaintEvent);
     surface_.fillAll(bg_);
     applySize();
+    frameTimer_.setSingleShot(true);
+    frameTimer_.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&frameTimer_, &QTimer::timeout, this, [this] { paintPending(); });
     // Creation order of the controls: buttons 4, 3, 1, the field, then 0, 2, 5, 6, 7.
     auto make = [&](int i) {
         buttons_[size_t(i)] = std::make_unique<QtPushButton>(canvas_);
@@ -155,7 +160,7 @@ void QtWindow::setSize(int width, int height) {
 
 void QtWindow::setTitle(const std::string& t) {
     title_ = t;
-    setWindowTitle(QString::fromStdString(t));
+    setWindowTitle(PlainTitle(t));
 }
 
 void QtWindow::setBackgroundColor(Color c) {
@@ -196,9 +201,35 @@ void QtWindow::setDecorations(bool hideTitleBar) {
     if (wasVisible) QWidget::show();
 }
 
-void QtWindow::update(const Rect& r) { canvas_->update(r.left, r.top, r.width, r.height); }
+namespace {
+// A display frame at 60 Hz, in milliseconds.
+constexpr qint64 kFrameMs = 16;
+}  // namespace
 
-void QtWindow::flush() { canvas_->repaint(); }
+void QtWindow::update(const Rect& r) {
+    if (r.width <= 0 || r.height <= 0) return;
+    damage_ += QRect(r.left, r.top, r.width, r.height);
+    scheduleFrame();
+}
+
+// The core asks for its drawing to be seen: it is, at the next frame. A
+// script that moves a sprite a hundred times without yielding is painted
+// when it yields (its line's background task, a WAIT), once.
+void QtWindow::flush() { scheduleFrame(); }
+
+void QtWindow::scheduleFrame() {
+    if (damage_.isEmpty() || frameTimer_.isActive()) return;
+    const qint64 since = sincePaint_.isValid() ? sincePaint_.elapsed() : kFrameMs;
+    frameTimer_.start(int(std::max<qint64>(0, kFrameMs - since)));
+}
+
+void QtWindow::paintPending() {
+    frameTimer_.stop();
+    if (damage_.isEmpty()) return;
+    const QRegion r = std::exchange(damage_, QRegion());
+    // A hidden canvas paints nothing; it is painted whole when shown.
+    if (canvas_->isVisible()) canvas_->repaint(r);
+}
 
 Point QtWindow::mousePosition() const {
     QPoint p = canvas_->mapFromGlobal(QCursor::pos());
@@ -208,6 +239,8 @@ Point QtWindow::mousePosition() const {
 void QtWindow::canvasPaint(QPaintEvent* e) {
     // The surface is retained: the core draws into it whenever something
     // changes, so a repaint only shows it and never composes again.
+    ++paints_;
+    sincePaint_.start();
     QPainter p(canvas_);
     QImage img(reinterpret_cast<const uchar*>(std::as_const(surface_).pixels().data()), surface_.width(), surface_.height(),
                surface_.width() * 4, QImage::Format_RGB32);
@@ -216,6 +249,7 @@ void QtWindow::canvasPaint(QPaintEvent* e) {
     // Only the rectangles asked for are converted and shown, not their
     // bounding box: a sprite move repaints its old and new places.
     for (const QRect& r : e->region()) p.drawImage(r.topLeft(), img, r);
+    if (onFirstPaint_) std::exchange(onFirstPaint_, nullptr)();
 }
 
 void QtWindow::canvasMousePress(QMouseEvent* e) {

@@ -4,10 +4,14 @@
 #pragma once
 
 #include <QMenuBar>
+#include <QElapsedTimer>
 #include <QPushButton>
+#include <QRegion>
 #include <QTextEdit>
+#include <QTimer>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -78,6 +82,12 @@ public:
     void setMenuBar(QMenuBar* bar);
     // While a script waits, input to the game's controls is dropped.
     void setInputBlocked(bool b) { inputBlocked_ = b; }
+    // The canvas's paints so far (its paint events, whatever asked for them).
+    int paintCount() const { return paints_; }
+    // Shows the damage collected so far at once (tests and screenshots).
+    void paintPending();
+    // Called once, after the canvas's first paint (the benchmarks' mark).
+    void setOnFirstPaint(std::function<void()> fn) { onFirstPaint_ = std::move(fn); }
 
 protected:
     friend class QtCanvas;
@@ -96,6 +106,7 @@ protected:
 private:
     void applySize();
     void focusField();
+    void scheduleFrame();
     WindowEvents* sink_ = nullptr;
     QtCanvas* canvas_ = nullptr;
     QMenuBar* menuBar_ = nullptr;
@@ -106,6 +117,14 @@ private:
     std::array<std::unique_ptr<QtPushButton>, 8> buttons_;
     std::unique_ptr<QtTextField> field_;
     bool pressClaimed_ = false;
+    // Drawing reaches the screen once a display frame: update() and flush()
+    // only collect damage, and the frame timer shows it from the event loop,
+    // never from inside a command.
+    QRegion damage_;
+    QTimer frameTimer_;
+    QElapsedTimer sincePaint_;
+    int paints_ = 0;
+    std::function<void()> onFirstPaint_;
 };
 
 // The key text the game sees for a Qt key event ("" when it has none).

@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+#include <QDateTime>
+#include <QImage>
+
+#include "backends/qt/LibraryStore.h"
 #include "support/Process.h"
 #include "support/Records.h"
 
@@ -76,18 +80,20 @@ TEST(QtPlayerProcess, AMissingWindowPlayerIsAPlainMessage) {
 }
 
 #ifndef KL_NO_TOOL
-// Started with no game and none beside it, the player asks for one; the
-// build's player has no Resources folder above it.
-TEST(QtPlayerProcess, WithNoGameAGameIsChosen) {
-    const std::string dat = kDemo + "/Contents/Resources/kestrelite.dat";
+// Started with no game and none beside it, the player shows its library:
+// a game chosen there is played (and then listed, with a thumbnail of its
+// last card); the library closed, the player ends quietly. The build's player
+// has no Resources folder above it.
+TEST(QtPlayerProcess, WithNoGameTheLibraryChoosesOne) {
+    kl::test::UseTestHome();
+    kl::LibraryStore().forget(QString::fromStdString(kDemo));
     const std::string events = std::string(KL_BINARY_DIR) + "/choose-game.events";
     struct Case {
         std::string answer;
-        int status;
         std::string firstSeen;
     } cases[] = {
-        {"answer file " + dat, 0, "card 1"},
-        {"answer cancel", 1, "alert Can't find kestrelite.dat."},
+        {"answer file " + kDemo, "card 1"},
+        {"answer cancel", "quit 0"},
     };
     for (const Case& c : cases) {
         {
@@ -95,13 +101,48 @@ TEST(QtPlayerProcess, WithNoGameAGameIsChosen) {
         }
         ProcessRun r = kl::test::RunCommand("QT_QPA_PLATFORM=offscreen " + kPlayer + " --events '" + events +
                                             "' --transcript -");
-        EXPECT_EQ(r.status, c.status) << c.answer << r.out;
-        auto files = kl::test::OfType(kl::test::ParseRecords(r.out), "file");
-        ASSERT_EQ(files.size(), 1u) << r.out;
-        EXPECT_EQ(files[0]["kinds"], "kestrelite game");
+        EXPECT_EQ(r.status, 0) << c.answer << r.out;
+        auto shown = kl::test::OfType(kl::test::ParseRecords(r.out), "library");
+        ASSERT_EQ(shown.size(), 1u) << r.out;
         std::vector<std::string> seen = Seen(r.out);
         ASSERT_FALSE(seen.empty()) << r.out;
-        EXPECT_EQ(seen[0].substr(0, c.firstSeen.size()), c.firstSeen) << r.out;
+        EXPECT_EQ(seen[0], c.firstSeen) << r.out;
+        EXPECT_EQ(r.out.find("Can't find"), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("Usage"), std::string::npos) << r.out;
     }
+    // The game played is first in the list, named, with its last card.
+    QList<kl::RecentGame> games = kl::LibraryStore().games();
+    ASSERT_FALSE(games.empty());
+    EXPECT_EQ(games[0].path.toStdString(), kDemo);
+    EXPECT_FALSE(games[0].name.isEmpty());
+    EXPECT_TRUE(games[0].lastPlayed.secsTo(QDateTime::currentDateTimeUtc()) < 120);
+    QImage thumb;
+    ASSERT_TRUE(thumb.loadFromData(games[0].thumbnail, "PNG"));
+    EXPECT_GE(thumb.width(), 200);
+}
+
+// A game packed as a .zip plays from its one unpacking in the cache.
+TEST(QtPlayerProcess, AZippedGamePlays) {
+    const std::string zip = std::string(KL_BINARY_DIR) + "/Demo Zipped.zip";
+    std::filesystem::remove(zip);
+    ProcessRun made = kl::test::RunCommand("cd '" + std::string(KL_BINARY_DIR) +
+                                           "/examples' && python3 -m zipfile -c '" + zip + "' Demo.app", true);
+    ASSERT_EQ(made.status, 0) << made.out;
+    for (const char* mode : {"--headless ", ""}) {
+        ProcessRun r = kl::test::RunCommand("QT_QPA_PLATFORM=offscreen " + kPlayer + " " + mode + "'" + zip +
+                                            "' --events '" + kEvents + "' --transcript -");
+        EXPECT_EQ(r.status, 0) << mode << r.out;
+        std::vector<std::string> seen = Seen(r.out);
+        ASSERT_FALSE(seen.empty()) << mode << r.out;
+        EXPECT_EQ(seen[0], "card 1") << mode;
+    }
+    // Not an archive at all: one plain message, on both sides.
+    const std::string bad = std::string(KL_BINARY_DIR) + "/not-a-game.zip";
+    std::ofstream(bad) << "not a zip";
+    ProcessRun r = kl::test::RunCommand(kPlayer + " --headless '" + bad + "' --transcript -", true);
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find("kestrelite: cannot open the archive " + bad + ": it cannot be read"), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("Can't open the game archive."), std::string::npos) << r.out;
 }
 #endif

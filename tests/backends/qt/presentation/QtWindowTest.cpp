@@ -6,13 +6,16 @@
 #include <limits>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextEdit>
 
 #include "presentation/LayoutCases.h"
+#include "support/TestGame.h"
 #include "formats/styl/Styl.h"
+#include "formats/text/Utf8.h"
 #include "presentation/Sprite.h"
 #include "backends/qt/presentation/QtGame.h"
 
@@ -195,6 +198,79 @@ TEST(QtWindow, ShowcaseCardScreenshot) {
     QImage area = g.qt().canvas()->grab().toImage();
     EXPECT_EQ(QColor(area.pixel(4, 4)), QColor(98, 98, 98));
     EXPECT_EQ(QColor(area.pixel(5 + 20 + 12, 5 + 20 + 12)), QColor(ball->color(12, 12).r, ball->color(12, 12).g, 40));
+}
+
+}  // namespace
+}  // namespace kl::test
+
+namespace kl::test {
+namespace {
+
+// Drawing reaches the screen once a frame, from the event loop: a script
+// that moves a sprite a hundred times paints a few times at most (once per
+// 16 ms frame the script lasts, at its yields), and what is seen afterwards
+// is the last place.
+TEST(QtWindowFrames, HundredMovesInOneScriptPaintAFewTimes) {
+    QtGame g(1);
+    auto ball = std::make_shared<KLSprite>();
+    ball->Name = "Ball";
+    ball->MyPicture = std::make_shared<Picture>(10, 10);
+    ball->MyPicture->fillAll({200, 0, 0});
+    ball->TimeToDraw = true;
+    g.w().Sprites.push_back(ball);
+    g.w().ChangeCard(1);
+    QApplication::processEvents();
+    std::string script = "CREATESPRITE 1 | \"Ball\"";
+    for (int k = 0; k < 100; ++k) script += "\nMOVESPRITE 1 | " + std::to_string(k * 2) + " | 40";
+    const int before = g.qt().paintCount();
+    QElapsedTimer clock;
+    clock.start();
+    g.w().ExecuteScript(Script(script), "Card 1, Button 1");
+    const int frames = int(clock.elapsed() / 16);
+    EXPECT_LE(g.qt().paintCount() - before, 1 + frames) << "painted from inside the script";
+    for (int k = 0; k < 5; ++k) QApplication::processEvents();
+    g.qt().paintPending();
+    const int paints = g.qt().paintCount() - before;
+    EXPECT_GE(paints, 1);
+    EXPECT_LE(paints, 2 + frames);
+    QImage shot = g.qt().canvas()->grab().toImage();
+    EXPECT_EQ(QColor(shot.pixel(5 + 198 + 5, 5 + 40 + 5)), QColor(200, 0, 0));
+    EXPECT_NE(QColor(shot.pixel(5 + 0 + 5, 5 + 40 + 5)), QColor(200, 0, 0));
+}
+
+}  // namespace
+}  // namespace kl::test
+
+namespace kl::test {
+namespace {
+
+// The field keeps its size as its own edits change it, and counts it again
+// after edits of the user's: it is always what text() would give.
+TEST(QtWindowField, KeptSizeIsAlwaysTheTextsSize) {
+    QtGame g(1);
+    TextField& f = g.w().win.field();
+    QTextEdit* e = g.qt().fieldWidget();
+    auto same = [&](const char* after) {
+        const std::string t = f.text();
+        EXPECT_EQ(f.textSize(), t.size()) << after;
+        f.selectEnd();
+        EXPECT_EQ(f.selStart(), int(utf8::Length(t))) << after;
+    };
+    f.setStyledText("Caf\xC3\xA9\r", {});
+    same("styled text");
+    for (const char* piece : {"a\xC2\xA0" "b\r", "\xF0\x9F\x98\x80 wide\r", "\xE2\x80\xA8line\r", "bad \xFF byte\r"}) {
+        f.selectEnd();
+        f.insertText(piece);
+        same(piece);
+    }
+    f.setSelection(1, 3);
+    f.insertText("\xC3\xBC");  // a selection with a two-byte character in it
+    same("replaced selection");
+    e->textCursor().insertText(QString::fromUtf8("typed \xC3\xA9"));  // not through the field
+    same("the user's edit");
+    f.setSelection(0, 2);
+    f.setSelectionStyle(StyleRun::Bold, true);
+    same("a style change");
 }
 
 }  // namespace

@@ -9,9 +9,9 @@
 #include <map>
 #include <string>
 
-namespace kl {
+#include "platform/Platform.h"
 
-class Dialogs;
+namespace kl {
 
 class LaunchPermission {
 public:
@@ -24,6 +24,11 @@ public:
 
     // The lower-case scheme of an address ("http"), or "" when it has none.
     static std::string Scheme(const std::string& url);
+
+    // The question asked before opening target (a file LAUNCH would open
+    // when program is true, an address otherwise).
+    static MessageBoxRequest Question(const std::string& target, bool program);
+    static constexpr size_t kShownTargetChars = 200;  // a longer target is elided in its middle
 
 private:
     bool Ask(Dialogs& dialogs, const std::string& target, bool program);

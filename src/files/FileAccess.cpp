@@ -1,8 +1,8 @@
-#include "commands/FileAccess.h"
+#include "files/FileAccess.h"
 
-#include <iostream>
 
 #include "platform/FileSystem.h"
+#include "formats/text/Visible.h"
 
 namespace kl {
 
@@ -16,7 +16,7 @@ std::string WithSlash(std::string folder) {
 }  // namespace
 
 FileAccess::FileAccess(FileSystem& fs, const std::string& applicationFolder, const std::string& dataFolder)
-    : note([](const std::string& text) { std::cerr << "kestrelite: " << text << "\n"; }),
+    : note([](const std::string& text) { WriteNote(text); }),
       fs_(fs),
       applicationFolder_(applicationFolder),
       dataFolder_(dataFolder) {}

@@ -1,5 +1,6 @@
-#include "commands/LaunchPermission.h"
+#include "files/LaunchPermission.h"
 
+#include "formats/text/Visible.h"
 #include "platform/Platform.h"
 
 namespace kl {
@@ -34,16 +35,24 @@ bool LaunchPermission::MayLaunch(Dialogs& dialogs, const std::string& path) {
     return allowAll || Ask(dialogs, path, true);
 }
 
-bool LaunchPermission::Ask(Dialogs& dialogs, const std::string& target, bool program) {
-    if (auto known = answers_.find(target); known != answers_.end()) return known->second;
+MessageBoxRequest LaunchPermission::Question(const std::string& target, bool program) {
     MessageBoxRequest req;
     req.icon = AlertIcon::Caution;
-    req.message = program ? "The game asks to open the file \"" + target + "\"."
-                          : "The game asks to open the address \"" + target + "\".";
+    // The target stands on a line of its own, as it would be opened but for
+    // what could make it read as something else: controls, bidirectional
+    // marks and line breaks show as escapes, and a long one keeps both ends.
+    req.message = std::string(program ? "The game asks to open the file:" : "The game asks to open the address:") +
+                  "\n" + utf8::VisibleElided(target, kShownTargetChars);
     req.explanation = program ? "It may be a program that runs with your rights. Open it only if you trust the game."
                               : "It is not a web or mail address. Open it only if you trust the game.";
     req.action = kDontOpen;
     req.alternate = kOpen;
+    return req;
+}
+
+bool LaunchPermission::Ask(Dialogs& dialogs, const std::string& target, bool program) {
+    if (auto known = answers_.find(target); known != answers_.end()) return known->second;
+    const MessageBoxRequest req = Question(target, program);
     const bool open = dialogs.messageBox(req) == kOpen;
     answers_[target] = open;
     return open;

@@ -1,0 +1,50 @@
+// What the player remembers between runs, in its own settings
+// (~/.config/kestrelite/kestrelite.conf): the games played before, with a
+// thumbnail of the card last seen, the folder games were last opened from,
+// and for each game its window's scale and place.
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QSettings>
+#include <QString>
+#include <QVariant>
+
+namespace kl {
+
+struct RecentGame {
+    QString path;        // as the player was given it: a .app, a folder, a kestrelite.dat, an archive
+    QString name;        // the game's own name
+    QDateTime lastPlayed;
+    QByteArray thumbnail;  // PNG
+};
+
+class LibraryStore {
+public:
+    LibraryStore();
+    // Most recently played first.
+    QList<RecentGame> games() const;
+    // Puts game first, in place of an entry with the same path.
+    void remember(const RecentGame& game);
+    void forget(const QString& path);
+    QString lastFolder() const;
+    void setLastFolder(const QString& folder);
+    // A value of the game at path (its scale, its window's place).
+    QVariant gameValue(const QString& path, const QString& key) const;
+    void setGameValue(const QString& path, const QString& key, const QVariant& value);
+    // A value of the player itself (volume, mute, reading aloud).
+    QVariant playerValue(const QString& key, const QVariant& fallback = {}) const;
+    void setPlayerValue(const QString& key, const QVariant& value);
+
+    static constexpr int kMaxGames = 30;
+
+private:
+    void write(const QList<RecentGame>& games);
+    mutable QSettings settings_;
+};
+
+// The absolute, clean form of a game's path, by which it is remembered.
+QString GameKey(const QString& path);
+
+}  // namespace kl
