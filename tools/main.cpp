@@ -279,6 +279,13 @@ int main(int argc, char** argv) {
     if (command == "test") {
         if (second.empty()) return Usage("test needs GAME and DIR");
         if (!output.empty()) return Usage("test takes no -o");
+        // A game the player cannot open fails the run, before any case could
+        // be written as "new" from the player's start-up alert.
+        std::string path;
+        if (!Load(input, path)) {
+            std::cout << "FAIL: the game cannot be opened\n";
+            return 1;
+        }
         return kl::tool::RunGoldenTests({PlayerPath(), input, second, update}, std::cout, std::cerr);
     }
     if (command == "info") return output.empty() ? Info(input) : Usage("info takes no -o");

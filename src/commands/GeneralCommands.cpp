@@ -15,6 +15,7 @@
 #include "script/Limits.h"
 #include "script/Numbers.h"
 #include "script/Text.h"
+#include "script/Tracer.h"
 #include "shell/AboutWindow.h"
 
 namespace kl {
@@ -106,6 +107,8 @@ Flow Cmd_PRINT(GameWindow& w, ScriptRun& run, const std::string& line) {
     CheckTextSize(grown);
     w.engine.CheckGrowth(out.size());  // the field itself is counted by the window
     f.insertText(out);
+    if (w.game.observer) w.game.observer->printed(out);
+    if (w.game.tracer) w.game.tracer->Print(out);
     return Flow::Next;
 }
 
