@@ -177,7 +177,7 @@ void App::Open(Game& game, const std::string& gameArg) {
             FatalQuit(game, "Can't find kestrelite.dat.", kDamaged);
             return;
         }
-        bytes = p.files().mapFile(path, config::kMaxDataFileBytes);
+        bytes = p.files().holdFile(path, config::kMaxDataFileBytes);
         if (!bytes) {
             StartupReport::CannotRead(std::cerr, path);
             FatalQuit(game, "Can't open kestrelite.dat.", kDamaged);
