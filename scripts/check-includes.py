@@ -1,67 +1,78 @@
 #!/usr/bin/env python3
-"""Checks that #include "..." lines run one way through the layers.
+"""Checks that #include "..." lines run one way through the folders.
 
     check-includes.py [ROOT]
 
-ROOT is the source tree (default: the folder above this script). Every
-`#include "x/..."` in src/ and tools/ is resolved against src/, the tree root
-and the including file's own folder; a file of one layer may include headers
-of its own layer or of lower layers only:
+ROOT is the checkout (default: the folder above this script). Every folder
+of src/ and tools/ has a rank of its own, its place in FOLDERS below, lowest
+first. A file belongs to the deepest listed folder that holds it and may
+include headers of its own folder or of folders of a lower rank; nothing
+else. Two folders never share a rank, so no two may include each other and
+no include can run back up unseen.
 
-    0  src/base (value types)
-    1  src/graphics (pictures and their pixel operations)
-    2  src/platform (the interfaces the core calls)
-    3  src/formats
-    4  src/script
-    5  src/presentation, commands, events, media, net, shell (each other too)
-    6  src/app
-    7  src/automation
-    8  src/backends/std, backends/headless, backends/qt, src/player, src/main.cpp
-
-tools/ may include tools/ itself and layers 0 and 1 only, but for the script
-checker (tools/check/) and the tool's main.cpp, which load a game on the
-headless platform to walk its scripts with the engine's own rules. tests/ and bench/
-are not checked. Prints file:line and the rule broken for every wrong
-include; exits 1 when there is one, 0 otherwise.
+Every `#include "x/..."` in src/ and tools/ is resolved against src/, the
+checkout and the including file's own folder; includes that resolve to no
+file (system and generated headers) are not checked. Beside the ranks one
+rule holds: src/ includes nothing of tools/, because the player is built
+and installed without the tool. The tool's folders are ranked among the
+player's just above what they need, so each links no more than it must:
+tools/source (the game source format) the codecs alone, tools/check (the
+script checker) the engine and the game model, the tool's own command line
+everything up to the headless player. tests/, bench/ and fuzz/ are not
+checked. Prints file:line and the rule broken for every wrong include;
+exits 1 when there is one, 0 otherwise.
 """
 import pathlib
 import re
 import sys
 
-# The parts of the tool that load a game into the engine.
-CORE_TOOLS = ("tools/check/", "tools/main.cpp")
-
-LAYERS = [
-    ("backends", 8), ("player", 8), ("main.cpp", 8),
-    ("automation", 7),
-    ("app", 6),
-    ("presentation", 5), ("commands", 5), ("events", 5), ("media", 5), ("net", 5), ("shell", 5),
-    ("script", 4),
-    ("formats", 3),
-    ("platform", 2),
-    ("graphics", 1),
-    ("base", 0),
+# Lowest first: what each folder holds is in docs/architecture.md.
+FOLDERS = [
+    "src/base",
+    "src/graphics",
+    "src/platform",
+    "src/formats",
+    "tools/golden",
+    "tools/source",
+    "src/script",
+    "src/files",
+    "src/presentation",
+    "src/shell",
+    "src/media",
+    "src/net",
+    "src/events",
+    "src/commands",
+    "tools/check",
+    "src/app",
+    "src/automation",
+    "src/backends/std",
+    "src/backends/headless",
+    "src/backends/qt",
+    "src/player",
+    "src/main.cpp",
+    "tools",
 ]
-TOOLS_MAX = 3
+RANK = {folder: rank for rank, folder in enumerate(FOLDERS)}
 SOURCE_SUFFIXES = {".h", ".hpp", ".cpp", ".cc"}
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 
 
-def layer_of(src_relative):
-    """The layer of a path relative to src/, or None when it is in no layer."""
-    for prefix, rank in LAYERS:
-        if src_relative == prefix or src_relative.startswith(prefix + "/"):
-            return prefix, rank
-    return None
+def folder_of(relative):
+    """The deepest listed folder holding a path relative to the checkout, or None."""
+    best = None
+    for folder in FOLDERS:
+        if relative == folder or relative.startswith(folder + "/"):
+            if best is None or len(folder) > len(best):
+                best = folder
+    return best
 
 
-def describe(src_relative):
-    found = layer_of(src_relative)
-    return f"{found[0]} (layer {found[1]})" if found else "no layer"
+def describe(folder):
+    return f"{folder} (rank {RANK[folder]})"
 
 
 def resolve(root, including, name):
-    """The included file as a path relative to the root, or None (generated or system headers)."""
+    """The included file relative to the checkout, or None (generated or system headers)."""
     for base in (root / "src", root, including.parent):
         candidate = (base / name).resolve()
         if candidate.is_file():
@@ -75,10 +86,10 @@ def resolve(root, including, name):
 def check_file(root, path):
     """The problems of one file, as printable lines."""
     rel = path.relative_to(root).as_posix()
-    in_tools = rel.startswith("tools/")
-    own = None if in_tools else layer_of(rel[len("src/"):])
-    if not in_tools and own is None:
-        return [f"{rel}:1: src/{rel[len('src/'):].split('/')[0]} is in no layer; add it to {pathlib.Path(__file__).name}"]
+    own = folder_of(rel)
+    if own is None:
+        where = "/".join(rel.split("/")[:2])
+        return [f"{rel}:1: {where} has no rank; add it to {pathlib.Path(__file__).name}"]
     problems = []
     text = path.read_text(encoding="utf-8", errors="replace")
     for number, line in enumerate(text.splitlines(), 1):
@@ -89,20 +100,13 @@ def check_file(root, path):
         if target is None:
             continue
         where = f"{rel}:{number}: includes \"{m.group(1)}\""
-        if target.startswith("tools/"):
-            if not in_tools:
-                problems.append(f"{where}: src/ may not include tools/")
-            continue
-        if not target.startswith("src/"):
-            problems.append(f"{where}: only headers of src/ and tools/ may be included")
-            continue
-        theirs = layer_of(target[len("src/"):])
+        theirs = folder_of(target)
         if theirs is None:
-            problems.append(f"{where}: {target} is in no layer")
-        elif in_tools and theirs[1] > TOOLS_MAX and not rel.startswith(CORE_TOOLS):
-            problems.append(f"{where}: tools/ may include formats and platform only, not {describe(target[4:])}")
-        elif not in_tools and theirs[1] > own[1]:
-            problems.append(f"{where}: {describe(rel[4:])} may not include {describe(target[4:])}")
+            problems.append(f"{where}: only headers of src/ and tools/ may be included")
+        elif rel.startswith("src/") and target.startswith("tools/"):
+            problems.append(f"{where}: src/ may not include tools/")
+        elif RANK[theirs] > RANK[own]:
+            problems.append(f"{where}: {describe(own)} may not include {describe(theirs)}")
     return problems
 
 

@@ -9,6 +9,8 @@ packages=(
   gstreamer1.0-plugins-good gstreamer1.0-plugins-base gstreamer1.0-libav
   libgtest-dev libutf8proc-dev nlohmann-json3-dev libpng-dev python3 libavcodec-dev libavutil-dev
   libjpeg62-turbo-dev libtiff-dev
+  libfreetype-dev     # the glyphs of the text in pictures
+  libfontconfig-dev   # finds the font files of that text
   clang-16 libclang-rt-16-dev
   fonts-dejavu-core fonts-urw-base35
   ffmpeg

@@ -4,6 +4,8 @@
 //   kestrelite-tool info GAME
 //   kestrelite-tool check GAME [--json]
 //   kestrelite-tool test GAME DIR [--update]
+//   kestrelite-tool picture FILE.pict -o OUT.png
+//   kestrelite-tool picture GAME --card N | --sprite N -o OUT.png
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -13,6 +15,8 @@
 #include <vector>
 
 #include "formats/datafile/DataFile.h"
+#include "formats/pict/Pict.h"
+#include "formats/png/Png.h"
 #include "formats/io/ByteReader.h"
 #include "base/ArgumentParser.h"
 #include "backends/std/StdFileSystem.h"
@@ -25,6 +29,8 @@
 #include "backends/headless/HeadlessPlatform.h"
 #include "app/App.h"
 #include "presentation/Game.h"
+#include "presentation/GameWindow.h"
+#include "presentation/Sprite.h"
 
 namespace fs = std::filesystem;
 
@@ -41,6 +47,13 @@ const char* const kUsage =
     "  kestrelite-tool test GAME DIR [--update]\n"
     "                                         play each DIR/NAME.events headless and compare with\n"
     "                                         NAME.transcript (written when missing; --update rewrites)\n"
+    "  kestrelite-tool picture FILE.pict -o OUT.png\n"
+    "                                         draw a QuickDraw picture (a PICT file, or picture data\n"
+    "                                         without the file's 512-byte header) as the player does\n"
+    "  kestrelite-tool picture GAME --card N -o OUT.png\n"
+    "  kestrelite-tool picture GAME --sprite N -o OUT.png\n"
+    "                                         the picture of card N, or sprite N of the sprite library\n"
+    "                                         (its mask as alpha), as the player draws it\n"
     "The game source format is described in docs/game-format.md.\n";
 
 int Usage(const std::string& error) {
@@ -144,6 +157,88 @@ int Check(const std::string& game, bool json) {
     return findings.empty() ? 0 : 1;
 }
 
+int WritePng(const kl::Picture& pic, const std::string& out) {
+    const std::string png = kl::EncodePng(pic);
+    std::ofstream o(out, std::ios::binary | std::ios::trunc);
+    o.write(png.data(), std::streamsize(png.size()));
+    o.close();
+    if (png.empty() || !o) {
+        std::cerr << "kestrelite-tool: cannot write " << out << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+// A PICT file has a 512-byte header that picture data has not: the file is
+// read as either, the header first.
+int PictureOfFile(const std::string& file, const std::string& out) {
+    kl::StdFileSystem files;
+    auto bytes = files.readFile(file, UINT64_MAX);
+    if (!bytes) {
+        std::cerr << "kestrelite-tool: can't open " << file << "\n";
+        return 1;
+    }
+    const std::string_view data(*bytes);
+    auto pic = data.size() > 512 ? kl::DecodePict(data.substr(512)) : kl::DecodePict(data);
+    if (!pic && data.size() > 512) {
+        auto bare = kl::DecodePict(data);
+        if (bare) pic = std::move(bare);
+    }
+    if (!pic) {
+        std::cerr << "kestrelite-tool: " << file << ": " << pic.error().text << "\n";
+        return 1;
+    }
+    return WritePng(*pic, out);
+}
+
+// Card N's picture, or sprite N as the player renders it, of a game loaded
+// as the player loads it.
+int PictureOfGame(const std::string& game, const std::string& card, const std::string& sprite,
+                  const std::string& out) {
+    std::string path;
+    auto f = Load(game, path);
+    if (!f) return 1;
+    kl::HeadlessPlatform platform;
+    kl::Game g(platform);
+    g.dataFolder = kl::ParentFolder(path);
+    try {
+        kl::App::LoadModel(g, *f);
+    } catch (const std::exception& e) {
+        std::cerr << "kestrelite-tool: " << game << ": the game cannot be loaded\n";
+        return 1;
+    }
+    kl::GameWindow& w = *g.window;
+    const bool isCard = !card.empty();
+    const std::string& number = isCard ? card : sprite;
+    const size_t count = isCard ? w.Cards.size() : w.Sprites.size();
+    size_t n = 0;
+    try {
+        size_t used = 0;
+        n = std::stoul(number, &used);
+        if (used != number.size()) n = 0;
+    } catch (const std::exception&) {
+        n = 0;
+    }
+    if (n < 1 || n >= count) {
+        std::cerr << "kestrelite-tool: " << (isCard ? "card " : "sprite ") << number << " is not in the game (it has "
+                  << count - 1 << ")\n";
+        return 1;
+    }
+    kl::PicturePtr pic;
+    if (isCard) {
+        pic = w.Cards[n]->ShownPicture();
+    } else {
+        kl::KLSprite& s = *w.Sprites[n];
+        s.PreparePicture(g);
+        pic = s.Final;
+    }
+    if (!pic) {
+        std::cerr << "kestrelite-tool: " << (isCard ? "card " : "sprite ") << n << " has no picture it can draw\n";
+        return 1;
+    }
+    return WritePng(*pic, out);
+}
+
 // The player beside this program.
 std::string PlayerPath() {
     kl::StdFileSystem files;
@@ -159,7 +254,7 @@ int main(int argc, char** argv) {
         std::cout << kUsage;
         return 0;
     }
-    std::string command = args[0], output;
+    std::string command = args[0], output, card, sprite;
     bool json = false, update = false;
     std::vector<std::string> inputs;
     // After the command: -o OUT, the command's own flags and its inputs (one; two for test);
@@ -169,8 +264,13 @@ int main(int argc, char** argv) {
     std::optional<kl::ArgumentError> failed;
     if (command == "check") failed = kl::ParseArguments(rest, {{{"-o"}, nullptr, &output}, {{"--json"}, &json}}, inputs, rules);
     else if (command == "test") failed = kl::ParseArguments(rest, {{{"-o"}, nullptr, &output}, {{"--update"}, &update}}, inputs, rules);
+    else if (command == "picture")
+        failed = kl::ParseArguments(
+            rest, {{{"-o"}, nullptr, &output}, {{"--card"}, nullptr, &card}, {{"--sprite"}, nullptr, &sprite}}, inputs,
+            rules);
     else failed = kl::ParseArguments(rest, {{{"-o"}, nullptr, &output}}, inputs, rules);
-    if (failed && failed->kind == kl::ArgumentError::Kind::MissingValue) return Usage("-o needs a value");
+    if (failed && failed->kind == kl::ArgumentError::Kind::MissingValue)
+        return Usage(failed->argument + " needs a value");
     if (failed) return Usage("unexpected argument " + failed->argument);
     const std::string input = inputs.empty() ? std::string() : inputs[0];
     const std::string second = inputs.size() > 1 ? inputs[1] : std::string();
@@ -179,11 +279,23 @@ int main(int argc, char** argv) {
     if (command == "test") {
         if (second.empty()) return Usage("test needs GAME and DIR");
         if (!output.empty()) return Usage("test takes no -o");
+        // A game the player cannot open fails the run, before any case could
+        // be written as "new" from the player's start-up alert.
+        std::string path;
+        if (!Load(input, path)) {
+            std::cout << "FAIL: the game cannot be opened\n";
+            return 1;
+        }
         return kl::tool::RunGoldenTests({PlayerPath(), input, second, update}, std::cout, std::cerr);
     }
     if (command == "info") return output.empty() ? Info(input) : Usage("info takes no -o");
     if (output.empty()) return Usage(command + " needs -o");
     if (command == "pack") return Pack(input, output);
     if (command == "unpack") return Unpack(input, output);
+    if (command == "picture") {
+        if (!card.empty() && !sprite.empty()) return Usage("picture takes --card or --sprite, not both");
+        if (card.empty() && sprite.empty()) return PictureOfFile(input, output);
+        return PictureOfGame(input, card, sprite, output);
+    }
     return Usage("unknown command " + command);
 }

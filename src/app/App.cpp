@@ -6,25 +6,25 @@
 #include <iostream>
 
 #include "app/StartupReport.h"
-#include "shell/Config.h"
+#include "files/FileSlots.h"
 #include "formats/datafile/Conversions.h"
 #include "formats/datafile/DataFile.h"
 #include "formats/datafile/Settings.h"
-#include "formats/text/Utf8.h"
 #include "formats/io/ByteReader.h"
-#include "presentation/Game.h"
-#include "presentation/GameEnd.h"
-#include "commands/DialogTools.h"
-#include "commands/FileSlots.h"
-#include "events/GameMenuItem.h"
+#include "formats/text/Utf8.h"
 #include "media/Sound.h"
 #include "platform/FileSystem.h"
 #include "platform/Platform.h"
+#include "presentation/DialogTools.h"
+#include "presentation/Game.h"
+#include "presentation/GameEnd.h"
+#include "presentation/GameMenuItem.h"
 #include "presentation/GameWindow.h"
 #include "presentation/Sprite.h"
-#include "shell/DesktopShield.h"
 #include "script/Method.h"
 #include "script/Numbers.h"
+#include "shell/Config.h"
+#include "shell/DesktopShield.h"
 
 namespace kl {
 

@@ -19,7 +19,9 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
                                   {{"--transcript"}, nullptr, &c.transcriptFile},
                                   {{"--screenshot"}, nullptr, &c.screenshotFile},
                                   {{"--scale"}, nullptr, &scale},
-                                  {{"--trace"}, nullptr, &c.traceFile}},
+                                  {{"--trace"}, nullptr, &c.traceFile},
+                                  {{"--trace-skip"}, nullptr, &c.traceSkip},
+                                  {{"--trace-only"}, nullptr, &c.traceOnly}},
                                  games, {.maxPositionals = 1});
     if (failed) {
         switch (failed->kind) {
@@ -61,6 +63,10 @@ std::string UsageText() {
            "                       programs, without asking first\n"
            "  --trace FILE         write every script line run and variable change as JSON lines\n"
            "                       (- for standard error)\n"
+           "  --trace-skip PATTERNS  leave out the lines of scripts whose location matches\n"
+           "                       (* any text, ? one character, | between patterns),\n"
+           "                       e.g. \"*Timer*\"\n"
+           "  --trace-only PATTERNS  trace only the lines of scripts whose location matches\n"
            "  --help               show this text\n"
            "  --version            show the version\n\n"
            "Exit status: 0 after a normal end, 1 after a script error or fatal alert,\n"

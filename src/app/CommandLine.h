@@ -14,6 +14,8 @@ struct CommandLine {
     std::string transcriptFile;  // --transcript FILE ("-" for standard output)
     bool dumpState = false;
     std::string traceFile;   // --trace FILE ("-" for standard error): every script line and variable change
+    std::string traceSkip;   // --trace-skip PATTERNS: locations whose lines the trace leaves out ("|" between patterns)
+    std::string traceOnly;   // --trace-only PATTERNS: the only locations whose lines the trace writes
     std::string screenshotFile;  // --screenshot FILE: the picture area (headless) or the window (Qt)
     bool allowAnyFile = false;   // --allow-any-file: the game's scripts may reach every file
     bool allowLaunch = false;    // --allow-launch: open any address or file without asking

@@ -13,22 +13,61 @@ void LineTrace::Write(const char* type, Json fields) {
     out_ << Transcript::Line(r) << '\n' << std::flush;
 }
 
+bool LineTrace::Matches(const std::string& pattern, const std::string& location) {
+    // Greedy star matching with one backtrack point; bytes compared ASCII
+    // case-insensitively (locations are mostly ASCII).
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    size_t p = 0, s = 0, star = std::string::npos, mark = 0;
+    while (s < location.size()) {
+        if (p < pattern.size() && (pattern[p] == '?' || lower(pattern[p]) == lower(location[s]))) {
+            ++p;
+            ++s;
+        } else if (p < pattern.size() && pattern[p] == '*') {
+            star = p++;
+            mark = s;
+        } else if (star != std::string::npos) {
+            p = star + 1;
+            s = ++mark;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*') ++p;
+    return p == pattern.size();
+}
+
 void LineTrace::Line(const std::string& location, size_t number, const std::string& text) {
+    auto any = [&](const std::vector<std::string>& patterns) {
+        for (const auto& p : patterns)
+            if (Matches(p, location)) return true;
+        return false;
+    };
+    quiet_ = any(skip_) || (!only_.empty() && !any(only_));
+    if (quiet_) return;
     Write("line", {{"location", location}, {"line", number}, {"text", ScriptToText(text)}});
 }
 
 void LineTrace::Number(const std::string& name, double value) {
+    if (quiet_) return;
     Write("set", {{"name", name}, {"value", NumberJson(value)}});
 }
 
 void LineTrace::Text(const std::string& name, const std::string& value) {
+    if (quiet_) return;
     Write("set", {{"name", name}, {"value", value}});
 }
 
 void LineTrace::Array(const std::string& name, size_t elements) {
+    if (quiet_) return;
     Write("dim", {{"name", name}, {"elements", elements}});
 }
 
-void LineTrace::Reset() { Write("reset", Json::object()); }
+void LineTrace::Reset() {
+    if (!quiet_) Write("reset", Json::object());
+}
+
+void LineTrace::Print(const std::string& text) {
+    if (!quiet_) Write("print", {{"text", text}});
+}
 
 }  // namespace kl

@@ -4,10 +4,15 @@
 //   {"t":0,"type":"set","name":"n","value":1}
 //   {"t":0,"type":"dim","name":"board","elements":9}
 //   {"t":0,"type":"reset"}
-// A line's text is written in the readable notation of script files.
+//   {"t":0,"type":"print","text":"Hello\r"}
+// A line's text is written in the readable notation of script files. The
+// lines of a script whose location matches a skip pattern (or none of the
+// only patterns) are left out, with the variable changes they make.
 #pragma once
 
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "automation/Transcript.h"
 #include "script/Tracer.h"
@@ -19,14 +24,23 @@ class Platform;
 class LineTrace : public script::Tracer {
 public:
     LineTrace(std::ostream& out, const Platform& clock) : out_(out), clock_(clock) {}
+    // Location patterns (* any text, ? one character, letter case ignored).
+    void skip(std::vector<std::string> patterns) { skip_ = std::move(patterns); }
+    void only(std::vector<std::string> patterns) { only_ = std::move(patterns); }
     void Line(const std::string& location, size_t number, const std::string& text) override;
     void Number(const std::string& name, double value) override;
     void Text(const std::string& name, const std::string& value) override;
     void Array(const std::string& name, size_t elements) override;
     void Reset() override;
+    void Print(const std::string& text) override;
+
+    // Whether a pattern matches the whole location.
+    static bool Matches(const std::string& pattern, const std::string& location);
 
 private:
     void Write(const char* type, Json fields);
+    std::vector<std::string> skip_, only_;
+    bool quiet_ = false;  // the current line's location is left out
     std::ostream& out_;
     const Platform& clock_;
 };

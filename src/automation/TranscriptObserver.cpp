@@ -11,6 +11,10 @@ void TranscriptObserver::scriptError(const std::string& location, const std::str
 
 void TranscriptObserver::cardChanged(int card) { transcript_.record(clock_.ticks(), "card", {{"card", card}}); }
 
+void TranscriptObserver::printed(const std::string& text) {
+    transcript_.record(clock_.ticks(), "print", {{"text", text}});
+}
+
 void TranscriptObserver::socketRecord(const char* action, int socket, const Json& fields) {
     Json r = {{"action", action}, {"socket", socket}};
     for (const auto& [key, value] : fields.items()) r[key] = value;

@@ -14,6 +14,7 @@ public:
     TranscriptObserver(Transcript& transcript, const Platform& clock) : transcript_(transcript), clock_(clock) {}
     void scriptError(const std::string& location, const std::string& statement, const std::string& message) override;
     void cardChanged(int card) override;
+    void printed(const std::string& text) override;
     // The "socket" records, one kind each.
     void socketCreated(int socket) override;
     void socketConnecting(int socket, const std::string& address, int port) override;

@@ -5,7 +5,7 @@
 // evaluation and ends the run when it is false.
 #include <cmath>
 
-#include "commands/FileSlots.h"
+#include "files/FileSlots.h"
 #include "presentation/GameEnd.h"
 #include "presentation/GameWindow.h"
 #include "presentation/WindowBuiltins.h"

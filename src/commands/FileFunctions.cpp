@@ -5,8 +5,8 @@
 // has stopped.
 #include <algorithm>
 
-#include "commands/FileKinds.h"
-#include "commands/FileSlots.h"
+#include "files/FileKinds.h"
+#include "files/FileSlots.h"
 #include "presentation/GameEnd.h"
 #include "presentation/GameWindow.h"
 #include "presentation/WindowBuiltins.h"

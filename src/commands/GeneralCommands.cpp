@@ -3,18 +3,19 @@
 // changes, web addresses and launching documents.
 #include <cstdint>
 
-#include "presentation/GameEnd.h"
-#include "commands/DialogTools.h"
-#include "platform/FileSystem.h"
+#include "files/FileSlots.h"
 #include "formats/styl/Styl.h"
 #include "formats/text/Utf8.h"
+#include "platform/FileSystem.h"
+#include "presentation/DialogTools.h"
+#include "presentation/GameEnd.h"
 #include "presentation/GameWindow.h"
-#include "script/Arguments.h"
 #include "presentation/WindowBuiltins.h"
-#include "commands/FileSlots.h"
+#include "script/Arguments.h"
 #include "script/Limits.h"
 #include "script/Numbers.h"
 #include "script/Text.h"
+#include "script/Tracer.h"
 #include "shell/AboutWindow.h"
 
 namespace kl {
@@ -106,6 +107,8 @@ Flow Cmd_PRINT(GameWindow& w, ScriptRun& run, const std::string& line) {
     CheckTextSize(grown);
     w.engine.CheckGrowth(out.size());  // the field itself is counted by the window
     f.insertText(out);
+    if (w.game.observer) w.game.observer->printed(out);
+    if (w.game.tracer) w.game.tracer->Print(out);
     return Flow::Next;
 }
 

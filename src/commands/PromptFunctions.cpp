@@ -1,6 +1,6 @@
 // PROMPT$ and PROMPT: the text-input prompt as a string and a numeric
 // function, with the variable PROMPTCANCELLED telling a cancel from an answer.
-#include "commands/DialogTools.h"
+#include "presentation/DialogTools.h"
 #include "presentation/GameWindow.h"
 #include "presentation/WindowBuiltins.h"
 #include "script/Numbers.h"

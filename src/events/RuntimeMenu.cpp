@@ -1,12 +1,12 @@
 #include "events/RuntimeMenu.h"
 
-#include "presentation/Game.h"
-#include "presentation/GameEnd.h"
-#include "events/GameMenuItem.h"
 #include "base/Menus.h"
+#include "formats/text/Utf8.h"
 #include "platform/Platform.h"
 #include "platform/ShellWindows.h"
-#include "formats/text/Utf8.h"
+#include "presentation/Game.h"
+#include "presentation/GameEnd.h"
+#include "presentation/GameMenuItem.h"
 #include "presentation/GameWindow.h"
 #include "shell/AboutWindow.h"
 

@@ -6,9 +6,7 @@
 #include <cstring>
 #include <new>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "base/cpu/Sse2.h"
 
 namespace kl {
 
@@ -28,7 +26,7 @@ int checkedSize(int width, int height) {
 // which the formula writes just as the draw does.
 inline void BlendSpan(uint32_t* d, const uint32_t* s, const uint8_t* m, int n, int room) {
     int i = 0;
-#if defined(__SSE2__)
+#if KL_HAVE_SSE2
     const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255), half = _mm_set1_epi16(128);
     const __m128i rgb = _mm_set1_epi32(0xFFFFFF);
     // One pixel's four channels in 16-bit lanes: x = s * (255 - m) + d * m + 128,

@@ -2,7 +2,7 @@
 // the game's movie. Arguments are units of the argument text; after every
 // evaluation a game that has ended stops the command.
 
-#include "commands/FileSlots.h"
+#include "files/FileSlots.h"
 #include "media/Movie.h"
 #include "platform/FileSystem.h"
 #include "presentation/GameWindow.h"
@@ -131,6 +131,11 @@ Flow Cmd_STOPMOVIE(GameWindow& w, ScriptRun&, const std::string&) {
 Flow Cmd_LOOPMOVIE(GameWindow& w, ScriptRun&, const std::string&) {
     w.TheMovie->setLooping(!w.TheMovie->looping());
     return Flow::Next;
+}
+
+void GameWindow::MakeMovieControl() {
+    TheMovie = platform.createMoviePlayer();
+    SetUpMovieControl(*TheMovie);
 }
 
 void GameWindow::StopMovie() {

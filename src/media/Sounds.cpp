@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "presentation/GameEnd.h"
-#include "commands/DialogTools.h"
-#include "script/Faults.h"
 #include "media/Sound.h"
 #include "platform/FileSystem.h"
+#include "presentation/DialogTools.h"
+#include "presentation/GameEnd.h"
 #include "presentation/GameWindow.h"
+#include "script/Faults.h"
 #include "script/Text.h"
 #include "formats/text/Visible.h"
 

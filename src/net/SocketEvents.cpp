@@ -9,6 +9,9 @@
 
 namespace kl {
 
+SocketSlots::SocketSlots() = default;
+SocketSlots::~SocketSlots() = default;
+
 namespace {
 void RunSocketScripts(GameWindow& w, int cardSlot, const std::string& suffix, int globalSlot,
                       const std::string& globalLocation) {

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Socket.h"
-#include "platform/MoviePlayer.h"
 #include "base/Types.h"
+#include "platform/MoviePlayer.h"
+#include "platform/Socket.h"
 #include "platform/Window.h"
 
 namespace kl {
@@ -46,7 +46,7 @@ public:
 // A system timer: from start() until stop() it calls its callback every ms
 // milliseconds, from the event loop. The rules of the game's timers (modes,
 // ticks that never overlap, ticks that wait while a script runs) are the
-// core's (events/GameTimer.h).
+// core's (presentation/GameTimer.h).
 class Timer {
 public:
     virtual ~Timer() = default;

@@ -23,7 +23,7 @@ int RunHeadless(const CommandLine& cl) {
     Game game(platform);
     game.allowAnyFile = cl.allowAnyFile;
     game.allowLaunch = cl.allowLaunch;
-    if (!trace.open(cl.traceFile, game, platform)) return 2;
+    if (!trace.open(cl, game, platform)) return 2;
     TranscriptObserver observer(platform.transcript(), platform);
     game.observer = &observer;
     platform.post([&] { OpenGame(game, cl.game); });

@@ -49,7 +49,21 @@ bool OpenTranscript(const std::string& name, Transcript& transcript, std::ofstre
     return true;
 }
 
-bool TraceFile::open(const std::string& name, Game& game, const Platform& clock) {
+namespace {
+// "a|b" as its patterns; nothing for the empty text.
+std::vector<std::string> Patterns(const std::string& text) {
+    std::vector<std::string> out;
+    if (text.empty()) return out;
+    size_t from = 0;
+    for (size_t bar; (bar = text.find('|', from)) != std::string::npos; from = bar + 1)
+        out.push_back(text.substr(from, bar - from));
+    out.push_back(text.substr(from));
+    return out;
+}
+}  // namespace
+
+bool TraceFile::open(const CommandLine& cl, Game& game, const Platform& clock) {
+    const std::string& name = cl.traceFile;
     if (name.empty()) return true;
     std::ostream* out = &std::cerr;
     if (name != "-") {
@@ -61,6 +75,8 @@ bool TraceFile::open(const std::string& name, Game& game, const Platform& clock)
         out = &file_;
     }
     trace_ = std::make_unique<LineTrace>(*out, clock);
+    trace_->skip(Patterns(cl.traceSkip));
+    trace_->only(Patterns(cl.traceOnly));
     game.tracer = trace_.get();
     return true;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/CommandLine.h"
 #include "automation/EventScript.h"
 #include "automation/LineTrace.h"
 #include "automation/Transcript.h"
@@ -25,7 +26,8 @@ bool OpenTranscript(const std::string& name, Transcript& transcript, std::ofstre
 // --trace FILE ("-" for standard error): the line trace the game's engine is given.
 class TraceFile {
 public:
-    bool open(const std::string& name, Game& game, const Platform& clock);
+    // --trace and its location filters.
+    bool open(const CommandLine& cl, Game& game, const Platform& clock);
 
 private:
     std::ofstream file_;

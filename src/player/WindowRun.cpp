@@ -55,7 +55,7 @@ int RunWindow(int& argc, char** argv, const CommandLine& cl) {
     Game game(platform);
     game.allowAnyFile = cl.allowAnyFile;
     game.allowLaunch = cl.allowLaunch;
-    if (!trace.open(cl.traceFile, game, platform)) return 2;
+    if (!trace.open(cl, game, platform)) return 2;
     TranscriptObserver observer(transcript, platform);
     game.observer = &observer;
     QtInput input(platform);

@@ -2,12 +2,12 @@
 #include <exception>
 #include <new>
 
+#include "files/FileAccess.h"
 #include "formats/datafile/Conversions.h"
-#include "presentation/GameEnd.h"
-#include "commands/DialogTools.h"
-#include "commands/FileAccess.h"
-#include "platform/FileSystem.h"
 #include "formats/styl/Styl.h"
+#include "platform/FileSystem.h"
+#include "presentation/DialogTools.h"
+#include "presentation/GameEnd.h"
 #include "presentation/GameEnd.h"
 #include "presentation/GameWindow.h"
 #include "script/Numbers.h"

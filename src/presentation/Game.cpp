@@ -1,6 +1,6 @@
 #include "presentation/Game.h"
 
-#include "events/GameMenuItem.h"
+#include "presentation/GameMenuItem.h"
 #include "presentation/GameWindow.h"
 #include "script/Method.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "formats/datafile/Settings.h"
-#include "net/SocketObserver.h"
+#include "presentation/SocketObserver.h"
 
 namespace kl {
 
@@ -38,6 +38,8 @@ public:
     virtual void scriptError(const std::string& location, const std::string& statement,
                              const std::string& message) {}
     virtual void cardChanged(int card) {}
+    // PRINT added this text to the game field.
+    virtual void printed(const std::string& text) {}
     // A sound whose separate file is not beside the game was asked to play.
     virtual void soundFileMissing(const std::string& sound, const std::string& file) {}
 };

@@ -1,7 +1,7 @@
 #include "presentation/GameEnd.h"
 
-#include "commands/DialogTools.h"
-#include "commands/FileSlots.h"
+#include "files/FileSlots.h"
+#include "presentation/DialogTools.h"
 #include "presentation/Game.h"
 #include "presentation/GameWindow.h"
 #include "script/Numbers.h"

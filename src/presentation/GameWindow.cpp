@@ -1,9 +1,6 @@
 #include "presentation/GameWindow.h"
 
-#include "commands/FileSlots.h"
-#include "media/Movie.h"
-#include "media/Sound.h"
-#include "net/EZprotocol.h"
+#include "files/FileSlots.h"
 #include "presentation/GameEnd.h"
 #include "presentation/Sprite.h"
 #include "presentation/WindowBuiltins.h"
@@ -32,8 +29,7 @@ GameWindow::GameWindow(Game& g)
     ScriptTimer = std::make_unique<GameTimer>(platform, busy);
     ScriptTimer->setPeriod(1);
     dietimer = std::make_unique<GameTimer>(platform, busy);
-    TheMovie = platform.createMoviePlayer();
-    SetUpMovieControl(*TheMovie);
+    MakeMovieControl();
     dietimer->setPeriod(1);
     InstallTimerActions();
     GameField_Open();

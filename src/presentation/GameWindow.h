@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "events/GameTimer.h"
 #include "formats/datafile/Records.h"
 #include "platform/Platform.h"
 #include "presentation/Composition.h"
-#include "presentation/PictureCache.h"
 #include "presentation/Game.h"
+#include "presentation/GameTimer.h"
+#include "presentation/PictureCache.h"
 #include "script/Engine.h"
 #include "script/Variant.h"
 
@@ -28,6 +28,14 @@ struct KLSprite;
 struct KLSound;
 class FileSlots;
 class EZprotocol;
+
+// The sockets of the scripts, positions 1 to 10 (0 is never used); an empty
+// position has no socket. Made and dropped in net/ (SocketEvents.cpp), where
+// a socket's type is known, so the window needs no more of net/ than its name.
+struct SocketSlots : std::array<std::unique_ptr<EZprotocol>, 11> {
+    SocketSlots();
+    ~SocketSlots();
+};
 
 class GameWindow : public WindowEvents, public script::Host {
 public:
@@ -178,11 +186,10 @@ public:
     void StopSound(const std::shared_ptr<KLSound>& s);            // none: every sound
     bool IsSoundPlaying(const std::shared_ptr<KLSound>& s) const;  // none: any sound
     void StopMovie();  // stops the movie control and removes its movie
+    void MakeMovieControl();  // TheMovie, as the window opens
 
     // ---- net/ ----
-    // The sockets of the scripts, positions 1 to 10 (0 is never used); an
-    // empty position has no socket.
-    std::array<std::unique_ptr<EZprotocol>, 11> GameSockets;
+    SocketSlots GameSockets;
     // A new socket at position n, replacing (and so dropping) any there.
     void CreateSocket(int n);
     // The three socket events of socket n: the card's and the game's

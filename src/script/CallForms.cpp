@@ -1,5 +1,6 @@
 // The parsed argument forms a builtin's call keeps: each argument text is
 // looked up in the expression caches once per call site, not once per call.
+#include "base/Compiler.h"
 #include "script/EngineInternal.h"
 
 namespace kl {
@@ -14,7 +15,7 @@ namespace {
 
 const std::string& TextOf(const Call& c, size_t k) { return k == 0 ? c.argText : c.Arg(k); }
 
-[[gnu::noinline]] void MakeForms(const Call& c) {
+KL_NOINLINE void MakeForms(const Call& c) {
     auto f = std::make_shared<CallForms>();
     f->math.resize(c.Count() + 1);
     f->text.resize(c.Count() + 1);
@@ -25,19 +26,19 @@ const std::string& TextOf(const Call& c, size_t k) { return k == 0 ? c.argText :
 // once, so a slot stays where it is while an argument is evaluated (an
 // evaluation may reach the same call again through a user function).
 template <typename T>
-[[gnu::always_inline]] inline std::shared_ptr<T>* SlotOf(const Call& c, size_t k,
+KL_ALWAYS_INLINE inline std::shared_ptr<T>* SlotOf(const Call& c, size_t k,
                                                          std::vector<std::shared_ptr<T>> CallForms::*which) {
     if (k > c.Count()) return nullptr;
     if (!c.forms) [[unlikely]] MakeForms(c);
     return &((*c.forms).*which)[k];
 }
 
-[[gnu::noinline]] std::string_view ProcessText(script::Engine& e, const std::string& text, std::string& scratch) {
+KL_NOINLINE std::string_view ProcessText(script::Engine& e, const std::string& text, std::string& scratch) {
     scratch = e.ProcessString(text);
     return scratch;
 }
 
-[[gnu::noinline]] void MakeTextForm(script::Engine& e, const Call& c, size_t k, std::shared_ptr<StringPlan>& slot) {
+KL_NOINLINE void MakeTextForm(script::Engine& e, const Call& c, size_t k, std::shared_ptr<StringPlan>& slot) {
     slot = StringPlanOf(e, TextOf(c, k));
 }
 

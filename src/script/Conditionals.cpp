@@ -2,6 +2,7 @@
 // and SELECT CASE. The blocks scan forward over their lines, collect each
 // branch as text and run the chosen one as a nested run with the same
 // location.
+#include "base/Compiler.h"
 #include "script/Arguments.h"
 #include "script/BlockScan.h"
 #include "script/EngineInternal.h"
@@ -71,7 +72,7 @@ bool Compare(Op op, const T& a, const T& b) {
 
 // The checks and numeric operands of a condition, evaluated before a block
 // is scanned. False when the run must end (run.result is set then).
-[[gnu::always_inline]] inline bool Prepare(script::Engine& e, ScriptRun& run, const std::string& line, std::string_view condText,
+KL_ALWAYS_INLINE inline bool Prepare(script::Engine& e, ScriptRun& run, const std::string& line, std::string_view condText,
              const Condition& c, double& lv, double& rv) {
     if (!c.ok) {
         ScriptError(e, run.location, line, "Can't determine operator: " + std::string(condText));
@@ -93,7 +94,7 @@ bool Compare(Op op, const T& a, const T& b) {
 }
 
 // Decides a prepared condition; string operands are evaluated now.
-[[gnu::always_inline]] inline bool Decide(script::Engine& e, const Condition& c, double lv, double rv) {
+KL_ALWAYS_INLINE inline bool Decide(script::Engine& e, const Condition& c, double lv, double rv) {
     if (c.strings == 0) return Compare(c.op, lv, rv);
     std::string a = c.leftStr.Eval(e);
     if (!e.Running()) return false;
@@ -107,7 +108,7 @@ bool Compare(Op op, const T& a, const T& b) {
 
 // The numeric sides of a condition read from where their values lie, where
 // they were taken; else Prepare, and the sides taken for the next run.
-[[gnu::always_inline]] inline bool PrepareHeld(script::Engine& e, ScriptRun& run, const std::string& line,
+KL_ALWAYS_INLINE inline bool PrepareHeld(script::Engine& e, ScriptRun& run, const std::string& line,
                                                std::string_view condText, const Condition& c, const HeldPair& held,
                                                double& lv, double& rv) {
     if (held.Read(e, lv, rv)) [[likely]]

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <exception>
 
+#include "base/Compiler.h"
 #include "formats/text/Utf8.h"
 #include "platform/Platform.h"
 #include "script/EngineInternal.h"
@@ -224,7 +225,7 @@ Variant RunBranch(script::Engine& e, const std::shared_ptr<ScriptPlan>& plan, co
 }
 
 template <bool MethodBody>
-[[gnu::always_inline]] inline Variant script::Engine::Run(const std::shared_ptr<ScriptPlan>& plan, const std::string& location, size_t firstLine,
+KL_ALWAYS_INLINE inline Variant script::Engine::Run(const std::shared_ptr<ScriptPlan>& plan, const std::string& location, size_t firstLine,
                             bool keepLine) {
     NestingGuard nesting(*this, kMaxNesting);
     // The line shown is kept as text whichever way the run ends.

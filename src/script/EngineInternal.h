@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/Compiler.h"
 #include "script/Builtin.h"
 #include "script/Engine.h"
 #include "script/Nesting.h"
@@ -127,7 +128,7 @@ bool AppendPlanned(script::Engine& e, const StringPlan& plan, std::string& targe
 // when the operand needs the full rules (or would report an error there):
 // nothing has been changed then, so the caller may evaluate it again.
 bool QuickElement(script::Engine& e, const OperandInfo& info, double& out);
-[[gnu::always_inline]] inline bool QuickOperand(script::Engine& e, const OperandInfo& info, double& out) {
+KL_ALWAYS_INLINE inline bool QuickOperand(script::Engine& e, const OperandInfo& info, double& out) {
     if (info.val != 0) out = info.val;
     else if (info.isZeroText) out = 0;
     else if (double* v = info.numSlot.Find(e.vars->numvars, info.folded)) out = *v;
@@ -150,7 +151,7 @@ inline bool QuickReadBack(double& v) {
 // such a plan cannot need. False: run the plan with MathPlanned (which then
 // evaluates it from the start, reporting what is to be reported).
 bool QuickFold(script::Engine& e, const MathPlan& plan, double& out);
-[[gnu::always_inline]] inline bool QuickMath(script::Engine& e, const MathPlan& plan, double& out) {
+KL_ALWAYS_INLINE inline bool QuickMath(script::Engine& e, const MathPlan& plan, double& out) {
     if (!plan.quick || e.runDepth >= kMaxExpressionNesting) return false;  // MathPlanned reports it
     switch (plan.shape) {
         case MathPlan::Shape::Number: out = plan.number; return true;
@@ -203,7 +204,7 @@ struct HeldPair {
     // Taken only in its place (a and b may point into it).
     HeldPair(const HeldPair&) : HeldPair() {}
     HeldPair& operator=(const HeldPair&) = delete;
-    [[gnu::always_inline]] bool Read(script::Engine& e, double& x, double& y) const {
+    KL_ALWAYS_INLINE bool Read(script::Engine& e, double& x, double& y) const {
         if (stamp != e.vars->numvars.Stamp() || e.runDepth >= kMaxExpressionNesting || !e.Running()) return false;
         x = *a;
         y = *b;
@@ -230,7 +231,7 @@ struct PlannedMath {
         text = std::move(t);
         plan = MathPlanOf(e, text);
     }
-    [[gnu::always_inline]] double Eval(script::Engine& e) const {
+    KL_ALWAYS_INLINE double Eval(script::Engine& e) const {
         double v;
         return QuickMath(e, *plan, v) ? v : MathPlanned(e, *plan, text);
     }
@@ -244,7 +245,7 @@ struct PlannedString {
 // The plan a branch keeps for the current line of run, made by make() on the
 // line's first run.
 template <typename T, typename Make>
-[[gnu::noinline]] const T& MakeLinePlan(script::Engine& e, std::unique_ptr<LinePlan>& slot, Make&& make) {
+KL_NOINLINE const T& MakeLinePlan(script::Engine& e, std::unique_ptr<LinePlan>& slot, Make&& make) {
     auto p = std::make_unique<T>(make());
     e.Caches().scripts.Charge(p->Bytes());
     slot = std::move(p);

@@ -3,9 +3,10 @@
 // string expressions (quoted literals and string operands joined by "+").
 #include <cmath>
 
+#include "base/Compiler.h"
 #include "script/EngineInternal.h"
-#include "script/Nesting.h"
 #include "script/Limits.h"
+#include "script/Nesting.h"
 #include "script/Numbers.h"
 #include "script/Text.h"
 #include "script/VariableStores.h"
@@ -276,11 +277,11 @@ std::string ProcessPlanned(script::Engine& e, const StringPlan& plan) {
 }
 
 namespace {
-[[gnu::noinline]] std::string_view ProcessInto(script::Engine& e, const StringPlan& plan, std::string& scratch) {
+KL_NOINLINE std::string_view ProcessInto(script::Engine& e, const StringPlan& plan, std::string& scratch) {
     scratch = ProcessPlanned(e, plan);
     return scratch;
 }
-[[gnu::noinline]] void MakeForm(script::Engine& e, const StringPlan::Item& item) {
+KL_NOINLINE void MakeForm(script::Engine& e, const StringPlan::Item& item) {
     item.form = StringOperandOf(e, item.text);
 }
 }  // namespace

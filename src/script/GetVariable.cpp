@@ -7,6 +7,7 @@
 #include <cmath>
 #include <random>
 
+#include "base/Compiler.h"
 #include "formats/text/Utf8.h"
 #include "platform/Platform.h"
 #include "script/Arguments.h"
@@ -214,7 +215,7 @@ const NumberRow kNumberFunctions[] = {
 // operand keeps what it found for the rest of the run (the methods do not
 // change while a run goes on); the method at the index kept must still be
 // the one found.
-[[gnu::noinline]] KLMethod* FindUserFunction(script::Engine& e, const OperandInfo& info) {
+KL_NOINLINE KLMethod* FindUserFunction(script::Engine& e, const OperandInfo& info) {
     const auto& methods = e.Methods();
     info.userMethod = nullptr;
     info.userAt = 0;

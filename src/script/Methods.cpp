@@ -1,5 +1,6 @@
 // User methods and functions: their three ways of being called, and RETURN.
 // Parameters are ordinary game-wide variables, assigned before the body runs.
+#include "base/Compiler.h"
 #include "script/Arguments.h"
 #include "script/EngineInternal.h"
 #include "script/Method.h"
@@ -57,7 +58,7 @@ double MathOfArgument(script::Engine& e, const CallArguments& cut, size_t k) {
 }
 
 // Assigns the arguments to the parameters, one at a time from the first.
-[[gnu::always_inline]] inline void AssignParameters(script::Engine& e, const KLMethod::ParameterList& params, const ArgumentSet& a,
+KL_ALWAYS_INLINE inline void AssignParameters(script::Engine& e, const KLMethod::ParameterList& params, const ArgumentSet& a,
                       const CallArguments* cut = nullptr) {
     static const KLMethod::ParameterList::Param kNone{"", false, MakeNumTarget("")};
     for (size_t k = 1; k <= a.Count(); ++k) {
@@ -93,7 +94,7 @@ namespace {
 
 // A new record. Runs of the old one may still be going on (recursion): it is
 // kept by the new one then. Kept out of line: calls mostly find the record made.
-[[gnu::noinline]] void MakeBody(script::Engine& e, const KLMethod& m, const char* kind) {
+KL_NOINLINE void MakeBody(script::Engine& e, const KLMethod& m, const char* kind) {
     auto b = std::make_shared<KLMethod::Body>();
     b->plan = ScriptPlanOf(e, m.Script);
     b->stamp = e.Caches().scripts.Stamp();
@@ -111,7 +112,7 @@ namespace {
 }
 
 // Whether the record was made from the method as it is and may be run.
-[[gnu::noinline]] bool BodyMatches(script::Engine& e, const KLMethod& m, const KLMethod::Body& body, const char* kind) {
+KL_NOINLINE bool BodyMatches(script::Engine& e, const KLMethod& m, const KLMethod::Body& body, const char* kind) {
     return body.stamp == e.Caches().scripts.Stamp() && body.script == m.Script && body.name == m.Name &&
            (body.kindText == kind || body.kind == kind);
 }
@@ -119,7 +120,7 @@ namespace {
 // ExecuteScript(m.Script, m.Name + kind), without looking the script up or
 // making the location again while both are as they were. Within a run the
 // record is compared with the method once.
-[[gnu::always_inline]] inline Variant RunBody(script::Engine& e, const KLMethod& m, const char* kind) {
+KL_ALWAYS_INLINE inline Variant RunBody(script::Engine& e, const KLMethod& m, const char* kind) {
     if (m.Script.empty()) return {};
     std::shared_ptr<KLMethod::Body>& cached = m.BodyCache();
     if (!cached || cached->epoch != e.runEpoch || e.keepingRuns == 0 || cached->kindText != kind ||
@@ -148,7 +149,7 @@ namespace {
 
 namespace {
 // The parameter list made anew (kept out of line: calls mostly find it made).
-[[gnu::noinline]] void MakeParams(const std::string& parameters, std::shared_ptr<KLMethod::ParameterList>& out) {
+KL_NOINLINE void MakeParams(const std::string& parameters, std::shared_ptr<KLMethod::ParameterList>& out) {
     auto list = std::make_shared<KLMethod::ParameterList>();
     list->text = parameters;
     list->count = CountFields(parameters, ",");

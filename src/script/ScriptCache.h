@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/Compiler.h"
 #include "script/Arguments.h"
 #include "script/Builtin.h"
 #include "script/VariableStores.h"
@@ -81,7 +82,7 @@ struct HeldElement {
     const double* index = nullptr;
     // The element, or null when the entry holds no array or the index, as
     // TruncToInt takes it, is out of the array's bounds.
-    [[gnu::always_inline]] double* At() const {
+    KL_ALWAYS_INLINE double* At() const {
         KLNumArray* arr = array->get();
         if (!arr) return nullptr;
         const double v = *index;
@@ -118,7 +119,7 @@ struct InlineLet {
     InlineLet& operator=(const InlineLet&) = delete;
     // What QuickMath and Assign do on the values taken, for a line without
     // elements.
-    [[gnu::always_inline]] void Run() const {
+    KL_ALWAYS_INLINE void Run() const {
         const double x = *a, y = *b;
         *target = op == '+' ? x + y : op == '-' ? x - y : op == '*' ? x * y : x;
     }

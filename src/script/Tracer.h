@@ -22,6 +22,8 @@ public:
     virtual void Array(const std::string& name, size_t elements) = 0;
     // RESET forgot every variable and array.
     virtual void Reset() = 0;
+    // PRINT added this text to the game field.
+    virtual void Print(const std::string& text) {}
 };
 
 }  // namespace kl::script

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/Compiler.h"
 #include "script/Text.h"
 
 namespace kl {
@@ -114,7 +115,7 @@ struct SlotRef {
     }
     // Stores value under folded (named k when new), as SetFolded does.
     template <typename V, typename A>
-    [[gnu::always_inline]] void Set(NoCaseDict<V>& store, const std::string& folded, std::string_view k, A&& v) const {
+    KL_ALWAYS_INLINE void Set(NoCaseDict<V>& store, const std::string& folded, std::string_view k, A&& v) const {
         if (stamp != store.Stamp() || slot < 0) [[unlikely]] {
             slot = store.SlotFor(folded);
             stamp = store.Stamp();

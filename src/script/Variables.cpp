@@ -1,6 +1,7 @@
 // Writing variables: SetVariable (with the names that act on the window, the
 // current card and sprites), SetStringVariable (WINDOWTITLE$ retitles the
 // window), and the commands LETS, LETN, DIM, APPENDARRAY and RESET.
+#include "base/Compiler.h"
 #include "platform/Window.h"
 #include "script/Arguments.h"
 #include "script/EngineInternal.h"
@@ -41,7 +42,7 @@ ElementTarget MakeElementTarget(const std::string& name) {
     return t;
 }
 
-[[gnu::always_inline]] inline void Assign(script::Engine& e, const NumTarget& t, double value) {
+KL_ALWAYS_INLINE inline void Assign(script::Engine& e, const NumTarget& t, double value) {
     if (t.plain) {
         t.slot.Set(e.vars->numvars, t.folded, t.name, value);
         if (e.tracer) e.tracer->Number(t.name, value);
@@ -181,7 +182,7 @@ bool TakeElementTarget(VariableStores& vars, const ElementTarget& t, double& con
 // now exists), as QuickMath resolves its operands in the stores' present
 // layouts; leaves the line to the full way when an operand is not such a
 // value.
-[[gnu::noinline]] void TakeInline(script::Engine& e, const LetPlan& p) {
+KL_NOINLINE void TakeInline(script::Engine& e, const LetPlan& p) {
     VariableStores& vars = *e.vars;
     auto& store = vars.numvars;
     InlineLet& q = p.quick;
@@ -285,7 +286,7 @@ namespace {
 
 // LETN the full way, and the values of the line taken afterwards where they can be.
 // plan: the line's plan, or null before its first run.
-[[gnu::noinline]] Flow LetNumber(script::Engine& e, ScriptRun& run, const LetPlan* plan) {
+KL_NOINLINE Flow LetNumber(script::Engine& e, ScriptRun& run, const LetPlan* plan) {
     const LetPlan& p = plan ? *plan : MakeLinePlan<LetPlan>(e, run.plan->plans[run.i - 1], [&] {
         return MakeLetPlan(e, run.Args(), true);
     });
@@ -313,7 +314,7 @@ namespace {
 }
 
 // LetNumber of a plan with plainFull, in a smaller frame.
-[[gnu::noinline]] Flow LetPlainFull(script::Engine& e, ScriptRun&, const LetPlan* plan) {
+KL_NOINLINE Flow LetPlainFull(script::Engine& e, ScriptRun&, const LetPlan* plan) {
     const LetPlan& p = *plan;
     double value = MathPlanned(e, *p.numExpr.plan, p.numExpr.text);  // what Eval comes to
     if (!e.Running()) return Flow::End;
@@ -325,7 +326,7 @@ namespace {
 // values of a line with elements. False: nothing was done, the line is to run
 // the full way (an element out of bounds, too deep a nesting, another array
 // layout).
-[[gnu::always_inline]] inline bool RunElements(const InlineLet& q, VariableStores& vars, int depth) {
+KL_ALWAYS_INLINE inline bool RunElements(const InlineLet& q, VariableStores& vars, int depth) {
     if (q.arrayStamp != vars.numarrays.Stamp()) return false;
     const double* x = q.a;
     const double* y = q.b;
@@ -342,7 +343,7 @@ namespace {
 }
 
 // A line with elements on the values it has taken, or else the full way.
-[[gnu::noinline]] Flow LetElements(script::Engine& e, ScriptRun& run, const LetPlan* plan) {
+KL_NOINLINE Flow LetElements(script::Engine& e, ScriptRun& run, const LetPlan* plan) {
     const InlineLet& q = plan->quick;
     if (q.elementStamp == e.vars->numvars.Stamp() && e.runDepth < kMaxExpressionNesting && e.Running() &&
         !e.tracer && RunElements(q, *e.vars, e.runDepth))

@@ -4,13 +4,13 @@
 
 #include "GameFiles.h"
 #include "app/App.h"
-#include "shell/Config.h"
-#include "events/GameMenuItem.h"
+#include "formats/datafile/DataFileWriter.h"
 #include "media/Sound.h"
+#include "presentation/GameMenuItem.h"
 #include "presentation/GameWindow.h"
 #include "presentation/Sprite.h"
 #include "script/Method.h"
-#include "formats/datafile/DataFileWriter.h"
+#include "shell/Config.h"
 
 using namespace kl;
 using namespace std::string_literals;

@@ -92,3 +92,46 @@ TEST(LineTrace, ArraysAndResetAreTraced) {
 
 }  // namespace
 }  // namespace kl::test
+
+namespace kl::test {
+namespace {
+
+TEST(LineTrace, LocationPatternsMatchWholeLocationsIgnoringCase) {
+    const struct {
+        const char* pattern;
+        const char* location;
+        bool matches;
+    } rows[] = {
+        {"*Timer*", "Card 3, Timer 1", true},   {"card 3, *", "Card 3, Open Card Event", true},
+        {"Card ?, Button 1", "Card 4, Button 1", true}, {"Card ?, Button 1", "Card 12, Button 1", false},
+        {"*Method", "GREET Method", true},      {"Timer", "Card 3, Timer 1", false},
+        {"*", "", true},                        {"a*b*c", "aXbYbZc", true},
+    };
+    for (const auto& r : rows) EXPECT_EQ(LineTrace::Matches(r.pattern, r.location), r.matches) << r.pattern << " / " << r.location;
+}
+
+// Skipped locations leave out their lines and what those lines set; PRINT
+// writes its text to the trace (and to the transcript) from any location kept.
+TEST(LineTrace, ASkippedLocationLeavesOutItsLinesAndChangesAndPrintIsTraced) {
+    TestGame g;
+    std::ostringstream out;
+    LineTrace trace(out, g.platform);
+    trace.skip({"*Timer*"});
+    g.w().engine.tracer = &trace;
+    g.game.tracer = &trace;
+    g.run("LETN ticks = ticks + 1\nPRINT \"tick\"", "Card 1, Timer 1");
+    g.run("PRINT \"kept\";", "Card 1, Button 1");
+    g.w().engine.tracer = nullptr;
+    g.game.tracer = nullptr;
+    auto records = Records(out.str());
+    ASSERT_EQ(records.size(), 2u) << out.str();
+    EXPECT_EQ(records[0]["location"], "Card 1, Button 1");
+    EXPECT_EQ(records[1]["type"], "print");
+    EXPECT_EQ(records[1]["text"], "kept");
+    auto printed = g.platform.transcript().ofType("print");
+    ASSERT_EQ(printed.size(), 2u);
+    EXPECT_EQ(printed[0]["text"], "tick\r");
+}
+
+}  // namespace
+}  // namespace kl::test

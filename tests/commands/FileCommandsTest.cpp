@@ -5,9 +5,9 @@
 
 #include <cstdlib>
 
-#include "commands/FileCodes.h"
-#include "commands/FileGame.h"
 #include "backends/std/StdFileSystem.h"
+#include "commands/FileGame.h"
+#include "files/FileCodes.h"
 
 using namespace kl;
 using namespace kl::test;

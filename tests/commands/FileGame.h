@@ -9,7 +9,7 @@
 
 #include <stdlib.h>
 
-#include "commands/FileSlots.h"
+#include "files/FileSlots.h"
 #include "script/VariableStores.h"
 #include "support/TestGame.h"
 

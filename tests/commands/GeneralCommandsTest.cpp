@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "commands/FileSlots.h"
 #include "events/Support.h"
+#include "files/FileSlots.h"
 
 using namespace kl;
 

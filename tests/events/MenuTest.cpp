@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "events/GameMenuItem.h"
-#include "events/RuntimeMenu.h"
 #include "base/Menus.h"
+#include "events/RuntimeMenu.h"
+#include "presentation/GameMenuItem.h"
 #include "script/VariableStores.h"
 #include "support/TestGame.h"
 

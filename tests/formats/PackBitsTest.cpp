@@ -4,15 +4,26 @@
 #include <vector>
 
 #include "formats/pict/PackBits.h"
+#include "support/ReferenceUnpack.h"
 
 namespace kl {
 namespace {
 
-std::string unpack(std::string_view packed, size_t len, size_t unit, bool* full = nullptr) {
+using test::ReferenceUnpackBits;
+
+// The plain unpacking: what it writes, '.' where it writes nothing.
+std::string unpack(std::string_view packed, size_t len, size_t unit, size_t* written = nullptr) {
     std::string out(len, '.');
-    bool f = UnpackBits(packed, reinterpret_cast<uint8_t*>(out.data()), len, unit);
-    if (full) *full = f;
+    const size_t n = ReferenceUnpackBits(packed, reinterpret_cast<uint8_t*>(out.data()), len, unit);
+    if (written) *written = n;
     return out;
+}
+
+// The player's unpacking, with the room it may write beyond the row.
+std::string unpackFast(std::string_view packed, size_t len, size_t unit) {
+    std::vector<uint8_t> out(len + kUnpackSlack, '.');
+    const size_t got = UnpackBitsFast(packed, packed.size(), out.data(), len, unit);
+    return std::string(out.begin(), out.begin() + std::ptrdiff_t(got)) + std::string(len - got, '.');
 }
 
 TEST(PackBitsTest, UnpacksLiteralsRepeatsAndSkips) {
@@ -32,9 +43,10 @@ TEST(PackBitsTest, UnpacksLiteralsRepeatsAndSkips) {
         {"", 2, 1, "..", false},
     };
     for (const auto& c : cases) {
-        bool full = false;
-        EXPECT_EQ(unpack(c.packed, c.len, c.unit, &full), c.expect) << testing::PrintToString(c.packed);
-        EXPECT_EQ(full, c.full) << testing::PrintToString(c.packed);
+        size_t written = 0;
+        EXPECT_EQ(unpack(c.packed, c.len, c.unit, &written), c.expect) << testing::PrintToString(c.packed);
+        EXPECT_EQ(written == c.len, c.full) << testing::PrintToString(c.packed);
+        EXPECT_EQ(unpackFast(c.packed, c.len, c.unit), c.expect) << testing::PrintToString(c.packed);
     }
 }
 
@@ -58,18 +70,14 @@ struct WideSteps {
     ~WideSteps() { UseWideUnpacking(true); }
 };
 
-// How many bytes the careful unpacking writes: where the outputs of two
-// runs over different old contents part.
+// How many bytes the plain unpacking writes.
 size_t writtenBy(std::string_view packed, size_t len, size_t unit) {
-    const std::string a = unpack(packed, len, unit);
-    std::string b(len, '#');
-    UnpackBits(packed, reinterpret_cast<uint8_t*>(b.data()), len, unit);
-    size_t k = 0;
-    while (k < len && a[k] == b[k]) ++k;
-    return k;
+    size_t written = 0;
+    unpack(packed, len, unit, &written);
+    return written;
 }
 
-// The block-wise unpacking writes what the careful one writes, also for
+// The block-wise unpacking writes what the plain one writes, also for
 // damaged rows and whatever lies after the packed data in memory.
 TEST(PackBitsTest, FastUnpackingAgreesWithTheCarefulOne) {
     std::mt19937 rng(15);
@@ -89,9 +97,9 @@ TEST(PackBitsTest, FastUnpackingAgreesWithTheCarefulOne) {
         std::vector<uint8_t> out(len + kUnpackSlack, 0);
         const size_t got = UnpackBitsFast(std::string_view(memory.data(), packed.size()), memory.size(), out.data(),
                                           len, unit);
-        const std::string careful = unpack(packed, len, unit);
+        const std::string plain = unpack(packed, len, unit);
         ASSERT_EQ(got, writtenBy(packed, len, unit)) << round;
-        EXPECT_EQ(std::string(out.begin(), out.begin() + std::ptrdiff_t(got)), careful.substr(0, got)) << round;
+        EXPECT_EQ(std::string(out.begin(), out.begin() + std::ptrdiff_t(got)), plain.substr(0, got)) << round;
     }
 }
 
@@ -150,10 +158,10 @@ TEST(PackBitsTest, TwoRowsAtOnceAgreeWithOneAtATime) {
         UnpackBitsFastPair(jobs[0], jobs[1]);
         for (int k = 0; k < 2; ++k) {
             ASSERT_EQ(jobs[k].got, got[k]) << round << "/" << k;
-            const std::string careful = unpack(std::string_view(rows[k].memory.data(), rows[k].size), rows[k].len, 1);
+            const std::string plain = unpack(std::string_view(rows[k].memory.data(), rows[k].size), rows[k].len, 1);
             const auto end = std::ptrdiff_t(got[k]);
-            EXPECT_EQ(std::string(alone[k].begin(), alone[k].begin() + end), careful.substr(0, got[k])) << round;
-            EXPECT_EQ(std::string(together[k].begin(), together[k].begin() + end), careful.substr(0, got[k]))
+            EXPECT_EQ(std::string(alone[k].begin(), alone[k].begin() + end), plain.substr(0, got[k])) << round;
+            EXPECT_EQ(std::string(together[k].begin(), together[k].begin() + end), plain.substr(0, got[k]))
                 << round << "/" << k;
         }
     }

@@ -7,6 +7,7 @@
 #include "formats/io/ByteReader.h"
 #include "formats/pict/PackBits.h"
 #include "formats/pict/PictFormat.h"
+#include "support/ReferenceUnpack.h"
 
 namespace kl::pict {
 namespace {
@@ -68,7 +69,7 @@ TEST(PixelRowsTest, RowsReadInTurnGiveWhatTheCarefulUnpackingGives) {
                 ASSERT_EQ(rows.next(wanted), check.ok()) << kind.name << " " << round << " row " << y;
                 if (!check.ok()) break;
                 if (!wanted) continue;
-                UnpackBits(bytes, model.data(), rowLen);
+                test::ReferenceUnpackBits(bytes, model.data(), rowLen);
                 PixMapInfo one = pm;
                 one.bounds = {0, 0, 1, kind.width};
                 const std::string repacked = PackBits(model.data(), rowLen);

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "commands/FileSlots.h"
+#include "files/FileSlots.h"
 #include "media/Movie.h"
 #include "media/SoundGame.h"
 #include "presentation/GameEnd.h"

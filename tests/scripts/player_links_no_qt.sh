@@ -1,11 +1,11 @@
 #!/bin/sh
 # The player that plays headless loads neither Qt nor libavcodec nor libtiff
-# when it starts (those two are loaded when a compressed sound or a TIFF image
-# is first decoded).
+# nor FreeType and fontconfig when it starts (those are loaded when a
+# compressed sound, a TIFF image or the text of a picture is first decoded).
 set -eu
 player=$1
 libs=$(ldd "$player")
-if echo "$libs" | grep -E 'libQt|libavcodec|libavutil|libtiff'; then
+if echo "$libs" | grep -E 'libQt|libavcodec|libavutil|libtiff|libfreetype|libfontconfig'; then
   echo "$player loads the libraries above at start-up"
   exit 1
 fi

@@ -2,8 +2,8 @@
 // each finding at its script and line; correct scripts give none.
 #include <gtest/gtest.h>
 
-#include "events/GameMenuItem.h"
 #include "media/Sound.h"
+#include "presentation/GameMenuItem.h"
 #include "script/Method.h"
 #include "support/TestGame.h"
 #include "tools/check/CheckReport.h"

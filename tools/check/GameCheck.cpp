@@ -1,10 +1,10 @@
 #include "tools/check/GameCheck.h"
 
-#include "events/GameMenuItem.h"
+#include "media/Sound.h"
 #include "presentation/Game.h"
+#include "presentation/GameMenuItem.h"
 #include "presentation/GameWindow.h"
 #include "presentation/Sprite.h"
-#include "media/Sound.h"
 #include "script/Method.h"
 #include "script/Numbers.h"
 

@@ -4,17 +4,10 @@
 #include <array>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-// A 32-byte step for processors that have it, chosen at run time (the build
-// is for every x86-64).
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define KL_UNPACK_AVX2 1
-#include <immintrin.h>
-#else
-#define KL_UNPACK_AVX2 0
-#endif
+#include "base/Compiler.h"
+// A 32-byte step for processors that have it, chosen at run time.
+#include "base/cpu/Avx2.h"
+#include "base/cpu/Sse2.h"
 
 namespace kl {
 
@@ -25,7 +18,7 @@ namespace {
 struct Write32 {
     static void run(const uint8_t* at, int64_t repeat, uint8_t* to) {
         const uint8_t* from = at + 1;
-#if defined(__SSE2__)
+#if KL_HAVE_SSE2
         const __m128i mask = _mm_set1_epi32(int(repeat));
         const __m128i same = _mm_set1_epi8(char(from[0]));
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
@@ -47,9 +40,9 @@ struct Write32 {
     }
 };
 
-#if KL_UNPACK_AVX2
+#if KL_HAVE_AVX2
 // The same in one 32-byte block, blended by the flag's sign bit.
-__attribute__((target("avx2"))) void Write32Avx2(const uint8_t* at, uint8_t* to) {
+KL_TARGET_AVX2 void Write32Avx2(const uint8_t* at, uint8_t* to) {
     const __m256i literal = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 1));
     const __m256i same = _mm256_set1_epi8(char(at[1]));
     // From memory, not from the flag already in a register (one operation fewer).
@@ -63,47 +56,6 @@ struct Write32Wide {
 #endif
 
 }  // namespace
-
-bool UnpackBits(std::string_view packed, uint8_t* out, size_t outLen, size_t unit) {
-    size_t in = 0, o = 0;
-    const auto* p = reinterpret_cast<const uint8_t*>(packed.data());
-    while (o < outLen && in < packed.size()) {
-        int n = int8_t(p[in++]);
-        if (n == -128) continue;
-        if (n >= 0) {
-            size_t bytes = size_t(n + 1) * unit;
-            size_t avail = std::min(bytes, packed.size() - in);
-            size_t take = std::min(avail, outLen - o);
-            // Most runs in pictures are a few bytes long: no library call for them.
-            if (take <= 16) {
-                for (size_t k = 0; k < take; ++k) out[o + k] = p[in + k];
-            } else {
-                std::memcpy(out + o, p + in, take);
-            }
-            o += take;
-            in += avail;
-            if (avail < bytes) break;  // literal cut short by the end of the data
-        } else {
-            if (packed.size() - in < unit) break;
-            size_t count = size_t(1 - n);
-            if (unit == 1) {
-                size_t take = std::min(count, outLen - o);
-                if (take <= 16) {
-                    for (size_t k = 0; k < take; ++k) out[o + k] = p[in];
-                } else {
-                    std::memset(out + o, p[in], take);
-                }
-                o += take;
-                in += 1;
-                continue;
-            }
-            for (size_t i = 0; i < count && o < outLen; ++i)
-                for (size_t b = 0; b < unit && o < outLen; ++b) out[o++] = p[in + b];
-            in += unit;
-        }
-    }
-    return o == outLen;
-}
 
 namespace {
 
@@ -180,7 +132,7 @@ struct Cursor {
     // The rest, near the end of the data or of the row, or in 2-byte units:
     // every length is tested.
     // out and packed as given to the constructor.
-    __attribute__((noinline)) size_t finish(std::string_view packed, uint8_t* out, size_t outLen, size_t unit) {
+    KL_NOINLINE size_t finish(std::string_view packed, uint8_t* out, size_t outLen, size_t unit) {
         const auto* p = reinterpret_cast<const uint8_t*>(packed.data());
         const size_t n = packed.size();
         size_t in = size_t(q - p), o = size_t(w - out);
@@ -255,18 +207,17 @@ void RunPair(Cursor& first, Cursor& second) {
     second = b;
 }
 
-#if KL_UNPACK_AVX2
-__attribute__((target("avx2"), flatten)) void RunOneAvx2(Cursor& c) { RunOne<Write32Wide>(c); }
-__attribute__((target("avx2"), flatten)) void RunPairAvx2(Cursor& a, Cursor& b) { RunPair<Write32Wide>(a, b); }
-const bool kHasAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
-bool gWide = kHasAvx2;
+#if KL_HAVE_AVX2
+KL_TARGET_AVX2 KL_FLATTEN void RunOneAvx2(Cursor& c) { RunOne<Write32Wide>(c); }
+KL_TARGET_AVX2 KL_FLATTEN void RunPairAvx2(Cursor& a, Cursor& b) { RunPair<Write32Wide>(a, b); }
+bool gWide = cpu::HasAvx2();
 #endif
 
 }  // namespace
 
 bool UseWideUnpacking(bool on) {
-#if KL_UNPACK_AVX2
-    gWide = on && kHasAvx2;
+#if KL_HAVE_AVX2
+    gWide = on && cpu::HasAvx2();
     return gWide;
 #else
     (void)on;
@@ -275,7 +226,7 @@ bool UseWideUnpacking(bool on) {
 }
 
 bool WideUnpacking() {
-#if KL_UNPACK_AVX2
+#if KL_HAVE_AVX2
     return gWide;
 #else
     return false;
@@ -284,7 +235,7 @@ bool WideUnpacking() {
 
 size_t UnpackBitsFast(std::string_view packed, size_t readable, uint8_t* out, size_t outLen, size_t unit) {
     Cursor c(packed, readable, out, outLen, unit);
-#if KL_UNPACK_AVX2
+#if KL_HAVE_AVX2
     if (gWide) RunOneAvx2(c);
     else
 #endif
@@ -295,7 +246,7 @@ size_t UnpackBitsFast(std::string_view packed, size_t readable, uint8_t* out, si
 void UnpackBitsFastPair(UnpackJob& first, UnpackJob& second) {
     Cursor a(first.packed, first.readable, first.out, first.outLen, 1);
     Cursor b(second.packed, second.readable, second.out, second.outLen, 1);
-#if KL_UNPACK_AVX2
+#if KL_HAVE_AVX2
     if (gWide) RunPairAvx2(a, b);
     else
 #endif

@@ -11,18 +11,15 @@
 
 namespace kl {
 
-// Unpacks `packed` into out[0, outLen). Units that would run past outLen are
-// dropped. Returns true when the output was filled completely; on false the
-// unfilled rest of out is left as it was.
-bool UnpackBits(std::string_view packed, uint8_t* out, size_t outLen, size_t unit = 1);
-
 // The bytes beyond outLen that UnpackBitsFast may write.
 constexpr size_t kUnpackSlack = 160;
 
-// The same unpacking with runs written as whole 16-byte blocks: out must
-// hold outLen + kUnpackSlack bytes, and everything from the returned length
-// on (the bytes unpacked; outLen when the output was filled) may have been
-// overwritten. `readable` bytes from packed.data() may be read (at least
+// Unpacks `packed` into out[0, outLen), runs written as whole 16-byte
+// blocks. Units that would run past outLen are dropped; a packet cut short
+// by the end of the data ends the unpacking (a literal keeps the bytes that
+// are there). Returns the bytes unpacked (outLen when the output was
+// filled). out must hold outLen + kUnpackSlack bytes, and everything from
+// the returned length on may have been overwritten. `readable` bytes from packed.data() may be read (at least
 // packed.size(); what lies beyond the packed data is read but never used).
 size_t UnpackBitsFast(std::string_view packed, size_t readable, uint8_t* out, size_t outLen, size_t unit = 1);
 

@@ -159,6 +159,14 @@ void Canvas::invert(const Coverage& c) {
     }
 }
 
+void Canvas::blend(const Coverage& c, uint32_t colour) {
+    for (int y = c.y0; y < c.y0 + c.h; ++y) {
+        uint32_t* row = writableRow(y);
+        for (int x = c.x0; x < c.x0 + c.w; ++x)
+            if (c.at(x, y) && !clipped(x, y)) row[x] = BlendPixel(row[x], colour, 255u - c.at(x, y)) & 0xFFFFFFu;
+    }
+}
+
 bool Canvas::drawImage(PixelRows& rows, const QdRect& bounds, const QdRect& src, const QdRect& dst, int mode,
                        const Coverage* mask) {
     const int64_t dl = pixX(dst.left), dt = pixY(dst.top);

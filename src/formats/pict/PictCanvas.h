@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -87,6 +88,9 @@ public:
     // Paints the covered pixels through the clip.
     void paint(const Coverage& c, const Pattern& pat, int mode);
     void invert(const Coverage& c);
+    // Lays the colour over the picture through the clip, each pixel as
+    // opaque as its coverage value (0 to 255) says.
+    void blend(const Coverage& c, uint32_t colour);
 
     // Reads the rows of a pixel image and draws srcRect of it (in the image's
     // bounds) stretched onto dstRect, through the clip and, when given, a
@@ -113,6 +117,8 @@ public:
         int penX = 0, penY = 0;  // the pen location, picture coordinates
         int originX = 0, originY = 0;
         int txFont = 0, txSize = 12, txFace = 0, txMode = SrcOr;
+        double ratioX = 1, ratioY = 1;  // TxRatio's scaling of the text
+        std::map<int, std::string> fontNames;  // FontName: the family name of a number
         int textX = 0, textY = 0;  // where the text opcodes draw next
     } st;
 
@@ -154,9 +160,12 @@ bool ReadRegion(ByteReader& r, unsigned size, Canvas& cv, Coverage& out, QdRect*
 // The region's outline drawn with the pen.
 Coverage FrameOf(Canvas& cv, const Coverage& region);
 
-// Text drawn with the built-in bitmap font (PictText.cpp); returns the
-// advance in picture coordinates.
+// Text drawn with the state's font, size, face and mode (PictText.cpp);
+// returns the advance in picture coordinates.
 int DrawText(Canvas& cv, int x, int y, std::string_view text);
+// The same with the built-in bitmap font, when no font file can be opened
+// (PictBitmapFont.cpp).
+int DrawBuiltInText(Canvas& cv, int x, int y, std::string_view text);
 
 // QuickTime-compressed images (PictQuickTime.cpp). True when the image was
 // drawn; false when it could not be (the data is read past either way, and

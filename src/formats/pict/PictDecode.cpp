@@ -328,6 +328,23 @@ Drawn Player::play(unsigned op) {
     case 0x0B: st.ovalH = r_.s16(), st.ovalW = r_.s16(); break;
     case 0x0C: st.originX += r_.s16(), st.originY += r_.s16(); break;
     case 0x0D: st.txSize = r_.u16(); break;
+    case 0x10: {  // TxRatio: numerator, denominator (v, h each)
+        const int nv = r_.s16(), nh = r_.s16(), dv = r_.s16(), dh = r_.s16();
+        // A ratio QuickDraw could not draw either leaves the text as it is.
+        auto ratio = [](int n, int d) { return n > 0 && d > 0 && n <= 64 * d && d <= 64 * n ? double(n) / d : 1.0; };
+        st.ratioX = ratio(nh, dh), st.ratioY = ratio(nv, dv);
+        break;
+    }
+    case 0x2C: {  // FontName: the family name of a font number
+        const size_t start = r_.pos();
+        const unsigned length = r_.u16();
+        const int number = r_.u16();
+        std::string_view name = r_.pstring("a font name");
+        r_.seek(start + 2 + length, "a font name");
+        if (!r_.ok()) return Drawn::CutShort;
+        if (st.fontNames.size() < 1024 || st.fontNames.count(number)) st.fontNames[number] = std::string(name);
+        break;
+    }
     case 0x0E: st.fg = oldColour(r_.u32()); break;
     case 0x0F: st.bk = oldColour(r_.u32()); break;
     case 0x1A: st.fg = readRgb(r_); break;

@@ -2,29 +2,21 @@
 // rows of pixel data.
 #include <algorithm>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 // 32 pixels at a time on processors that have it, chosen at run time.
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define KL_PIXELS_AVX2 1
-#include <immintrin.h>
-#else
-#define KL_PIXELS_AVX2 0
-#endif
-
+#include "base/cpu/Avx2.h"
+#include "base/cpu/Sse2.h"
 #include "formats/pict/PackBits.h"
 #include "formats/pict/PictFormat.h"
 
 namespace kl::pict {
 
-#if KL_PIXELS_AVX2
+#if KL_HAVE_AVX2
 namespace {
 
 // 0x00RRGGBB of 32 pixels at a time from the three planes, as the 16 at a
 // time below; the quarters of each plane are first put in the order in which
 // the in-lane interleaving takes them. Returns the pixels done.
-__attribute__((target("avx2"))) int PlanarToXrgbAvx2(const uint8_t* r, const uint8_t* g, const uint8_t* b, int n,
+KL_TARGET_AVX2 int PlanarToXrgbAvx2(const uint8_t* r, const uint8_t* g, const uint8_t* b, int n,
                                                      uint32_t* out) {
     const __m256i zero = _mm256_setzero_si256();
     int i = 0;
@@ -216,10 +208,10 @@ void PixelRows::pixels(int first, int n, uint32_t* out) const {
         const uint8_t* g = r + w;
         const uint8_t* b = g + w;
         int i = 0;
-#if KL_PIXELS_AVX2
+#if KL_HAVE_AVX2
         if (WideUnpacking()) i = PlanarToXrgbAvx2(r, g, b, n, out);
 #endif
-#if defined(__SSE2__)
+#if KL_HAVE_SSE2
         // 16 pixels at a time: blue and green interleaved into 16-bit lanes,
         // red beside a zero byte, then the two interleaved into 0x00RRGGBB.
         const __m128i zero = _mm_setzero_si128();

@@ -1,173 +1,192 @@
-// Text of the picture, drawn with a small built-in bitmap font (a 12-pixel
-// sans serif, one bit a pixel, scaled to the text size), the same on every
-// platform. Faces: bold doubles each stroke, italic slants, underline draws
-// a line; the font family is not followed.
+// The text of a picture (LongText, DHText, DVText, DHDVText), drawn as
+// QuickDraw drew it: in the font family of the number or of the FontName
+// opcode (through the table of formats/font/MacFonts), the size, the face
+// and the text mode. Every byte is a Mac OS Roman character (a symbol
+// font's own code); a line end starts a new line below and is not drawn.
+// Up to the largest classic bitmap size (24 pixels) glyphs are one bit a
+// pixel, as the bitmap fonts were; larger ones are smoothed.
 #include <algorithm>
 #include <cmath>
 
+#include "formats/font/FontFace.h"
+#include "formats/font/MacFonts.h"
 #include "formats/pict/PictCanvas.h"
+#include "formats/text/Utf8.h"
 
 namespace kl::pict {
 
 namespace {
 
-struct Glyph {
-    int advance, left, top, w, h;
-    uint16_t rows[16];
+enum Face { Bold = 1, Italic = 2, Underline = 4, Outline = 8, Shadow = 16, Condense = 32, Extend = 64 };
+
+constexpr int kLargestBitmapSize = 24;
+
+// The file for the state's family and face: the FontName given for the
+// number, else the number's family.
+std::optional<fonts::FontChoice> chooseFont(const Canvas::State& st, bool bold, bool italic) {
+    if (auto named = st.fontNames.find(st.txFont); named != st.fontNames.end()) {
+        if (const fonts::MacFamily* f = fonts::FamilyByName(named->second)) return fonts::ChooseFont(*f, bold, italic);
+        if (auto c = fonts::ChooseFontByName(named->second, bold, italic)) return c;
+    }
+    return fonts::ChooseFont(fonts::FamilyByNumber(st.txFont), bold, italic);
+}
+
+// A glyph placed on the picture: the pen's pixel and the baseline's.
+struct Placed {
+    fonts::FontFace* face;
+    char32_t code;
+    int x, y;
 };
 
-// Generated from DejaVu Sans at 12 pixels, one bit a pixel: ASCII 32 to 126.
-const Glyph kGlyphs[95] = {
-    {4, 0, 1, 1, 1, {0x0000}},  // ' '
-    {5, 2, 9, 1, 9, {0x8000, 0x8000, 0x8000, 0x8000, 0x8000, 0x8000, 0x0000, 0x8000, 0x8000}},  // '!'
-    {5, 1, 9, 3, 3, {0xA000, 0xA000, 0xA000}},  // '"'
-    {10, 1, 8, 8, 8, {0x1200, 0x1400, 0x7F00, 0x2400, 0x2400, 0xFE00, 0x2800, 0x4800}},  // '#'
-    {8, 2, 9, 5, 11, {0x2000, 0x7000, 0xA800, 0xA000, 0xE000, 0x3800, 0x2800, 0xA800, 0x7000, 0x2000, 0x2000}},  // '$'
-    {11, 0, 9, 10, 9, {0x6100, 0x9200, 0x9200, 0x9400, 0x6D80, 0x0A40, 0x1240, 0x1240, 0x2180}},  // '%'
-    {10, 1, 9, 8, 9, {0x3000, 0x4800, 0x4000, 0x6000, 0x5100, 0x8900, 0x8600, 0xC400, 0x7B00}},  // '&'
-    {3, 1, 9, 1, 3, {0x8000, 0x8000, 0x8000}},  // '\''
-    {5, 1, 10, 3, 11, {0x6000, 0x4000, 0x4000, 0x8000, 0x8000, 0x8000, 0x8000, 0x8000, 0x4000, 0x4000, 0x6000}},  // '('
-    {5, 1, 10, 3, 11, {0xC000, 0x4000, 0x4000, 0x2000, 0x2000, 0x2000, 0x2000, 0x2000, 0x4000, 0x4000, 0xC000}},  // ')'
-    {6, 1, 9, 5, 6, {0x2000, 0xA800, 0x7000, 0x7000, 0xA800, 0x2000}},  // '*'
-    {10, 1, 7, 7, 7, {0x1000, 0x1000, 0x1000, 0xFE00, 0x1000, 0x1000, 0x1000}},  // '+'
-    {4, 1, 2, 1, 3, {0x8000, 0x8000, 0x8000}},  // ','
-    {4, 1, 4, 3, 1, {0xE000}},  // '-'
-    {4, 1, 2, 1, 2, {0x8000, 0x8000}},  // '.'
-    {4, 0, 9, 4, 10, {0x1000, 0x1000, 0x2000, 0x2000, 0x2000, 0x4000, 0x4000, 0x4000, 0x8000, 0x8000}},  // '/'
-    {8, 1, 9, 6, 9, {0x7800, 0x4800, 0x8400, 0x8400, 0x8400, 0x8400, 0x8400, 0x4800, 0x7800}},  // '0'
-    {8, 1, 9, 5, 9, {0xE000, 0x2000, 0x2000, 0x2000, 0x2000, 0x2000, 0x2000, 0x2000, 0xF800}},  // '1'
-    {8, 1, 9, 6, 9, {0x7800, 0x8C00, 0x0400, 0x0400, 0x0800, 0x1000, 0x2000, 0x4000, 0xFC00}},  // '2'
-    {8, 1, 9, 6, 9, {0x7800, 0x8400, 0x0400, 0x0400, 0x3800, 0x0400, 0x0400, 0x8400, 0x7800}},  // '3'
-    {8, 1, 9, 6, 9, {0x1800, 0x1800, 0x2800, 0x4800, 0x4800, 0x8800, 0xFC00, 0x0800, 0x0800}},  // '4'
-    {8, 1, 9, 6, 9, {0xF800, 0x8000, 0x8000, 0xF800, 0x0C00, 0x0400, 0x0400, 0x8C00, 0x7800}},  // '5'
-    {8, 1, 9, 6, 9, {0x3800, 0x4400, 0x8000, 0xB800, 0xCC00, 0x8400, 0x8400, 0x4C00, 0x7800}},  // '6'
-    {8, 1, 9, 6, 9, {0xFC00, 0x0400, 0x0800, 0x0800, 0x1000, 0x1000, 0x2000, 0x2000, 0x4000}},  // '7'
-    {8, 1, 9, 6, 9, {0x7800, 0x8400, 0x8400, 0x8400, 0x7800, 0x8400, 0x8400, 0x8400, 0x7800}},  // '8'
-    {8, 1, 9, 6, 9, {0x7800, 0xC800, 0x8400, 0x8400, 0xCC00, 0x7400, 0x0400, 0x8800, 0x7000}},  // '9'
-    {4, 1, 6, 1, 6, {0x8000, 0x8000, 0x0000, 0x0000, 0x8000, 0x8000}},  // ':'
-    {4, 1, 6, 1, 7, {0x8000, 0x8000, 0x0000, 0x0000, 0x8000, 0x8000, 0x8000}},  // ';'
-    {10, 1, 7, 8, 6, {0x0300, 0x1E00, 0xE000, 0xE000, 0x1E00, 0x0300}},  // '<'
-    {10, 1, 5, 8, 3, {0xFF00, 0x0000, 0xFF00}},  // '='
-    {10, 1, 7, 8, 6, {0xC000, 0x7800, 0x0700, 0x0700, 0x7800, 0xC000}},  // '>'
-    {6, 0, 9, 5, 9, {0x7000, 0x8800, 0x0800, 0x1000, 0x2000, 0x2000, 0x0000, 0x2000, 0x2000}},  // '?'
-    {13, 1, 9, 11, 11, {0x1F00, 0x20C0, 0x4040, 0x8F20, 0x9120, 0x9120, 0x9140, 0x8F80, 0x4000, 0x2080, 0x1F00}},  // '@'
-    {8, 0, 9, 8, 9, {0x1800, 0x1800, 0x2400, 0x2400, 0x2400, 0x4200, 0x7E00, 0x4200, 0x8100}},  // 'A'
-    {8, 1, 9, 6, 9, {0xF800, 0x8400, 0x8400, 0x8400, 0xF800, 0x8400, 0x8400, 0x8400, 0xF800}},  // 'B'
-    {8, 1, 9, 6, 9, {0x3800, 0x4400, 0x8000, 0x8000, 0x8000, 0x8000, 0x8000, 0x4400, 0x3800}},  // 'C'
-    {9, 1, 9, 7, 9, {0xF800, 0x8400, 0x8200, 0x8200, 0x8200, 0x8200, 0x8200, 0x8400, 0xF800}},  // 'D'
-    {8, 1, 9, 6, 9, {0xFC00, 0x8000, 0x8000, 0x8000, 0xFC00, 0x8000, 0x8000, 0x8000, 0xFC00}},  // 'E'
-    {7, 1, 9, 5, 9, {0xF800, 0x8000, 0x8000, 0x8000, 0xF800, 0x8000, 0x8000, 0x8000, 0x8000}},  // 'F'
-    {9, 1, 9, 7, 9, {0x3C00, 0x4200, 0x8000, 0x8000, 0x8E00, 0x8200, 0x8200, 0x4200, 0x3C00}},  // 'G'
-    {9, 1, 9, 7, 9, {0x8200, 0x8200, 0x8200, 0x8200, 0xFE00, 0x8200, 0x8200, 0x8200, 0x8200}},  // 'H'
-    {3, 1, 9, 1, 9, {0x8000, 0x8000, 0x8000, 0x8000, 0x8000, 0x8000, 0x8000, 0x8000, 0x8000}},  // 'I'
-    {3, -1, 9, 3, 11, {0x2000, 0x2000, 0x2000, 0x2000, 0x2000, 0x2000, 0x2000, 0x2000, 0x2000, 0x2000, 0xC000}},  // 'J'
-    {7, 1, 9, 7, 9, {0x8400, 0x8800, 0x9000, 0xA000, 0xC000, 0xA000, 0x9000, 0x8800, 0x8400}},  // 'K'
-    {6, 1, 9, 5, 9, {0x8000, 0x8000, 0x8000, 0x8000, 0x8000, 0x8000, 0x8000, 0x8000, 0xF800}},  // 'L'
-    {10, 1, 9, 8, 9, {0x8100, 0xC300, 0xC300, 0xA500, 0xA500, 0x9900, 0x9900, 0x8100, 0x8100}},  // 'M'
-    {9, 1, 9, 7, 9, {0xC200, 0xC200, 0xA200, 0xA200, 0x9200, 0x8A00, 0x8A00, 0x8600, 0x8600}},  // 'N'
-    {9, 1, 9, 7, 9, {0x3800, 0x4400, 0x8200, 0x8200, 0x8200, 0x8200, 0x8200, 0x4400, 0x3800}},  // 'O'
-    {8, 1, 9, 6, 9, {0xF800, 0x8400, 0x8400, 0x8400, 0xF800, 0x8000, 0x8000, 0x8000, 0x8000}},  // 'P'
-    {9, 1, 9, 7, 11, {0x3800, 0x4400, 0x8200, 0x8200, 0x8200, 0x8200, 0x8200, 0x4400, 0x3800, 0x0800, 0x0400}},  // 'Q'
-    {8, 1, 9, 7, 9, {0xF800, 0x8400, 0x8400, 0x8400, 0xF800, 0x8800, 0x8400, 0x8400, 0x8200}},  // 'R'
-    {8, 1, 9, 6, 9, {0x7800, 0x8400, 0x8000, 0x8000, 0x7800, 0x0400, 0x0400, 0x8400, 0x7800}},  // 'S'
-    {7, 0, 9, 7, 9, {0xFE00, 0x1000, 0x1000, 0x1000, 0x1000, 0x1000, 0x1000, 0x1000, 0x1000}},  // 'T'
-    {9, 1, 9, 7, 9, {0x8200, 0x8200, 0x8200, 0x8200, 0x8200, 0x8200, 0x8200, 0xC600, 0x7C00}},  // 'U'
-    {8, -1, 9, 10, 9, {0x4080, 0x4080, 0x2100, 0x2100, 0x2100, 0x1200, 0x1200, 0x0C00, 0x0C00}},  // 'V'
-    {11, 0, 9, 11, 9, {0x8420, 0x4440, 0x4440, 0x4A40, 0x2A80, 0x2A80, 0x2A80, 0x1100, 0x1100}},  // 'W'
-    {7, 0, 9, 7, 9, {0xC600, 0x4400, 0x2800, 0x2800, 0x1000, 0x2800, 0x2800, 0x4400, 0x8200}},  // 'X'
-    {7, 0, 9, 7, 9, {0x8200, 0x4400, 0x4400, 0x2800, 0x2800, 0x1000, 0x1000, 0x1000, 0x1000}},  // 'Y'
-    {9, 1, 9, 7, 9, {0xFE00, 0x0200, 0x0400, 0x0800, 0x1000, 0x2000, 0x4000, 0x8000, 0xFE00}},  // 'Z'
-    {5, 2, 9, 2, 11, {0xC000, 0x8000, 0x8000, 0x8000, 0x8000, 0x8000, 0x8000, 0x8000, 0x8000, 0x8000, 0xC000}},  // '['
-    {4, 0, 9, 4, 10, {0x8000, 0x8000, 0x4000, 0x4000, 0x4000, 0x2000, 0x2000, 0x2000, 0x1000, 0x1000}},  // '\\'
-    {5, 1, 9, 2, 11, {0xC000, 0x4000, 0x4000, 0x4000, 0x4000, 0x4000, 0x4000, 0x4000, 0x4000, 0x4000, 0xC000}},  // ']'
-    {10, 1, 9, 8, 3, {0x1800, 0x2400, 0x4200}},  // '^'
-    {6, 0, -2, 6, 1, {0xFC00}},  // '_'
-    {6, 1, 10, 3, 2, {0x4000, 0x2000}},  // '`'
-    {8, 1, 7, 6, 7, {0x7800, 0x8400, 0x0400, 0x7C00, 0x8400, 0x8C00, 0x7400}},  // 'a'
-    {8, 1, 10, 6, 10, {0x8000, 0x8000, 0x8000, 0xF800, 0xCC00, 0x8400, 0x8400, 0x8400, 0xCC00, 0xF800}},  // 'b'
-    {7, 1, 7, 5, 7, {0x7000, 0xC800, 0x8000, 0x8000, 0x8000, 0xC800, 0x7000}},  // 'c'
-    {8, 1, 10, 6, 10, {0x0400, 0x0400, 0x0400, 0x7C00, 0xCC00, 0x8400, 0x8400, 0x8400, 0xCC00, 0x7C00}},  // 'd'
-    {8, 1, 7, 6, 7, {0x7800, 0xCC00, 0x8400, 0xFC00, 0x8000, 0xC400, 0x7800}},  // 'e'
-    {4, 0, 10, 4, 10, {0x3000, 0x4000, 0x4000, 0xF000, 0x4000, 0x4000, 0x4000, 0x4000, 0x4000, 0x4000}},  // 'f'
-    {8, 1, 7, 6, 10, {0x7C00, 0xCC00, 0x8400, 0x8400, 0x8400, 0xCC00, 0x7C00, 0x0400, 0x4C00, 0x3800}},  // 'g'
-    {8, 1, 10, 6, 10, {0x8000, 0x8000, 0x8000, 0xB800, 0xC400, 0x8400, 0x8400, 0x8400, 0x8400, 0x8400}},  // 'h'
-    {3, 1, 9, 1, 9, {0x8000, 0x0000, 0x8000, 0x8000, 0x8000, 0x8000, 0x8000, 0x8000, 0x8000}},  // 'i'
-    {3, 0, 9, 2, 12, {0x4000, 0x0000, 0x4000, 0x4000, 0x4000, 0x4000, 0x4000, 0x4000, 0x4000, 0x4000, 0x4000, 0xC000}},  // 'j'
-    {7, 1, 10, 6, 10, {0x8000, 0x8000, 0x8000, 0x8800, 0x9000, 0xA000, 0xC000, 0xA000, 0x9000, 0x8800}},  // 'k'
-    {3, 1, 10, 1, 10, {0x8000, 0x8000, 0x8000, 0x8000, 0x8000, 0x8000, 0x8000, 0x8000, 0x8000, 0x8000}},  // 'l'
-    {11, 1, 7, 9, 7, {0xF700, 0x8880, 0x8880, 0x8880, 0x8880, 0x8880, 0x8880}},  // 'm'
-    {8, 1, 7, 6, 7, {0xB800, 0xC400, 0x8400, 0x8400, 0x8400, 0x8400, 0x8400}},  // 'n'
-    {8, 1, 7, 6, 7, {0x7800, 0xCC00, 0x8400, 0x8400, 0x8400, 0xCC00, 0x7800}},  // 'o'
-    {8, 1, 7, 6, 10, {0xF800, 0xCC00, 0x8400, 0x8400, 0x8400, 0xCC00, 0xF800, 0x8000, 0x8000, 0x8000}},  // 'p'
-    {8, 1, 7, 6, 10, {0x7C00, 0xCC00, 0x8400, 0x8400, 0x8400, 0xCC00, 0x7C00, 0x0400, 0x0400, 0x0400}},  // 'q'
-    {5, 1, 7, 4, 7, {0xB000, 0xC000, 0x8000, 0x8000, 0x8000, 0x8000, 0x8000}},  // 'r'
-    {7, 1, 7, 5, 7, {0x7000, 0x8800, 0x8000, 0x7000, 0x0800, 0x8800, 0x7000}},  // 's'
-    {5, 0, 9, 4, 9, {0x4000, 0x4000, 0xF000, 0x4000, 0x4000, 0x4000, 0x4000, 0x4000, 0x7000}},  // 't'
-    {8, 1, 7, 6, 7, {0x8400, 0x8400, 0x8400, 0x8400, 0x8400, 0x8C00, 0x7400}},  // 'u'
-    {6, 0, 7, 6, 7, {0x8400, 0x8400, 0x4800, 0x4800, 0x4800, 0x3000, 0x3000}},  // 'v'
-    {9, 0, 7, 9, 7, {0x8880, 0x8880, 0x5500, 0x5500, 0x5500, 0x2200, 0x2200}},  // 'w'
-    {6, 0, 7, 6, 7, {0x8400, 0x4800, 0x4800, 0x3000, 0x4800, 0x4800, 0x8400}},  // 'x'
-    {6, 0, 7, 6, 10, {0x8400, 0x8400, 0x4800, 0x4800, 0x2800, 0x3000, 0x1000, 0x1000, 0x2000, 0xC000}},  // 'y'
-    {5, 0, 7, 5, 7, {0xF800, 0x0800, 0x1000, 0x2000, 0x4000, 0x8000, 0xF800}},  // 'z'
-    {8, 2, 9, 5, 11, {0x3800, 0x2000, 0x2000, 0x2000, 0x2000, 0xC000, 0x2000, 0x2000, 0x2000, 0x2000, 0x3800}},  // '{'
-    {4, 2, 9, 1, 12, {0x8000, 0x8000, 0x8000, 0x8000, 0x8000, 0x8000, 0x8000, 0x8000, 0x8000, 0x8000, 0x8000, 0x8000}},  // '|'
-    {8, 1, 9, 5, 11, {0xE000, 0x2000, 0x2000, 0x2000, 0x2000, 0x1800, 0x2000, 0x2000, 0x2000, 0x2000, 0xE000}},  // '}'
-    {10, 1, 5, 8, 2, {0x7100, 0x8E00}},  // '~'
-};
-
-// Mac Roman's accented letters drawn as their plain letters.
-constexpr char kRomanBase[] = "AACENOUaaaaaaceeeeiiiinooooouuuu";
-
-const Glyph& glyphOf(unsigned char c) {
-    if (c >= 0x80 && c < 0xA0) c = static_cast<unsigned char>(kRomanBase[c - 0x80]);
-    else if (c == 0xA7) c = 's';  // sharp s
-    if (c < 32 || c > 126) c = '?';
-    return kGlyphs[c - 32];
+// Grows `c` by r pixels in every direction (a square brush), into a new coverage of the same box.
+Coverage dilate(const Coverage& c, int r, int dx, int dy) {
+    Coverage out = c;
+    std::fill(out.on.begin(), out.on.end(), 0);
+    for (int y = c.y0; y < c.y0 + c.h; ++y)
+        for (int x = c.x0; x < c.x0 + c.w; ++x) {
+            if (c.at(x, y) < 128) continue;
+            for (int yy = std::max(c.y0, y - r); yy <= std::min(c.y0 + c.h - 1, y + r + dy); ++yy)
+                for (int xx = std::max(c.x0, x - r); xx <= std::min(c.x0 + c.w - 1, x + r + dx); ++xx)
+                    out.at(xx, yy) = 255;
+        }
+    return out;
 }
 
 }  // namespace
 
 int DrawText(Canvas& cv, int x, int y, std::string_view text) {
     auto& st = cv.st;
-    const double s = (st.txSize > 0 ? std::min(st.txSize, 512) : 12) / 12.0;
-    const bool bold = st.txFace & 1, italic = st.txFace & 2, underline = st.txFace & 4;
-    double width = 0;
-    for (unsigned char c : text) width += glyphOf(c).advance * s + (bold ? s : 0);
-    const double top = y - 12 * s, bottom = y + 4 * s;
-    Coverage cov = cv.cover(int64_t(std::floor(cv.mapX(x))), int64_t(std::floor(cv.mapY(top))),
-                            int64_t(std::ceil(cv.mapX(x + width + 4 * s))), int64_t(std::ceil(cv.mapY(bottom))));
-    auto dot = [&](double px, double py) {  // one font pixel at picture coordinates
-        const int64_t l = int64_t(std::floor(cv.mapX(px))), t = int64_t(std::floor(cv.mapY(py)));
-        const int64_t r = std::max(l + 1, int64_t(std::floor(cv.mapX(px + s)))),
-                      b = std::max(t + 1, int64_t(std::floor(cv.mapY(py + s))));
-        for (int64_t yy = std::max<int64_t>(t, cov.y0); yy < std::min<int64_t>(b, cov.y0 + cov.h); ++yy)
-            for (int64_t xx = std::max<int64_t>(l, cov.x0); xx < std::min<int64_t>(r, cov.x0 + cov.w); ++xx)
-                cov.at(int(xx), int(yy)) = 1;
-    };
-    double pen = x;
-    for (unsigned char c : text) {
-        if (cov.empty() || cv.exhausted()) break;
-        const Glyph& g = glyphOf(c);
+    const int face = st.txFace;
+    auto choice = chooseFont(st, face & Bold, face & Italic);
+    std::unique_lock lock(fonts::FontFace::Lock());
+    fonts::FontFace* font = choice ? fonts::FontFace::Open(choice->path, choice->symbolic) : nullptr;
+    // Characters the family lacks come from the application font.
+    auto spare = fonts::ChooseFont(fonts::FamilyByNumber(1), face & Bold, face & Italic);
+    fonts::FontFace* fallback = spare ? fonts::FontFace::Open(spare->path, false) : nullptr;
+    const double size = (st.txSize > 0 ? st.txSize : 12);
+    const int w = int(std::lround(std::clamp(size * cv.scaleX() * st.ratioX, 1.0, double(fonts::FontFace::kMaxPixels))));
+    const int h = int(std::lround(std::clamp(size * cv.scaleY() * st.ratioY, 1.0, double(fonts::FontFace::kMaxPixels))));
+    if (!font || !font->setSize(w, h) || (fallback && !fallback->setSize(w, h))) {
+        lock.unlock();
+        return DrawBuiltInText(cv, x, y, text);
+    }
+    const bool mono = h <= kLargestBitmapSize;
+    // The width of QuickDraw's one-pixel style strokes, grown with the size
+    // beyond the bitmap sizes.
+    const int u = mono ? 1 : int(std::lround(h / double(kLargestBitmapSize)));
+    const bool makeBold = choice->makeBold, slant = choice->makeItalic;
+    const int extra = (makeBold ? u : 0) + (face & Outline ? u : 0) + (face & Shadow ? 2 * u : 0) -
+                      (face & Condense ? u : 0) + (face & Extend ? u : 0);
+    const int ascent = font->ascent(), descent = font->descent();
+    const int lineHeight = std::max(1, ascent + descent + font->leading());
+
+    // Lay the glyphs out: advances only.
+    const int64_t ox = int64_t(std::floor(cv.mapX(x))), oy = int64_t(std::floor(cv.mapY(y)));
+    std::vector<Placed> glyphs;
+    struct Line { int64_t y, left, right; };
+    std::vector<Line> lines{{oy, ox, ox}};
+    int64_t pen = ox;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char b = static_cast<unsigned char>(text[i]);
+        if (b == '\r' || b == '\n') {
+            if (b == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            pen = ox;
+            const int64_t ny = lines.back().y + lineHeight;
+            lines.push_back({ny, ox, ox});
+            continue;
+        }
+        char32_t code = choice->symbolic ? char32_t(b) : utf8::FromMacRoman(b);
+        if (code == '\t') code = ' ';
+        if (code < 0x20) continue;  // other control characters have no glyph
+        fonts::FontFace* f = font;
+        if (!font->has(code) && fallback && fallback->has(code)) f = fallback;
+        const fonts::GlyphImage& g = f->glyph(code, mono, slant, false);
+        glyphs.push_back({f, code, int(std::clamp<int64_t>(pen, INT32_MIN / 2, INT32_MAX / 2)),
+                          int(std::clamp<int64_t>(lines.back().y, INT32_MIN / 2, INT32_MAX / 2))});
+        pen += std::max(0, g.advance + extra);
+        lines.back().right = pen;
+    }
+
+    // The box of everything the text may touch, glyphs hanging out of their
+    // cells included.
+    const int margin = h + 4 * u + 2;
+    int64_t right = ox;
+    for (const Line& l : lines) right = std::max(right, l.right);
+    Coverage cov = cv.cover(ox - margin, oy - ascent - margin, right + margin,
+                            lines.back().y + descent + margin);
+    if (cov.empty()) return int(std::lround((pen - ox) / cv.scaleX()));
+    cv.spend(int64_t(cov.w) * cov.h);
+    for (const Placed& p : glyphs) {
+        if (cv.exhausted()) break;
+        if (p.x > cov.x0 + cov.w || p.x + 2 * margin < cov.x0 || p.y - margin > cov.y0 + cov.h ||
+            p.y + margin < cov.y0)
+            continue;
+        const fonts::GlyphImage& g = p.face->glyph(p.code, mono, slant, true);
+        cv.spend(int64_t(g.w) * g.h + 16);
         for (int gy = 0; gy < g.h; ++gy) {
-            const double py = y - (g.top - gy) * s;
-            const double slant = italic ? (g.top - gy) * s / 4 : 0;
+            const int py = p.y - g.top + gy;
+            if (py < cov.y0 || py >= cov.y0 + cov.h) continue;
             for (int gx = 0; gx < g.w; ++gx) {
-                if (!(g.rows[gy] & (0x8000 >> gx))) continue;
-                const double px = pen + (g.left + gx) * s + slant;
-                dot(px, py);
-                if (bold) dot(px + s, py);
+                const uint8_t a = g.alpha[size_t(gy) * size_t(g.w) + size_t(gx)];
+                if (!a) continue;
+                // A bold the file lacks: each stroke smeared to the right.
+                for (int s = 0; s <= (makeBold ? u : 0); ++s) {
+                    const int px = p.x + g.left + gx + s;
+                    if (px >= cov.x0 && px < cov.x0 + cov.w) cov.at(px, py) = std::max(cov.at(px, py), a);
+                }
             }
         }
-        cv.spend(int64_t(g.w) * g.h);
-        pen += g.advance * s + (bold ? s : 0);
     }
-    if (underline)
-        for (double ux = x; ux < pen; ux += s) dot(ux, y + s);
-    // Text is drawn in the foreground colour: or (and copy) paint it, bic
-    // paints the background colour, xor inverts.
-    const int mode = st.txMode & 3;
-    cv.paint(cov, Pattern::Solid(true), PatCopy + (mode == 0 ? 1 : mode));
-    return int(std::lround(pen - x));
+    if (face & (Outline | Shadow)) {
+        // The glyphs' outline (and a shadow below and to the right), hollow.
+        Coverage ring = dilate(cov, u, face & Shadow ? u : 0, face & Shadow ? u : 0);
+        for (size_t i = 0; i < ring.on.size(); ++i)
+            if (cov.on[i] >= 128) ring.on[i] = 0;
+        cov = std::move(ring);
+    }
+    if (face & Underline)
+        for (const Line& l : lines)
+            for (int64_t yy = l.y + 1; yy <= l.y + u; ++yy)
+                for (int64_t xx = l.left; xx < l.right; ++xx)
+                    if (xx >= cov.x0 && xx < cov.x0 + cov.w && yy >= cov.y0 && yy < cov.y0 + cov.h)
+                        cov.at(int(xx), int(yy)) = 255;
+
+    // The cells of the characters, for the modes that paint them.
+    auto cells = [&] {
+        Coverage c = cov;
+        std::fill(c.on.begin(), c.on.end(), 0);
+        for (const Line& l : lines)
+            for (int64_t yy = std::max<int64_t>(l.y - ascent, c.y0); yy < std::min<int64_t>(l.y + descent, c.y0 + c.h); ++yy)
+                for (int64_t xx = std::max<int64_t>(l.left, c.x0); xx < std::min<int64_t>(l.right, c.x0 + c.w); ++xx)
+                    c.at(int(xx), int(yy)) = 255;
+        return c;
+    };
+    auto binary = [](Coverage c) {
+        for (uint8_t& v : c.on) v = v >= 128 ? 1 : 0;
+        return c;
+    };
+    const int mode = st.txMode & ~64;
+    if (mode >= 16) {
+        cv.paint(binary(cov), Pattern::Solid(true), mode);
+    } else {
+        const bool inverse = mode & 4;
+        Coverage ink = cov;
+        if (inverse) {
+            // The not- modes draw the cells around the glyphs.
+            const Coverage box = cells();
+            for (size_t i = 0; i < ink.on.size(); ++i) ink.on[i] = box.on[i] && cov.on[i] < 128 ? 255 : 0;
+        }
+        switch (mode & 3) {
+        case 0:
+            cv.blend(cells(), inverse ? st.fg : st.bk);
+            cv.blend(cov, inverse ? st.bk : st.fg);
+            break;
+        case 1: cv.blend(ink, st.fg); break;
+        case 2: cv.invert(binary(ink)); break;
+        default: cv.blend(ink, st.bk); break;
+        }
+    }
+    return int(std::lround((pen - ox) / cv.scaleX()));
 }
 
 }  // namespace kl::pict

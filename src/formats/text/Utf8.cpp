@@ -101,10 +101,12 @@ constexpr char16_t kMacRomanHigh[128] = {
 };
 }  // namespace
 
+char32_t FromMacRoman(unsigned char c) { return c < 0x80 ? char32_t(c) : char32_t(kMacRomanHigh[c - 0x80]); }
+
 std::string FromMacRoman(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());
-    for (unsigned char c : bytes) Append(out, c < 0x80 ? char32_t(c) : char32_t(kMacRomanHigh[c - 0x80]));
+    for (unsigned char c : bytes) Append(out, FromMacRoman(c));
     return out;
 }
 

@@ -18,6 +18,8 @@ size_t Offset(std::string_view s, size_t n);
 // Code point of the character at byte i; an invalid byte gives 0xDC00 + byte.
 char32_t Decode(std::string_view s, size_t i);
 void Append(std::string& out, char32_t cp);
+// The Unicode character of a Mac OS Roman byte.
+char32_t FromMacRoman(unsigned char c);
 // Mac OS Roman bytes to UTF-8 (the whole table, both halves).
 std::string FromMacRoman(std::string_view bytes);
 // UTF-8 to Mac OS Roman; characters without a Mac Roman form become '?'.

@@ -21,7 +21,7 @@
 #include "backends/qt/QtPrompter.h"
 #include "backends/qt/QtShell.h"
 #include "backends/qt/QtWindow.h"
-#include "commands/LaunchPermission.h"
+#include "files/LaunchPermission.h"
 
 using namespace kl;
 

@@ -13,17 +13,17 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
-#include "events/GameMenuItem.h"
-#include "automation/EventScript.h"
-#include "base/Menus.h"
 #include "automation/EventPlayer.h"
+#include "automation/EventScript.h"
 #include "backends/qt/QtInput.h"
 #include "backends/qt/QtMenus.h"
 #include "backends/qt/QtShell.h"
+#include "backends/qt/presentation/QtGame.h"
+#include "base/Menus.h"
+#include "presentation/GameMenuItem.h"
+#include "script/VariableStores.h"
 #include "shell/AboutWindow.h"
 #include "shell/DesktopShield.h"
-#include "backends/qt/presentation/QtGame.h"
-#include "script/VariableStores.h"
 #include "support/TestGame.h"
 #include "support/UnavailableInput.h"
 

@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "commands/FileAccess.h"
-#include "commands/FileCodes.h"
-#include "commands/LaunchPermission.h"
+#include "files/FileAccess.h"
+#include "files/FileCodes.h"
+#include "files/LaunchPermission.h"
 #include "platform/FileSystem.h"
 
 namespace kl {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "events/GameTimer.h"
 #include "backends/headless/HeadlessPlatform.h"
+#include "presentation/GameTimer.h"
 
 using namespace kl;
 

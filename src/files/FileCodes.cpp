@@ -1,4 +1,4 @@
-#include "commands/FileCodes.h"
+#include "files/FileCodes.h"
 
 #include "platform/FileSystem.h"
 

@@ -1,9 +1,9 @@
-#include "commands/FileKinds.h"
+#include "files/FileKinds.h"
 
 #include <algorithm>
 #include <cctype>
 
-#include "commands/FileCodes.h"
+#include "files/FileCodes.h"
 
 namespace kl {
 

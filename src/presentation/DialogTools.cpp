@@ -1,12 +1,12 @@
-#include "commands/DialogTools.h"
+#include "presentation/DialogTools.h"
 
 #include <algorithm>
 #include <new>
 #include <stdexcept>
 #include <typeinfo>
 
-#include "presentation/Game.h"
 #include "platform/Platform.h"
+#include "presentation/Game.h"
 #include "script/Faults.h"
 
 namespace kl::DialogTools {

@@ -1,4 +1,4 @@
-#include "events/GameTimer.h"
+#include "presentation/GameTimer.h"
 
 namespace kl {
 

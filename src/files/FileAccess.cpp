@@ -1,4 +1,4 @@
-#include "commands/FileAccess.h"
+#include "files/FileAccess.h"
 
 
 #include "platform/FileSystem.h"

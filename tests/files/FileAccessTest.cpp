@@ -3,9 +3,9 @@
 // dialogs; the open and save dialogs answered and cancelled; the folders.
 #include <gtest/gtest.h>
 
-#include "commands/FileAccess.h"
 #include "commands/FileGame.h"
-#include "commands/FileKinds.h"
+#include "files/FileAccess.h"
+#include "files/FileKinds.h"
 
 using namespace kl;
 using namespace kl::test;

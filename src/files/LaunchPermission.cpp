@@ -1,4 +1,4 @@
-#include "commands/LaunchPermission.h"
+#include "files/LaunchPermission.h"
 
 #include "formats/text/Visible.h"
 #include "platform/Platform.h"
