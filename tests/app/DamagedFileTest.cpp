@@ -2,7 +2,7 @@
 // or allocate more than the file holds, and always end in the fatal alert.
 #include <gtest/gtest.h>
 
-#include "GameFiles.h"
+#include "support/GameFiles.h"
 #include "formats/datafile/DataFileWriter.h"
 
 using namespace kl;

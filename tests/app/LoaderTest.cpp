@@ -2,7 +2,7 @@
 
 #include <sys/stat.h>
 
-#include "GameFiles.h"
+#include "support/GameFiles.h"
 #include "app/App.h"
 #include "formats/datafile/DataFileWriter.h"
 #include "media/Sound.h"

@@ -6,7 +6,7 @@
 #include <functional>
 #include <random>
 
-#include "PictWriter.h"
+#include "formats/pict/PictWriter.h"
 #include "formats/pict/Pict.h"
 #include "formats/png/Png.h"
 #include "formats/snd/SoundResource.h"

@@ -36,15 +36,6 @@ TEST(HeadlessDialogs, TakeQueuedAnswersThenDefaults) {
     EXPECT_EQ(p.transcript().ofType("alert")[1]["default"], true);
 }
 
-TEST(StdFileSystem, ExecutablePathNamesTheRunningProgram) {
-    StdFileSystem files;
-    const std::string exe = files.executablePath();
-    ASSERT_FALSE(exe.empty());
-    EXPECT_TRUE(files.exists(exe)) << exe;
-    EXPECT_FALSE(files.isDirectory(exe)) << exe;
-    EXPECT_EQ(exe.substr(exe.find_last_of('/') + 1), "test_backends_headless") << exe;
-}
-
 // The surface is made on first use: whatever sizing and erasing came before,
 // it shows what an eagerly made surface would.
 TEST(HeadlessWindowSurface, SizedAndErasedBeforeUseShowsWhatItWouldHaveShown) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "PictWriter.h"
+#include "formats/pict/PictWriter.h"
 #include "formats/pict/Pict.h"
 #include "graphics/PixelPool.h"
 

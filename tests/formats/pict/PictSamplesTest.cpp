@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "PictWriter.h"
+#include "formats/pict/PictWriter.h"
 #include "formats/pict/Pict.h"
 
 namespace kl {

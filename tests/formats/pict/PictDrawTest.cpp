@@ -5,7 +5,7 @@
 #include <cstring>
 #include <functional>
 
-#include "PictWriter.h"
+#include "formats/pict/PictWriter.h"
 #include "formats/pict/Pict.h"
 #include "formats/png/Png.h"
 

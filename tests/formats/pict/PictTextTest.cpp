@@ -11,7 +11,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include "PictWriter.h"
+#include "formats/pict/PictWriter.h"
 #include "formats/font/MacFonts.h"
 #include "formats/pict/Pict.h"
 

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "GameFiles.h"
+#include "support/GameFiles.h"
 #include "formats/io/ByteReader.h"
 #include "formats/datafile/Records.h"
 #include "backends/headless/HeadlessWindow.h"

@@ -2,7 +2,7 @@
 
 #include <random>
 
-#include "PictWriter.h"
+#include "formats/pict/PictWriter.h"
 #include "formats/pict/Pict.h"
 
 namespace kl {

@@ -1,4 +1,4 @@
-#include "GameFiles.h"
+#include "support/GameFiles.h"
 
 #include <atomic>
 #include <filesystem>

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "GameFiles.h"
+#include "support/GameFiles.h"
 #include "formats/datafile/Settings.h"
 #include "formats/datafile/DataFileWriter.h"
 
