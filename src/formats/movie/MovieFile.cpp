@@ -303,6 +303,7 @@ const Picture* MovieFile::frameAt(double t) {
         // The first frame shows until the second is due, whatever its time.
         if (d.pendingPts > t && d.haveCandidate) break;
         d.candidateFirst = !d.haveCandidate;
+        d.av.codec->frame_unref(d.candidate);  // move_ref wants an empty frame
         d.av.frame_move_ref(d.candidate, d.pending);
         d.candidatePts = d.pendingPts;
         d.havePending = false;
