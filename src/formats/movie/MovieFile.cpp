@@ -348,7 +348,7 @@ Decoded<PcmSound> MovieFile::soundTrack(double maxSeconds) {
     const int inChannels = d.adec->ch_layout.nb_channels;
     if (inChannels <= 0 || rate > 768000) return Refuse("the sound track's format is damaged");
     const int channels = std::min(inChannels, 2);
-    const size_t maxFrames = size_t(std::max(maxSeconds, 0.0) * rate);
+    const size_t maxFrames = std::min(size_t(std::max(maxSeconds, 0.0) * rate), kMaxSoundFrames);
     PcmSound pcm;
     pcm.sampleRate = rate;
     pcm.channels = channels;
