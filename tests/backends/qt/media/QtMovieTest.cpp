@@ -22,24 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Every movie of the tests is made before a game starts, and each process
-// keeps its games' data folders in a fresh folder of its own: a game sees
-// the files beside it that were there when it first ran.
-struct MoviesMadeFirst {
-    MoviesMadeFirst() {
-        static const bool made = [] {
-            const fs::path home = MovieDir() / ("data-home-" + std::to_string(::getpid()));
-            fs::remove_all(home);
-            fs::create_directories(home);
-            setenv("XDG_DATA_HOME", home.c_str(), 1);
-            for (const auto& c : kMovieCodecs) CodecMovie(c);
-            return true;
-        }();
-        (void)made;
-    }
-};
-
-struct MovieQtGame : MoviesMadeFirst, QtGame {
+struct MovieQtGame : QtGame {
     MovieQtGame() : QtGame(2) {
         w().RootFolder = MovieDir().string();
         platform.qtDialogs().setAutomated(true);  // the error alert takes its default button
