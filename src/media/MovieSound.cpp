@@ -1,7 +1,5 @@
 #include "media/MovieSound.h"
 
-#include <utility>
-
 #include <algorithm>
 #include <cmath>
 
@@ -34,12 +32,8 @@ Decoded<OpenedMovie> Opened(Decoded<MovieBytes> bytes) {
 Decoded<OpenedMovie> OpenMovie(FileSystem& files, const std::string& path) {
     return Opened(MovieBytesOf(path, [&files](const std::string& p) -> std::shared_ptr<const std::string_view> {
         if (!files.isRegularFile(p)) return nullptr;
-        // Read whole (the file system maps nothing); the view lives with the bytes.
-        auto read = files.readFile(p);
-        if (!read) return nullptr;
-        auto held = std::make_shared<std::pair<std::string, std::string_view>>(std::move(*read), std::string_view());
-        held->second = held->first;
-        return std::shared_ptr<const std::string_view>(held, &held->second);
+        // The program's own copy (at most 1 GiB): another program shortening the file cannot fault the player.
+        return files.holdFile(p, uint64_t(1) << 30);
     }));
 }
 
