@@ -71,7 +71,7 @@ void GameWindow::ChangeCard(int n) {
     }
     TextField& field = win.field();
     field.setReadOnly(true);
-    EditFix = 0;
+    fieldGuard.EditFix = 0;
     MayDrawpicture = false;
 
     const bool first = !CurrentCard();

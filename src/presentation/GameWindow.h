@@ -16,6 +16,7 @@
 #include "formats/datafile/Records.h"
 #include "platform/Platform.h"
 #include "presentation/Composition.h"
+#include "presentation/FieldGuard.h"
 #include "presentation/Game.h"
 #include "presentation/GameTimer.h"
 #include "presentation/PictureCache.h"
@@ -61,12 +62,9 @@ public:
     int PictureWidth = 267;
     std::string RootFolder;
     int PictureHeight = 291;
-    int EditFix = 0;
+    FieldGuard fieldGuard;  // the field's guard while input is open (events/GameField.cpp)
     std::shared_ptr<KLClickArea> CurrentCA;
     std::shared_ptr<KLSound> LastSound;
-    int LastGoodEditableSelStart = 0;
-    std::string FieldGoodText;
-    std::string FieldGoodStyl;
     int HighestSprite = 0;
     bool mayDoMoved = false;
     int screenchanges = 0;
@@ -167,7 +165,6 @@ public:
     // window's opening step; safe to call again).
     void SetUpMenus();
     void EnableMenuItems();  // while the game window is frontmost
-    bool restoringField = false;  // the input guard is putting the field back
     bool Waiting = false;         // a WAIT holds the game: menus take only Quit
     bool QuitAfterWait = false;   // Quit was chosen during a WAIT
 

@@ -67,13 +67,13 @@ TEST_F(CardChange, FieldGetsTheTextAtTheStartAndBecomesReadOnly) {
     win.field().setReadOnly(false);
     win.field().setText("old text that is longer");
     win.field().setSelection(5, 3);
-    w.EditFix = 7;
+    w.fieldGuard.EditFix = 7;
     w.ChangeCard(1);
     EXPECT_EQ(win.field().text(), "Hello\rworld");
     EXPECT_EQ(win.field().selStart(), 0);
     EXPECT_EQ(win.field().selLength(), 0);
     EXPECT_TRUE(win.field().readOnly());
-    EXPECT_EQ(w.EditFix, 0);
+    EXPECT_EQ(w.fieldGuard.EditFix, 0);
 }
 
 TEST_F(CardChange, WideCardHidesTheFieldAndNeedsANewOffScreenPicture) {
