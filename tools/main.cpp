@@ -6,6 +6,7 @@
 //   kestrelite-tool test GAME DIR [--update]
 //   kestrelite-tool picture FILE.pict -o OUT.png
 //   kestrelite-tool picture GAME --card N | --sprite N -o OUT.png
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -255,6 +256,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     std::string command = args[0], output, card, sprite;
+    static constexpr std::string_view kCommands[] = {"pack", "unpack", "info", "check", "test", "picture", "sound"};
+    if (std::find(std::begin(kCommands), std::end(kCommands), command) == std::end(kCommands))
+        return Usage("unknown command " + command);
     bool json = false, update = false;
     std::vector<std::string> inputs;
     // After the command: -o OUT, the command's own flags and its inputs (one; two for test);

@@ -108,6 +108,9 @@ Json StoreJson(const NoCaseDict<V>& store, F&& value) {
 // The three variable stores: numbers, texts and numeric arrays (as lists).
 void AddVariables(Json& o, const VariableStores& vars) {
     o["numvars"] = StoreJson(vars.numvars, [](double v) { return NumberJson(v); });
+    // An empty operand (the end of "5+") makes a variable without a name
+    // that reads 0; it is no variable of the game's, so it is not listed.
+    if (auto& nums = o["numvars"]; nums.contains("") && nums[""] == 0) nums.erase("");
     o["strvars"] = StoreJson(vars.strvars, [](const std::string& v) { return Json(v); });
     o["numarrays"] = StoreJson(vars.numarrays, [](const std::shared_ptr<KLNumArray>& a) {
         Json list = Json::array();

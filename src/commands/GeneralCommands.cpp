@@ -132,7 +132,9 @@ Flow Cmd_INPUT(GameWindow& w, ScriptRun& run, const std::string&) {
 
 Flow Cmd_GOTOURL(GameWindow& w, ScriptRun& run, const std::string& line) {
     std::string url = w.ProcessString(run.Args());
-    if (w.game.Running && w.Files->launches.MayOpenURL(w.platform.dialogs(), url)) w.platform.openURL(url);
+    if (!w.game.Running) return Flow::Next;
+    if (auto open = w.Files->launches.URLToOpen(w.platform.dialogs(), url, w.platform.microseconds()))
+        w.platform.openURL(*open);
     return Flow::Next;
 }
 

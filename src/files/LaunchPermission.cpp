@@ -1,5 +1,8 @@
 #include "files/LaunchPermission.h"
 
+#include <cctype>
+#include <string_view>
+
 #include "formats/text/Visible.h"
 #include "platform/Platform.h"
 
@@ -29,6 +32,56 @@ bool LaunchPermission::MayOpenURL(Dialogs& dialogs, const std::string& url) {
     const std::string scheme = Scheme(url);
     if (allowAll || scheme == "http" || scheme == "https" || scheme == "mailto") return true;
     return Ask(dialogs, url, false);
+}
+
+std::optional<std::string> LaunchPermission::URLToOpen(Dialogs& dialogs, const std::string& url, int64_t nowUs) {
+    if (allowAll) return url;
+    if (lastOpenUs_ && nowUs - *lastOpenUs_ < 1000000) {
+        if (!droppedNoted_) WriteNote("GOTOURL " + url + " not opened: a game opens at most one address a second");
+        droppedNoted_ = true;
+        return std::nullopt;
+    }
+    if (!MayOpenURL(dialogs, url)) return std::nullopt;
+    lastOpenUs_ = nowUs;
+    droppedNoted_ = false;
+    return Scheme(url) == "mailto" ? WithoutAttachments(url) : url;
+}
+
+std::string LaunchPermission::WithoutAttachments(const std::string& url) {
+    const size_t query = url.find('?');
+    if (query == std::string::npos) return url;
+    // The parameter's name as the mail program reads it: percent escapes
+    // decoded, letter case ignored.
+    auto name = [](std::string_view field) {
+        field = field.substr(0, field.find('='));
+        std::string out;
+        for (size_t i = 0; i < field.size(); ++i) {
+            char c = field[i];
+            if (c == '%' && i + 2 < field.size() && std::isxdigit(static_cast<unsigned char>(field[i + 1])) &&
+                std::isxdigit(static_cast<unsigned char>(field[i + 2]))) {
+                c = char(std::stoi(std::string(field.substr(i + 1, 2)), nullptr, 16));
+                i += 2;
+            }
+            out += char(std::tolower(static_cast<unsigned char>(c)));
+        }
+        return out;
+    };
+    std::string kept = url.substr(0, query);
+    char joiner = '?';
+    std::string_view rest = std::string_view(url).substr(query + 1);
+    while (true) {
+        const size_t end = rest.find('&');
+        const std::string_view field = rest.substr(0, end);
+        const std::string n = name(field);
+        if (n != "attach" && n != "attachment" && !field.empty()) {
+            kept += joiner;
+            kept += field;
+            joiner = '&';
+        }
+        if (end == std::string_view::npos) break;
+        rest = rest.substr(end + 1);
+    }
+    return kept;
 }
 
 bool LaunchPermission::MayLaunch(Dialogs& dialogs, const std::string& path) {

@@ -29,6 +29,10 @@ int RunHeadless(const CommandLine& cl) {
     platform.post([&] { OpenGame(game, cl.game); });
     HeadlessInput input(platform);
     EventPlayer player(platform, input, std::move(events));
+    // As in the window: the answers at the head of the events are queued
+    // before the game opens, for the dialogs of its start (a prompt in the
+    // opening script, a start-up alert).
+    player.deliverLeadingAnswers();
     platform.setEventSource([&] { return player.step(); });
     // When the events run out the game is quit as by the Quit menu.
     // The screenshot shows the game when the events have run out, or at its

@@ -73,7 +73,13 @@ std::string mapChars(std::string_view s, AsciiMap asciiMap, Map map) {
 }
 
 // A case-insensitive search for one text in another, prepared once so that
-// repeated searches (fields, replace all) decide their method once.
+// repeated searches (fields, replace all) decide their method once. Every
+// method costs time linear in the text searched, whatever the two texts are:
+// a find of a few bytes is tried at each place (a handful of comparisons a
+// byte); a longer one is found with Knuth-Morris-Pratt, which looks at each
+// character of the text at most twice. (The standard library's Boyer-Moore
+// prepares a find in time quadratic in its length, and Horspool's method
+// searches in quadratic time: neither serves a find of megabytes.)
 class Finder {
 public:
     struct Hit {
@@ -93,9 +99,18 @@ public:
         } else {
             mode_ = Mode::General;
         }
-        if (mode_ == Mode::General)
+        if (mode_ == Mode::General) {
             for (size_t i = 0; i < find.size(); i += utf8::CharLen(find, i))
                 folded_.push_back(foldChar(utf8::Decode(find, i)));
+        }
+        // A find of more characters than the text has bytes is found nowhere
+        // (bytes, when they are compared byte for byte).
+        if (mode_ == Mode::General ? folded_.size() > s.size() : find.size() > s.size()) mode_ = Mode::Never;
+        if ((mode_ == Mode::Exact || mode_ == Mode::AsciiNoCase) && find.size() > kShort) {
+            for (unsigned char c : find) lowered_.push_back(char32_t(mode_ == Mode::Exact ? c : asciiLower(c)));
+            Prepare(lowered_);
+        }
+        if (mode_ == Mode::General && folded_.size() > kShort) Prepare(folded_);
     }
 
     // The first match at or after byte `from` (a character boundary).
@@ -104,11 +119,19 @@ public:
         switch (mode_) {
             case Mode::Never: return {};
             case Mode::Exact: {
+                if (!fail_.empty()) return Scan(from, lowered_, [](std::string_view s, size_t i, size_t& len) {
+                    len = 1;
+                    return char32_t(static_cast<unsigned char>(s[i]));
+                });
                 size_t p = s_.find(find_, from);
                 return p == npos ? Hit{} : Hit{p, find_.size()};
             }
             case Mode::AsciiNoCase: {
                 size_t m = find_.size();
+                if (!fail_.empty()) return Scan(from, lowered_, [](std::string_view s, size_t i, size_t& len) {
+                    len = 1;
+                    return char32_t(asciiLower(s[i]));
+                });
                 unsigned char f0 = asciiLower(find_[0]);
                 for (size_t i = from; i + m <= s_.size(); ++i) {
                     if (asciiLower(s_[i]) != f0) continue;
@@ -119,6 +142,10 @@ public:
                 return {};
             }
             case Mode::General:
+                if (!fail_.empty()) return Scan(from, folded_, [](std::string_view s, size_t i, size_t& len) {
+                    len = utf8::CharLen(s, i);
+                    return foldChar(utf8::Decode(s, i));
+                });
                 for (size_t i = from; i < s_.size(); i += utf8::CharLen(s_, i)) {
                     size_t j = i, k = 0;
                     while (k < folded_.size() && j < s_.size() && foldChar(utf8::Decode(s_, j)) == folded_[k]) {
@@ -134,9 +161,49 @@ public:
 
 private:
     enum class Mode { Never, Exact, AsciiNoCase, General };
+    // Finds of up to this many bytes or characters are tried at each place.
+    static constexpr size_t kShort = 8;
+
+    // The Knuth-Morris-Pratt table of pattern: fail_[k] is the length of the
+    // longest proper prefix of pattern[0..k] that is also its suffix.
+    void Prepare(const std::vector<char32_t>& pattern) {
+        fail_.assign(pattern.size(), 0);
+        for (size_t k = 1, q = 0; k < pattern.size(); ++k) {
+            while (q > 0 && pattern[k] != pattern[q]) q = fail_[q - 1];
+            if (pattern[k] == pattern[q]) ++q;
+            fail_[k] = uint32_t(q);
+        }
+    }
+
+    // Knuth-Morris-Pratt over the characters of the text from byte `from`,
+    // each read by unit (its folded value and its length in bytes). The
+    // match's first byte is followed by a second reader that trails the
+    // first by the characters matched so far: it only ever moves forward.
+    template <typename Unit>
+    Hit Scan(size_t from, const std::vector<char32_t>& pattern, Unit unit) const {
+        size_t q = 0;                   // characters of pattern matched
+        size_t start = from;            // byte where the matched characters begin
+        size_t startChar = 0, at = 0;   // character counts of start and of the reader
+        size_t len = 0;
+        for (size_t i = from; i < s_.size(); i += len, ++at) {
+            const char32_t c = unit(s_, i, len);
+            while (q > 0 && c != pattern[q]) q = fail_[q - 1];
+            if (c == pattern[q]) ++q;
+            // The match so far begins at character at + 1 - q.
+            for (; startChar + q < at + 1; ++startChar) {
+                size_t n = 0;
+                unit(s_, start, n);
+                start += n;
+            }
+            if (q == pattern.size()) return {start, i + len - start};
+        }
+        return {};
+    }
+
     std::string_view s_, find_;
     Mode mode_ = Mode::Never;
-    std::vector<char32_t> folded_;
+    std::vector<char32_t> folded_, lowered_;  // find as compared: folded characters, or bytes
+    std::vector<uint32_t> fail_;
 };
 
 bool isLetter(char32_t c) {

@@ -63,7 +63,8 @@ namespace {
 
 TEST(StateDump, HoldsTheVariablesStringsAndArraysByTheirNames) {
     TestGame g(1);
-    g.run("LETN Score = 5\nLETN half = 0.5\nLETS Name$ = \"Robin\"\nDIM Board(3)\nLETN Board(2) = 7");
+    // "5+" ends with an empty operand, which makes a nameless variable of 0: not the game's.
+    g.run("LETN Score = 5+\nLETN half = 0.5\nLETS Name$ = \"Robin\"\nDIM Board(3)\nLETN Board(2) = 7");
     Json j = DumpState(g.game);
     EXPECT_EQ(j["numvars"], (Json{{"half", 0.5}, {"Score", 5}})) << j;
     EXPECT_EQ(j["strvars"], (Json{{"Name$", "Robin"}})) << j;

@@ -5,6 +5,7 @@
 
 #include "events/Support.h"
 #include "files/FileSlots.h"
+#include "files/LaunchPermission.h"
 
 using namespace kl;
 
@@ -136,6 +137,32 @@ TEST(GeneralCommands, OnlyWebAndMailAddressesOpenWithoutAsking) {
             EXPECT_NE(alerts[0]["message"].get<std::string>().find(c.url), std::string::npos);
         }
     }
+}
+
+TEST(GeneralCommands, AddressesOpenAtMostOnceASecondAndMailKeepsNoAttachment) {
+    CmdGame g;
+    g.run("FOR I = 1 TO 200\nGOTOURL \"http://example.com/\" + STR$(I)\nNEXT I");
+    ASSERT_EQ(g.records("url").size(), 1u);
+    EXPECT_EQ(g.records("url")[0]["url"], "http://example.com/1");
+    g.platform.advanceMicroseconds(1000000);
+    g.run("GOTOURL \"mailto:a@example.com?subject=Hi&attach=/home/you/.ssh/id_rsa&body=x&ATTACHMENT=a&att%61ch=b\"");
+    ASSERT_EQ(g.records("url").size(), 2u);
+    EXPECT_EQ(g.records("url")[1]["url"], "mailto:a@example.com?subject=Hi&body=x");
+    struct Case {
+        const char *in, *out;
+    } cases[] = {
+        {"mailto:a@example.com", "mailto:a@example.com"},
+        {"mailto:a@example.com?attach=x", "mailto:a@example.com"},
+        {"mailto:a@example.com?attachment=%2Fetc%2Fpasswd&cc=b@example.com", "mailto:a@example.com?cc=b@example.com"},
+        {"mailto:?attachments=x&attach", "mailto:?attachments=x"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(LaunchPermission::WithoutAttachments(c.in), c.out) << c.in;
+    // --allow-launch lifts both.
+    CmdGame trusted;
+    trusted.w().Files->launches.allowAll = true;
+    trusted.run("GOTOURL \"mailto:a@example.com?attach=x\"\nGOTOURL \"http://example.com/\"");
+    EXPECT_EQ(trusted.records("url").size(), 2u);
+    EXPECT_EQ(trusted.records("url")[0]["url"], "mailto:a@example.com?attach=x");
 }
 
 TEST(GeneralCommands, LaunchAsksOnceForEachPathAndTheAnswerHoldsForTheRun) {

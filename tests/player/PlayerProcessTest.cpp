@@ -129,3 +129,21 @@ TEST(PlayerProcess, GoodGameSaysNothingOnStandardError) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "");
 }
+
+// Answers at the head of the events file answer the dialogs of the start,
+// headless as in the window: here a prompt of the opening script.
+TEST(PlayerProcess, ALeadingAnswerAnswersAPromptOfTheOpeningScript) {
+    kl::test::TempDir d;
+    kl::DataFile game = kl::test::SampleGame();
+    game.globalScripts[0] = "LETS who$\x1ePROMPT$(\"Name?\")";
+    d.write("Game.app/Contents/Resources/kestrelite.dat", kl::EncodeDataFile(game));
+    d.write("answer.events", "answer text Ann\n");
+    ProcessRun r = Player("--headless '" + d.path() + "/Game.app' --events '" + d.path() +
+                          "/answer.events' --transcript - --dump-state");
+    EXPECT_EQ(r.status, 0) << r.out;
+    // The opening script runs twice at the start: the first prompt takes the answer.
+    auto prompts = kl::test::OfType(kl::test::ParseRecords(r.out), "prompt");
+    ASSERT_EQ(prompts.size(), 2u) << r.out;
+    EXPECT_EQ(prompts[0]["answer"], "Ann") << r.out;
+    EXPECT_EQ(prompts[0]["defaulted"], false) << r.out;
+}

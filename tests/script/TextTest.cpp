@@ -221,3 +221,67 @@ TEST(Text, AnyBytesKeepTheLaws) {
         }
     }
 }
+
+namespace {
+// The search by its definition: the first character position from start at
+// which the folded characters of find follow one another.
+int64_t NaiveInStr(int64_t start, const std::string& s, const std::string& find) {
+    auto chars = [](const std::string& t) {
+        std::vector<std::string> out;
+        for (int64_t i = 1; i <= Len(t); ++i) out.push_back(Fold(Mid(t, i, 1)));
+        return out;
+    };
+    const auto a = chars(s), b = chars(find);
+    if (b.empty()) return 0;
+    for (size_t i = size_t(std::max<int64_t>(start, 1) - 1); i + b.size() <= a.size(); ++i)
+        if (std::equal(b.begin(), b.end(), a.begin() + ptrdiff_t(i))) return int64_t(i) + 1;
+    return 0;
+}
+}  // namespace
+
+TEST(Text, LongFindsAreFoundAsShortOnesAre) {
+    // Few letters, so that long finds occur; folding pairs (A a, K and the
+    // Kelvin sign, s and the long s), a separator and an invalid byte.
+    const std::vector<std::string> alphabet = {"a", "A", "b", "k", "K", "\xE2\x84\xAA", "s", "\xC5\xBF", ",", "\xFF"};
+    std::mt19937 rng(29);
+    auto random = [&](size_t n) {
+        std::string t;
+        for (size_t i = 0; i < n; ++i) t += alphabet[rng() % (i % 7 == 0 ? alphabet.size() : 3)];
+        return t;
+    };
+    for (int round = 0; round < 3000; ++round) {
+        const std::string s = random(rng() % 60);
+        // Often a piece of s itself, so that it is found.
+        std::string find = random(1 + rng() % 20);
+        if (round % 2 && Len(s) > 2) find = Mid(s, 1 + int64_t(rng() % size_t(Len(s))), 9 + int64_t(rng() % 12));
+        const int64_t start = int64_t(rng() % 5);
+        ASSERT_EQ(InStr(start, s, find), NaiveInStr(start, s, find)) << s << " / " << find;
+        std::vector<std::string> fields = Split(s, find);
+        ASSERT_EQ(CountFields(s, find), s.empty() ? 0 : int64_t(fields.size())) << s << " / " << find;
+        std::string joined;
+        for (size_t i = 0; i < fields.size(); ++i) joined += (i ? "-" : "") + fields[i];
+        ASSERT_EQ(ReplaceAll(s, find, "-"), find.empty() ? s : joined) << s << " / " << find;
+    }
+}
+
+TEST(Text, SearchingTakesTimeLinearInTheText) {
+    // The worst cases of a search that tries each place in turn: 2 MiB of
+    // "a" against a find of 1 MiB that differs at one end. Tried place by
+    // place they take minutes; each is one pass here.
+    const std::string s(size_t(2) << 20, 'a');
+    const std::string tailed = std::string((size_t(1) << 20) - 1, 'a') + "b";
+    const std::string headed = "b" + std::string((size_t(1) << 20) - 1, 'a');
+    for (const std::string& text : {s, std::string(s).replace(0, 1, "\xC3\xA9")}) {
+        for (const std::string& find : {tailed, headed, Uppercase(tailed), Uppercase(headed)}) {
+            EXPECT_EQ(InStr(text, find), 0);
+            EXPECT_EQ(CountFields(text, find), 1);
+            EXPECT_EQ(ReplaceAll(text, find, "x").size(), text.size());
+        }
+    }
+    // Without letters the bytes are compared as they are.
+    const std::string dashes(size_t(2) << 20, '-');
+    EXPECT_EQ(InStr(dashes, std::string((size_t(1) << 20) - 1, '-') + ","), 0);
+    EXPECT_EQ(InStr(dashes + ",", std::string((size_t(1) << 20) - 1, '-') + ","), int64_t(dashes.size() - (size_t(1) << 20) + 2));
+    EXPECT_EQ(InStr(s + "b", Uppercase(tailed)), int64_t(s.size() - tailed.size() + 2));
+    EXPECT_EQ(NthField(s + "b" + s, tailed, 2), s);
+}

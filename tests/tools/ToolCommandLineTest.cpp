@@ -32,6 +32,7 @@ TEST(ToolCommandLine, UsageErrorsHelpAndAMissingGame) {
         {"info a b", 2, "kestrelite-tool: unexpected argument b\n"},
         {"info a -o b", 2, "kestrelite-tool: info takes no -o\n"},
         {"frob a -o b", 2, "kestrelite-tool: unknown command frob\n"},
+        {"frob", 2, "kestrelite-tool: unknown command frob\n"},
         {"info /nonexistent/game", 1, "kestrelite-tool: can't find kestrelite.dat in /nonexistent/game\n"},
         {"info -x", 1, "kestrelite-tool: can't find kestrelite.dat in -x\n"},  // the input may start with '-'
     };
