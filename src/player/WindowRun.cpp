@@ -8,6 +8,7 @@
 #include "app/App.h"
 #include "automation/EventPlayer.h"
 #include "automation/Screenshot.h"
+#include "presentation/GameWindow.h"
 #include "automation/StateDump.h"
 #include "automation/TranscriptObserver.h"
 #include "base/Menus.h"
@@ -57,8 +58,12 @@ int RunWindow(int& argc, char** argv, const CommandLine& cl) {
     QtInput input(platform);
     EventPlayer player(platform, input, std::move(events));
     QtEventPump pump(platform, player, input);
+    player.setStateWriter([&] { transcript.record(platform.ticks(), "state", DumpState(game)); });
     // The whole window, when the events have run out or at the end.
-    Screenshot shot(cl.screenshotFile, [&] { return platform.grabWindow(); });
+    Screenshot shot(cl.screenshotFile, [&] {
+        if (game.window) game.window->ServiceMovie();
+        return platform.grabWindow();
+    });
     std::string played;
     platform.post([&] {
         // Under automation the dialogs are answered from the start, also a
