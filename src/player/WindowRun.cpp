@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include <QApplication>
 #include <QTimer>
 
 #include "app/App.h"
@@ -41,7 +42,7 @@ int RunWindow(int& argc, char** argv, const CommandLine& cl) {
     // The benchmarks time the start to the first painted frame: the process
     // ends once it is on the screen, as bench/window's minimal Qt program does.
     if (std::getenv("KL_BENCH_FIRST_FRAME"))
-        platform.setOnFirstPaint([] { QTimer::singleShot(0, [] { std::_Exit(0); }); });
+        platform.setOnFirstPaint([] { QTimer::singleShot(1, qApp, [] { std::_Exit(0); }); });
     // The same records as headless (the core's, and the platform's alerts,
     // dialogs, sounds ...), in real ticks.
     Transcript transcript;
