@@ -32,7 +32,7 @@ Decoded<OpenedMovie> Opened(Decoded<MovieBytes> bytes) {
 Decoded<OpenedMovie> OpenMovie(FileSystem& files, const std::string& path) {
     return Opened(MovieBytesOf(path, [&files](const std::string& p) -> std::shared_ptr<const std::string_view> {
         if (!files.isRegularFile(p)) return nullptr;
-        return files.mapFile(p);
+        return files.holdFile(p);
     }));
 }
 
