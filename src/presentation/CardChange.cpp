@@ -136,7 +136,7 @@ void GameWindow::ChangeCard(int n) {
         if (c.SoundLooping && !c.SoundWaitFinished) LoopSound(GetSound(c.PlaySound));
     }
     if (first) {
-        ScriptTimer->setMode(1);
+        timers.ScriptTimer.setMode(1);
     } else {
         ExecuteScript(c.Scripts[kCardOpen], "Card " + Str(double(n)) + ", Open Card Event");
     }

@@ -18,8 +18,8 @@
 #include "presentation/Composition.h"
 #include "presentation/FieldGuard.h"
 #include "presentation/Game.h"
-#include "presentation/GameTimer.h"
 #include "presentation/PictureCache.h"
+#include "presentation/WindowTimers.h"
 #include "script/Engine.h"
 #include "script/Variant.h"
 
@@ -58,7 +58,6 @@ public:
     std::vector<std::shared_ptr<KLSprite>> GameSprites = std::vector<std::shared_ptr<KLSprite>>(1);
     PicturePtr BlankPicture;
     PictureCache CardPictures;  // the decoded card pictures, bounded (a cache, not game state)
-    std::string TimerScript;
     bool MayDrawpicture = false;
     int PictureWidth = 267;
     std::string RootFolder;
@@ -75,10 +74,8 @@ public:
     // location and line being run.
     script::Engine engine;
 
-    // Timers of the window.
-    std::unique_ptr<GameTimer> MasterTimer;
-    std::unique_ptr<GameTimer> ScriptTimer;
-    std::unique_ptr<GameTimer> dietimer;
+    // The window's timers and the timer script (events/Timers.cpp).
+    WindowTimers timers;
     // The movie player control (media/Movie.h).
     std::unique_ptr<MoviePlayer> TheMovie;
 
