@@ -27,6 +27,7 @@ namespace kl {
 struct KLSprite;
 struct KLSound;
 class FileSlots;
+struct GameFile;
 class EZprotocol;
 
 // The sockets of the scripts, positions 1 to 10 (0 is never used); an empty
@@ -175,8 +176,9 @@ public:
     // The file slots FILEOUT and FILEIN, where the game may reach files, their codes.
     std::unique_ptr<FileSlots> Files;
     // A script's path as a file (relative to RootFolder); nothing when the
-    // text cannot be a path or names a place the game may not reach.
-    std::optional<std::string> SpecialGetFolderItem(const std::string& path);
+    // text cannot be a path or names a place the game may not reach (or,
+    // forWriting, may only read).
+    std::optional<GameFile> SpecialGetFolderItem(const std::string& path, bool forWriting = false);
 
     // ---- media/ ----
     int SoundCount() const { return int(Sounds.size()) - 1; }

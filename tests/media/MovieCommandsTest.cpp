@@ -183,7 +183,8 @@ TEST(MovieCommands, AbsolutePathsNameTheFileItselfInsideTheGamesFolder) {
     g.run("LOADMOVIE 1 | p$ | 1 | 2 | 0");
     EXPECT_TRUE(g.observer.errors.empty()) << g.lastError();
     EXPECT_TRUE(g.movie().hasMovie());
-    EXPECT_EQ(MovieFolderItem(g.w(), "a.mov"), root + "/a.mov");
+    // A name that is not shipped beside the game is looked for in its data folder.
+    EXPECT_EQ(MovieFolderItem(g.w(), "a.mov"), g.w().Files->access.GameDataFolder() + "a.mov");
     EXPECT_EQ(MovieFolderItem(g.w(), std::string("a\0b", 3)), "");
     // Nothing outside the game's folder: a movie is a file the game plays, not one it may look for.
     EXPECT_EQ(MovieFolderItem(g.w(), "../elsewhere.mov"), "");
