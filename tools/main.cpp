@@ -142,28 +142,22 @@ int Info(const std::string& game) {
     return 0;
 }
 
-// The game model of the data file at path, as the player loads it; false
-// (with the fault printed) when the player would refuse it.
-bool LoadModel(kl::Game& g, const kl::DataFile& f, const std::string& path) {
-    g.dataFolder = kl::ParentFolder(path);
-    try {
-        kl::App::LoadModel(g, f);
-        return true;
-    } catch (const kl::DataError& e) {
-        std::cerr << "kestrelite-tool: " << e.message() << "\n";
-    } catch (const std::out_of_range&) {  // the player refuses it too ("An unhandled exception occurred.")
-        std::cerr << "kestrelite-tool: a card holds more than 8 buttons\n";
-    }
-    return false;
-}
-
 int Check(const std::string& game, bool json) {
     std::string path;
     auto f = Load(game, path);
     if (!f) return 2;
     kl::HeadlessPlatform platform;
     kl::Game g(platform);
-    if (!LoadModel(g, *f, path)) return 2;
+    g.dataFolder = kl::ParentFolder(path);
+    try {
+        kl::App::LoadModel(g, *f);
+    } catch (const kl::DataError& e) {
+        std::cerr << "kestrelite-tool: " << e.message() << "\n";
+        return 2;
+    } catch (const std::out_of_range&) {  // the player refuses it too ("An unhandled exception occurred.")
+        std::cerr << "kestrelite-tool: a card holds more than 8 buttons\n";
+        return 2;
+    }
     auto findings = kl::tool::CheckGame(g);
     if (json) kl::tool::WriteFindingsJson(findings, std::cout);
     else kl::tool::WriteFindings(findings, std::cout);
@@ -261,7 +255,13 @@ int PictureOfGame(const std::string& game, const std::string& card, const std::s
     if (!f) return 1;
     kl::HeadlessPlatform platform;
     kl::Game g(platform);
-    if (!LoadModel(g, *f, path)) return 1;
+    g.dataFolder = kl::ParentFolder(path);
+    try {
+        kl::App::LoadModel(g, *f);
+    } catch (const std::exception& e) {
+        std::cerr << "kestrelite-tool: " << game << ": the game cannot be loaded\n";
+        return 1;
+    }
     kl::GameWindow& w = *g.window;
     const bool isCard = !card.empty();
     const std::string& number = isCard ? card : sprite;
