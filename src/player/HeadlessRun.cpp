@@ -45,7 +45,7 @@ int RunHeadless(const CommandLine& cl) {
     platform.run();
     for (const std::string& w : player.warnings()) WriteNote(w);
     platform.record("quit", {{"status", game.exitStatus}});
-    if (cl.dumpState) platform.record("state", DumpState(game));
+    if (cl.dumpState) RecordState(platform.transcript(), platform.ticks(), game);
     shot.take();
     return shot.failed() ? 2 : game.exitStatus;
 }

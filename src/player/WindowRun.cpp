@@ -91,7 +91,7 @@ int RunWindow(int& argc, char** argv, const CommandLine& cl) {
     RememberPlayedGame(platform, played, game);
     for (const std::string& w : player.warnings()) WriteNote(w);
     transcript.record(platform.ticks(), "quit", {{"status", game.exitStatus}});
-    if (cl.dumpState) transcript.record(platform.ticks(), "state", DumpState(game));
+    if (cl.dumpState) RecordState(transcript, platform.ticks(), game);
     shot.take();
     return shot.failed() ? 2 : game.exitStatus;
 }
