@@ -5,72 +5,90 @@
 
 namespace kl {
 
-namespace {
-const std::string& LineOf(const std::vector<std::string>& lines, size_t n) {
-    static const std::string kEmpty;
-    return n >= 1 && n <= lines.size() ? lines[n - 1] : kEmpty;
+uint16_t LineMarks(std::string_view l) {
+    if (l.empty()) return kLineEmpty;
+    // Only lines whose first letter may begin a block word need the tests
+    // (a non-ASCII first character might fold to one).
+    const unsigned char c = static_cast<unsigned char>(l[0]) | 0x20;
+    if (static_cast<unsigned char>(l[0]) < 0x80 && c != 'i' && c != 's' && c != 'e' && c != 'c' && c != 'f' &&
+        c != 'n' && c != 'o')
+        return 0;
+    struct Test {
+        uint16_t mark;
+        bool whole;
+        std::string_view text;
+    };
+    static constexpr Test kTests[] = {
+        {kIsEndIf, true, "END IF"},           {kIsEndSelect, true, "END SELECT"},
+        {kIsElse, true, "ELSE"},              {kStartsIf, false, "IF "},
+        {kStartsSelect, false, "SELECT "},    {kStartsSelectCase, false, "SELECT CASE "},
+        {kStartsEndSelect, false, "END SELECT"}, {kStartsEndIf, false, "END IF"},
+        {kStartsElse, false, "ELSE"},         {kStartsCase, false, "CASE "},
+        {kStartsFor, false, "FOR"},           {kStartsNext, false, "NEXT"},
+        {kStartsOnTimer, false, "ON TIMER"},  {kStartsEndTimer, false, "END TIMER"},
+    };
+    uint16_t m = 0;
+    for (const Test& t : kTests)
+        if (t.whole ? EqualsNoCase(l, t.text) : StartsWithNoCase(l, t.text)) m |= t.mark;
+    return m;
 }
-}  // namespace
 
-IfScan ScanIf(const std::vector<std::string>& lines, size_t at) {
+const std::string& BlockLines::Line(size_t n) const {
+    static const std::string kEmpty;
+    return n >= 1 && n <= text.size() ? text[n - 1] : kEmpty;
+}
+
+IfScan ScanIf(const BlockLines& lines, size_t at) {
     IfScan s;
-    const std::string& line = LineOf(lines, at);
+    const std::string& line = lines.Line(at);
     s.hasThen = EqualsNoCase(Right(line, 4), "THEN");
     if (!s.hasThen) return s;
     size_t i = at + 1;
     int depth = 0;
     size_t collectedFirst = at;
-    std::string collected;
     while (true) {
-        const std::string& l = LineOf(lines, i);
-        if (depth == 0 && EqualsNoCase(l, "END IF")) break;
-        if (l.empty()) {
+        const uint16_t l = lines.Marks(i);
+        if (depth == 0 && (l & kIsEndIf)) break;
+        if (l & kLineEmpty) {
             s.missingEnd = true;
             s.endLine = i;
             return s;
         }
-        if (StartsWithNoCase(l, "IF ") || StartsWithNoCase(l, "SELECT ")) ++depth;
-        else if (EqualsNoCase(l, "END IF") || EqualsNoCase(l, "END SELECT")) --depth;
-        if (depth == 0 && EqualsNoCase(l, "ELSE")) {
-            // A second ELSE makes the text between the two the THEN text.
+        if (l & (kStartsIf | kStartsSelect)) ++depth;
+        else if (l & (kIsEndIf | kIsEndSelect)) --depth;
+        if (depth == 0 && (l & kIsElse)) {
+            // A second ELSE makes the lines between the two the THEN branch.
             s.elseLines.push_back(i);
-            s.thenText = std::move(collected);
             s.thenFirst = collectedFirst;
-            collected.clear();
+            s.thenCount = i - collectedFirst - 1;
             collectedFirst = i;
-        } else {
-            collected += l;
-            collected += '\r';
         }
         ++i;
     }
     if (!s.elseLines.empty()) {
-        s.elseText = std::move(collected);
         s.elseFirst = collectedFirst;
+        s.elseCount = i - collectedFirst - 1;
     } else {
-        s.thenText = std::move(collected);
         s.thenFirst = collectedFirst;
+        s.thenCount = i - collectedFirst - 1;
     }
-    if (!s.thenText.empty() && s.thenText.back() == '\r') s.thenText.pop_back();
     s.endLine = i;
     return s;
 }
 
-SelectScan ScanSelect(const std::vector<std::string>& lines, size_t at) {
+SelectScan ScanSelect(const BlockLines& lines, size_t at) {
     SelectScan s;
-    if (!StartsWithNoCase(LineOf(lines, at + 1), "CASE ")) {
+    if (!(lines.Marks(at + 1) & kStartsCase)) {
         s.noCase = true;
         return s;
     }
-    s.selText = Mid(LineOf(lines, at), 13);
+    s.selText = Mid(lines.Line(at), 13);
     s.selString = IsStringExpression(s.selText);
-    std::string collected;
+    // The branch being collected: the lines after collectedFirst up to the current one.
     size_t collectedFirst = at;
-    auto branch = [&](bool dropLast, std::string& text, size_t& first, size_t here) {
-        if (dropLast && !collected.empty()) collected.pop_back();  // the Chr(13) after the branch's last line
-        text = std::move(collected);
+    auto branch = [&](size_t& first, size_t& count, size_t here) {
         first = collectedFirst;
-        collected.clear();
+        count = here - collectedFirst - 1;
         collectedFirst = here;
     };
     auto fault = [&](size_t line, const char* message) {
@@ -84,72 +102,77 @@ SelectScan ScanSelect(const std::vector<std::string>& lines, size_t at) {
     int depth = 0;
     bool caseSeen = false;
     for (size_t i = at + 1;; ++i) {
-        const std::string& cur = LineOf(lines, i);
-        if (depth == 0 && StartsWithNoCase(cur, "END SELECT")) {
+        const uint16_t cur = lines.Marks(i);
+        if (depth == 0 && (cur & kStartsEndSelect)) {
             s.endLine = i;
-            branch(!s.elseSeen, s.last, s.lastFirst, i);  // the ELSE lines keep their final Chr(13)
+            branch(s.lastFirst, s.lastCount, i);  // after an ELSE its lines keep their final Chr(13)
             return s;
         }
-        if (cur.empty()) return fault(i, "Missing END SELECT in a SELECT block.");
-        if (StartsWithNoCase(cur, "SELECT CASE ") || StartsWithNoCase(cur, "IF ")) {
+        if (cur & kLineEmpty) return fault(i, "Missing END SELECT in a SELECT block.");
+        if (cur & (kStartsSelectCase | kStartsIf)) {
             ++depth;
-            collected += cur + '\r';
-        } else if (StartsWithNoCase(cur, "END SELECT") || StartsWithNoCase(cur, "END IF")) {
+        } else if (cur & (kStartsEndSelect | kStartsEndIf)) {
             --depth;
-            collected += cur + '\r';
-        } else if (depth == 0 && StartsWithNoCase(cur, "ELSE")) {
+        } else if (depth == 0 && (cur & kStartsElse)) {
             if (s.elseSeen) return fault(i, "Can't use ELSE more than once.");
             s.elseSeen = true;
             SelectScan::Item item;
             item.kind = SelectScan::Item::Else;
             item.line = i;
             item.hasBefore = true;
-            branch(true, item.before, item.beforeFirst, i);
+            branch(item.beforeFirst, item.beforeCount, i);
             s.items.push_back(std::move(item));
-        } else if (depth == 0 && StartsWithNoCase(cur, "CASE ")) {
+        } else if (depth == 0 && (cur & kStartsCase)) {
             if (s.elseSeen) return fault(i, "Can't use CASE after ELSE.");
             SelectScan::Item item;
             item.line = i;
             if (caseSeen) {
                 item.hasBefore = true;
-                branch(true, item.before, item.beforeFirst, i);
+                branch(item.beforeFirst, item.beforeCount, i);
             } else {
                 collectedFirst = i;
             }
             caseSeen = true;
-            item.caseText = Mid(cur, 6);
+            item.caseText = Mid(lines.Line(i), 6);
             item.isString = IsStringExpression(item.caseText);
             item.typeMismatch = item.isString != s.selString;
             const bool mismatch = item.typeMismatch;
             s.items.push_back(std::move(item));
             if (mismatch) return s;  // the scan stops there
-        } else {
-            collected += cur + '\r';
         }
     }
 }
 
-BlockScan ScanBlock(const std::vector<std::string>& lines, size_t at, std::string_view open, std::string_view close) {
+BlockScan ScanBlock(const BlockLines& lines, size_t at, Loop kind) {
     BlockScan s;
+    const uint16_t open = kind == Loop::For ? kStartsFor : kStartsOnTimer;
+    const uint16_t close = kind == Loop::For ? kStartsNext : kStartsEndTimer;
     size_t i = at + 1;
     int depth = 0;
     while (true) {
-        const std::string& l = LineOf(lines, i);
-        if (depth == 0 && StartsWithNoCase(l, close)) break;
-        s.body += l;
-        s.body += '\r';
-        if (StartsWithNoCase(l, open)) ++depth;
-        else if (StartsWithNoCase(l, close)) --depth;
-        else if (l.empty()) {
+        const uint16_t l = lines.Marks(i);
+        if (depth == 0 && (l & close)) break;
+        if (l & open) ++depth;
+        else if (l & close) --depth;
+        else if (l & kLineEmpty) {
             s.missingEnd = true;
             s.endLine = i;
             return s;
         }
         ++i;
     }
-    if (!s.body.empty()) s.body.pop_back();
+    s.bodyCount = i - at - 1;
     s.endLine = i;
     return s;
+}
+
+std::string JoinLines(const BlockLines& lines, size_t first, size_t count) {
+    std::string text;
+    for (size_t n = first + 1; n <= first + count; ++n) {
+        if (n > first + 1) text += '\r';
+        text += lines.Line(n);
+    }
+    return text;
 }
 
 }  // namespace kl

@@ -22,7 +22,7 @@ class Engine;
 // One run of ExecuteScript: its lines and cursor, so that block statements
 // can consume the lines they own.
 struct ScriptRun {
-    const std::vector<std::string>& lines;  // split at Chr(13), index 0 = line 1
+    std::span<const std::string> lines;     // split at Chr(13), index 0 = line 1
     size_t i = 1;                            // 1-based cursor of the current line
     const std::string& location;
     Variant result;                          // set by a branch that passes a value up

@@ -1,7 +1,7 @@
 // The conditional statements: the one-line IFL, the IF / ELSE / END IF block
-// and SELECT CASE. The blocks scan forward over their lines, collect each
-// branch as text and run the chosen one as a nested run with the same
-// location.
+// and SELECT CASE. The blocks scan forward over their lines, take each
+// branch as a range of them and run the chosen one as a nested run with the
+// same location.
 #include "base/Compiler.h"
 #include "script/Arguments.h"
 #include "script/BlockScan.h"
@@ -126,7 +126,7 @@ struct IflPlan : LinePlan {
     size_t Bytes() const { return 400 + 4 * cond.size(); }
 };
 
-// What the IF scanner finds: the branch texts and the END IF line, or the
+// What the IF scanner finds: the branches (ranges of the run's lines) and the END IF line, or the
 // empty line at which the block is missing its END IF.
 struct IfPlan : LinePlan {
     bool hasThen = false;
@@ -142,7 +142,7 @@ struct IfPlan : LinePlan {
 
 IfPlan MakeIfPlan(script::Engine& e, const ScriptRun& run, const std::string& line) {
     IfPlan p;
-    IfScan scan = ScanIf(run.lines, run.i);
+    IfScan scan = ScanIf(run.plan->Blocks(), run.i);
     p.hasThen = scan.hasThen;
     if (!p.hasThen) return p;
     p.cond = run.Args();
@@ -153,8 +153,8 @@ IfPlan MakeIfPlan(script::Engine& e, const ScriptRun& run, const std::string& li
         p.missingEnd = true;
         return p;
     }
-    p.thenPlan = ScriptPlanOf(e, scan.thenText);
-    p.elsePlan = ScriptPlanOf(e, scan.elseText);
+    if (scan.thenCount) p.thenPlan = run.plan->Range(scan.thenFirst + 1, scan.thenCount);
+    if (scan.elseCount) p.elsePlan = run.plan->Range(scan.elseFirst + 1, scan.elseCount, true);
     p.thenFirst = scan.thenFirst;
     p.elseFirst = scan.elseFirst;
     p.endLine = scan.endLine;
@@ -264,7 +264,7 @@ SelectPlan MakeSelectPlan(script::Engine& e, const ScriptRun& run, const std::st
         p.notSelectCase = true;
         return p;
     }
-    SelectScan scan = ScanSelect(run.lines, run.i);
+    SelectScan scan = ScanSelect(run.plan->Blocks(), run.i);
     if (scan.noCase) {
         p.noCase = true;
         return p;
@@ -280,8 +280,7 @@ SelectPlan MakeSelectPlan(script::Engine& e, const ScriptRun& run, const std::st
         item.message = std::move(from.message);
         item.hasBefore = from.hasBefore;
         if (from.hasBefore) {
-            p.bytes += 2 * from.before.size();
-            item.before = ScriptPlanOf(e, from.before);
+            if (from.beforeCount) item.before = run.plan->Range(from.beforeFirst + 1, from.beforeCount);
             item.beforeFirst = from.beforeFirst;
         }
         if (from.kind == SelectScan::Item::Case) {
@@ -301,8 +300,7 @@ SelectPlan MakeSelectPlan(script::Engine& e, const ScriptRun& run, const std::st
     p.elseSeen = scan.elseSeen;
     p.endLine = scan.endLine;
     if (scan.endLine) {
-        p.bytes += 2 * scan.last.size();
-        p.last = ScriptPlanOf(e, scan.last);
+        if (scan.lastCount) p.last = run.plan->Range(scan.lastFirst + 1, scan.lastCount, scan.elseSeen);
         p.lastFirst = scan.lastFirst;
     }
     return p;

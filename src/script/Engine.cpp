@@ -9,6 +9,7 @@
 #include "base/Compiler.h"
 #include "formats/text/Utf8.h"
 #include "platform/Platform.h"
+#include "script/BlockScan.h"
 #include "script/EngineInternal.h"
 #include "script/Faults.h"
 #include "script/Limits.h"
@@ -23,29 +24,33 @@ namespace kl {
 namespace {
 
 ScriptPlan MakeScriptPlan(const script::Engine& e, std::string_view text) {
-    ScriptPlan plan;
+    auto src = std::make_shared<ScriptSource>();
+    auto& lines = src->lines;
     size_t from = 0;
     while (true) {
         size_t at = text.find('\r', from);
-        plan.lines.emplace_back(text.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
+        lines.emplace_back(text.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
         if (at == std::string_view::npos) break;
         from = at + 1;
     }
-    plan.keyword.reserve(plan.lines.size());
-    plan.argOffset.reserve(plan.lines.size());
-    for (const std::string& line : plan.lines) {
+    src->keyword.reserve(lines.size());
+    src->marks.reserve(lines.size());
+    src->argOffset.reserve(lines.size());
+    for (const std::string& line : lines) {
         std::string_view keyword = FieldBefore(line, ' ');
         int16_t k = keyword.empty() ? ScriptPlan::kEmptyKeyword : ScriptPlan::kNoKeyword;
         if (!keyword.empty())
             if (int t = e.KeywordIndex(keyword); t >= 0) k = int16_t(t);
-        plan.keyword.push_back(k);
+        src->keyword.push_back(k);
         // The text after the keyword's characters and one more (its blank).
         const size_t skip = k >= 0 ? utf8::Length(e.Keywords()[size_t(k)]->name) + 1 : 0;
-        plan.argOffset.push_back(uint32_t(utf8::Offset(line, skip)));
+        src->argOffset.push_back(uint32_t(utf8::Offset(line, skip)));
+        src->marks.push_back(LineMarks(line));
     }
-    plan.plans.resize(plan.lines.size());
-    plan.inlineLets.resize(plan.lines.size());
-    return plan;
+    src->plans.resize(lines.size());
+    src->inlineLets.resize(lines.size());
+    const size_t count = lines.size();
+    return ScriptPlan(std::move(src), 0, count);
 }
 
 // a == b, without a call for the texts of 8 to 16 bytes that locations
@@ -81,8 +86,8 @@ bool CallMethod(script::Engine& e, const std::string& line, const std::string& l
 
 }  // namespace
 
-size_t ScriptPlan::Bytes() const {
-    size_t n = lines.size() * (sizeof(std::string) + 2 + 4 + 2 * sizeof(void*));
+size_t ScriptSource::Bytes() const {
+    size_t n = lines.size() * (sizeof(std::string) + 2 + 4 + 2 + 2 * sizeof(void*));
     for (const auto& l : lines) n += l.capacity() > 15 ? l.capacity() : 0;
     return n;
 }
@@ -291,6 +296,21 @@ KL_ALWAYS_INLINE inline Variant script::Engine::Run(const std::shared_ptr<Script
             }
             platform_.backgroundTask();
             ++run.i;
+        }
+        if (plan->extraEmpty && run.i == count + 1) {
+            // The empty line after a branch collected with its final Chr(13).
+            static const std::string kEmpty;
+            if (!running_) return {};
+            if (!DeathLoc.empty() || noLocation) [[unlikely]] {
+                if (DeathLoc.empty() ? noLocation : EqualsNoCase(location, DeathLoc)) {
+                    DeathLoc.clear();
+                    return {};
+                }
+            }
+            line = &kEmpty;
+            ScriptLine.View(kEmpty);
+            if (tracer) [[unlikely]] tracer->Line(location, firstLine + run.i, kEmpty);
+            platform_.backgroundTask();
         }
     } catch (...) {
         // Decided: a fault caught here is reported, never passed over in silence.

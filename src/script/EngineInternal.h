@@ -245,9 +245,10 @@ struct PlannedString {
 // The plan a branch keeps for the current line of run, made by make() on the
 // line's first run.
 template <typename T, typename Make>
-KL_NOINLINE const T& MakeLinePlan(script::Engine& e, std::unique_ptr<LinePlan>& slot, Make&& make) {
+KL_NOINLINE const T& MakeLinePlan(script::Engine& e, ScriptRun& run, Make&& make) {
     auto p = std::make_unique<T>(make());
     e.Caches().scripts.Charge(p->Bytes());
+    std::unique_ptr<LinePlan>& slot = run.plan->plans[run.i - 1];
     slot = std::move(p);
     return static_cast<const T&>(*slot);
 }
@@ -256,7 +257,7 @@ inline const T& LinePlanOf(script::Engine& e, ScriptRun& run, Make&& make) {
     auto& slot = run.plan->plans[run.i - 1];
     if (slot) [[likely]]
         return static_cast<const T&>(*slot);
-    return MakeLinePlan<T>(e, slot, make);
+    return MakeLinePlan<T>(e, run, make);
 }
 
 // The text of line n (1-based) of run; the empty text past the end.

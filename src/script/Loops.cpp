@@ -20,16 +20,17 @@ struct BlockPlan : LinePlan {
     PlannedMath start, end;                // FOR; ON TIMER's ticks in start
     bool missingEnd = false;
     size_t endLine = 0;
-    std::string body;
-    std::shared_ptr<ScriptPlan> bodyPlan;  // FOR
+    size_t bodyCount = 0;                  // the lines after the opening one
+    std::string body;                      // ON TIMER: the timer script
+    std::shared_ptr<ScriptPlan> bodyPlan;  // FOR: a range of the run's lines
     size_t Bytes() const { return 400 + body.size() + 4 * (start.text.size() + end.text.size()); }
 };
 
-void CollectBlock(BlockPlan& p, const ScriptRun& run, std::string_view open, std::string_view close) {
-    BlockScan scan = ScanBlock(run.lines, run.i, open, close);
+void CollectBlock(BlockPlan& p, const ScriptRun& run, Loop kind) {
+    BlockScan scan = ScanBlock(run.plan->Blocks(), run.i, kind);
     p.missingEnd = scan.missingEnd;
     p.endLine = scan.missingEnd ? 0 : scan.endLine;
-    p.body = std::move(scan.body);
+    p.bodyCount = scan.bodyCount;
 }
 
 }  // namespace
@@ -43,8 +44,8 @@ Flow Cmd_FOR(script::Engine& e, ScriptRun& run, const std::string& line) {
         std::string bounds = NthField(rest, "=", 2);
         q.start.Make(e, NthField(bounds, " to ", 1));
         q.end.Make(e, NthField(bounds, " to ", 2));
-        CollectBlock(q, run, "FOR", "NEXT");
-        if (!q.missingEnd) q.bodyPlan = ScriptPlanOf(e, q.body);
+        CollectBlock(q, run, Loop::For);
+        if (!q.missingEnd && q.bodyCount) q.bodyPlan = run.plan->Range(run.i + 1, q.bodyCount);
         return q;
     });
     const int64_t start = TruncToInt(p.start.Eval(e));
@@ -94,7 +95,8 @@ Flow Cmd_ON(script::Engine& e, ScriptRun& run, const std::string& line) {
     const BlockPlan& p = LinePlanOf<BlockPlan>(e, run, [&] {
         BlockPlan q;
         q.start.Make(e, Mid(line, 10));
-        CollectBlock(q, run, "ON TIMER", "END TIMER");
+        CollectBlock(q, run, Loop::Timer);
+        if (!q.missingEnd) q.body = JoinLines(run.plan->Blocks(), run.i, q.bodyCount);
         return q;
     });
     int ticks = TruncToInt(p.start.Eval(e));

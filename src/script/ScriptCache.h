@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -14,6 +15,7 @@
 
 #include "base/Compiler.h"
 #include "script/Arguments.h"
+#include "script/BlockScan.h"
 #include "script/Builtin.h"
 #include "script/VariableStores.h"
 
@@ -125,21 +127,62 @@ struct InlineLet {
     }
 };
 
-// A script text cut into lines, with each line's keyword branch.
-struct ScriptPlan {
+// A script text cut into lines once, with each line's keyword branch and the
+// plans its branches make. Every run of the script, and of the block bodies
+// within it, reads these same lines: a body is a range of them, not a copy.
+struct ScriptSource {
     std::vector<std::string> lines;
-    // Index into the keyword table, kNoKeyword, or kEmptyKeyword.
+    // Index into the keyword table, ScriptPlan::kNoKeyword or kEmptyKeyword.
     std::vector<int16_t> keyword;
     // Where each line's argument text starts (bytes), for a line with a keyword.
     std::vector<uint32_t> argOffset;
+    // What the block scans test of each line (LineMarks).
+    std::vector<uint16_t> marks;
     // Filled by the branches on the first run of a line.
     std::vector<std::unique_ptr<LinePlan>> plans;
-    // A LETN line's kept values (in its plan), once it has them, for the run
-    // loop to do without calling the branch; null for every other line.
+    // A LETN line's kept values (in its plan, which the source holds), once
+    // it has them, for the run loop to do without calling the branch; null
+    // for every other line.
     std::vector<const InlineLet*> inlineLets;
+    size_t Bytes() const;
+};
+
+// The lines a run goes through: the whole of a script, or the range of
+// lines of a block's branch or body. A branch collected with its final
+// Chr(13) (the ELSE lines) ends with one more, empty line (extraEmpty).
+// Each line of a source is run within one range only (a range's runs jump
+// over the lines of the ranges its blocks make, and a block makes its
+// ranges once), so a line's plan in the source is that range's plan of it.
+struct ScriptPlan {
+    std::shared_ptr<ScriptSource> src;
+    size_t begin = 0;  // the first line's index in src
+    std::span<const std::string> lines;
+    std::span<const int16_t> keyword;
+    std::span<const uint32_t> argOffset;
+    std::span<const uint16_t> marks;
+    std::span<std::unique_ptr<LinePlan>> plans;
+    std::span<const InlineLet*> inlineLets;
+    bool extraEmpty = false;
     static constexpr int16_t kNoKeyword = -1;
     static constexpr int16_t kEmptyKeyword = -2;
-    size_t Bytes() const;
+
+    ScriptPlan(std::shared_ptr<ScriptSource> source, size_t first, size_t count, bool extra = false)
+        : src(std::move(source)),
+          begin(first),
+          lines(src->lines.data() + first, count),
+          keyword(src->keyword.data() + first, count),
+          argOffset(src->argOffset.data() + first, count),
+          marks(src->marks.data() + first, count),
+          plans(src->plans.data() + first, count),
+          inlineLets(src->inlineLets.data() + first, count),
+          extraEmpty(extra) {}
+    // The range of lines from (1-based, within this one) first, count lines long.
+    std::shared_ptr<ScriptPlan> Range(size_t first, size_t count, bool extra = false) const {
+        return std::make_shared<ScriptPlan>(src, begin + first - 1, count, extra);
+    }
+    // The lines as the block scans read them.
+    BlockLines Blocks() const { return {lines, marks}; }
+    size_t Bytes() const { return sizeof(*this) + (begin == 0 ? src->Bytes() : 0); }
 };
 
 struct MathPlan;

@@ -50,7 +50,7 @@ public:
             const std::string& line = lines[n - 1];
             std::string_view name = row->name;
             if (name == "IF") {
-                IfScan s = ScanIf(lines, n);
+                IfScan s = ScanIf(plan.Blocks(), n);
                 if (!s.hasThen) {
                     add(n, "IF without THEN at the end of its line (the player reports \"Missing THEN in an IF statement.\")");
                 } else if (s.missingEnd) {
@@ -62,7 +62,7 @@ public:
                         add(s.elseLines[1], "ELSE twice in one IF block (passed over in silence: the lines between the two become the THEN branch)");
                 }
             } else if (name == "SELECT" && IsSelectCase(line)) {
-                SelectScan s = ScanSelect(lines, n);
+                SelectScan s = ScanSelect(plan.Blocks(), n);
                 if (s.noCase) {
                     add(n, "SELECT CASE not followed by a CASE line (the player reports \"CASE must follow SELECT (CASE).\")");
                     continue;
@@ -89,7 +89,7 @@ public:
                 mark(s.endLine);
             } else if (name == "FOR" || (name == "ON" && IsOnTimer(line))) {
                 bool isFor = name == "FOR";
-                BlockScan s = isFor ? ScanBlock(lines, n, "FOR", "NEXT") : ScanBlock(lines, n, "ON TIMER", "END TIMER");
+                BlockScan s = ScanBlock(plan.Blocks(), n, isFor ? Loop::For : Loop::Timer);
                 if (s.missingEnd)
                     add(n, isFor ? "FOR without NEXT (the player reports \"Missing NEXT statement in a FOR loop.\"; an empty line ends the block)"
                                  : "ON TIMER without END TIMER (the player reports \"Missing END TIMER in an ON TIMER block.\"; an empty line ends the block)");

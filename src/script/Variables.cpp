@@ -287,7 +287,7 @@ namespace {
 // LETN the full way, and the values of the line taken afterwards where they can be.
 // plan: the line's plan, or null before its first run.
 KL_NOINLINE Flow LetNumber(script::Engine& e, ScriptRun& run, const LetPlan* plan) {
-    const LetPlan& p = plan ? *plan : MakeLinePlan<LetPlan>(e, run.plan->plans[run.i - 1], [&] {
+    const LetPlan& p = plan ? *plan : MakeLinePlan<LetPlan>(e, run, [&] {
         return MakeLetPlan(e, run.Args(), true);
     });
     double value = p.numExpr.Eval(e);

@@ -33,14 +33,19 @@ TEST(BranchRuns, ErrorsInsideABodyReportItsLine) {
 }
 
 TEST(BranchRuns, NestedBlocksCountTowardsTheNestingBound) {
-    // Each IF or SELECT body is a run: a few hundred nest, a thousand stop.
-    for (bool select : {false, true}) {
-        for (int depth : {300, 1000}) {
+    // Each IF, SELECT or FOR body is a run: a few hundred nest, a thousand
+    // stop. A body is a range of its script's lines, so 20,000 blocks (a
+    // 400 KB script) plan in the script's own size, not depth x length.
+    const char* kinds[][2] = {{"IF 1 = 1 THEN\n", "\nEND IF"},
+                              {"SELECT CASE 1\nCASE 1\n", "\nEND SELECT"},
+                              {"FOR I = 1 TO 1\n", "\nNEXT"}};
+    for (const auto& kind : kinds) {
+        for (int depth : {300, 1000, 20000}) {
             TestGame g;
             std::string script;
-            for (int i = 0; i < depth; ++i) script += select ? "SELECT CASE 1\nCASE 1\n" : "IF 1 = 1 THEN\n";
+            for (int i = 0; i < depth; ++i) script += kind[0];
             script += "LETN N = N + 1";
-            for (int i = 0; i < depth; ++i) script += select ? "\nEND SELECT" : "\nEND IF";
+            for (int i = 0; i < depth; ++i) script += kind[1];
             g.run(script, "Loc");
             if (depth < kMaxNesting) {
                 EXPECT_TRUE(g.observer.errors.empty()) << g.lastError();
@@ -52,6 +57,30 @@ TEST(BranchRuns, NestedBlocksCountTowardsTheNestingBound) {
             }
             EXPECT_EQ(g.w().engine.runDepth, 0);
         }
+    }
+}
+
+TEST(BranchRuns, ElseLinesEndWithTheEmptyLineOfTheirFinalChr13) {
+    // The ELSE lines of IF and SELECT are collected with their final Chr(13),
+    // so their run has one more, empty line: a RETURN's stop marker met
+    // there is spent in the branch, and the run around it goes on. The THEN
+    // and CASE lines have no such line: the marker stops the run around.
+    struct Case {
+        const char* script;
+        bool goesOn;
+    } cases[] = {
+        {"IF 1 = 2 THEN\nBEEP\nELSE\nIFL 1 = 1 THEN RETURN\nEND IF\nLETN N = 1", true},
+        {"IF 1 = 1 THEN\nIFL 1 = 1 THEN RETURN\nELSE\nBEEP\nEND IF\nLETN N = 1", false},
+        {"IF 1 = 1 THEN\nIFL 1 = 1 THEN RETURN\nEND IF\nLETN N = 1", false},
+        {"SELECT CASE 2\nCASE 1\nBEEP\nELSE\nIFL 1 = 1 THEN RETURN\nEND SELECT\nLETN N = 1", true},
+        {"SELECT CASE 1\nCASE 1\nIFL 1 = 1 THEN RETURN\nEND SELECT\nLETN N = 1", false},
+        {"SELECT CASE 1\nCASE 1\nIFL 1 = 1 THEN RETURN\nCASE 2\nEND SELECT\nLETN N = 1", false},
+    };
+    for (const auto& c : cases) {
+        TestGame g;
+        g.run(c.script, "Loc");
+        EXPECT_TRUE(g.observer.errors.empty()) << c.script << ": " << g.lastError();
+        EXPECT_EQ(HasNum(g, "N"), c.goesOn) << c.script;
     }
 }
 
