@@ -13,6 +13,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
                                   {{"--version"}, &c.version},
                                   {{"--headless"}, &c.headless},
                                   {{"--dump-state"}, &c.dumpState},
+                                  {{"--verbose"}, &c.verbose},
                                   {{"--allow-any-file"}, &c.allowAnyFile},
                                   {{"--allow-launch"}, &c.allowLaunch},
                                   {{"--events"}, nullptr, &c.eventsFile},
@@ -62,6 +63,7 @@ std::string UsageText() {
            "                       programs, without asking first\n"
            "  --trace FILE         write every script line run and variable change as JSON lines\n"
            "                       (- for standard error)\n"
+           "  --verbose            show the media libraries' notes on damaged movies and sounds\n"
            "  --trace-skip PATTERNS  leave out the lines of scripts whose location matches\n"
            "                       (* any text, ? one character, | between patterns),\n"
            "                       e.g. \"*Timer*\"\n"

@@ -3,11 +3,13 @@
 #include <cstdlib>
 #include <optional>
 
+#include <QApplication>
 #include <QTimer>
 
 #include "app/App.h"
 #include "automation/EventPlayer.h"
 #include "automation/Screenshot.h"
+#include "presentation/GameWindow.h"
 #include "automation/StateDump.h"
 #include "automation/TranscriptObserver.h"
 #include "base/Menus.h"
@@ -40,7 +42,7 @@ int RunWindow(int& argc, char** argv, const CommandLine& cl) {
     // The benchmarks time the start to the first painted frame: the process
     // ends once it is on the screen, as bench/window's minimal Qt program does.
     if (std::getenv("KL_BENCH_FIRST_FRAME"))
-        platform.setOnFirstPaint([] { QTimer::singleShot(0, [] { std::_Exit(0); }); });
+        platform.setOnFirstPaint([] { QTimer::singleShot(1, qApp, [] { std::_Exit(0); }); });
     // The same records as headless (the core's, and the platform's alerts,
     // dialogs, sounds ...), in real ticks.
     Transcript transcript;
@@ -57,8 +59,12 @@ int RunWindow(int& argc, char** argv, const CommandLine& cl) {
     QtInput input(platform);
     EventPlayer player(platform, input, std::move(events));
     QtEventPump pump(platform, player, input);
+    player.setStateWriter([&] { transcript.record(platform.ticks(), "state", DumpState(game)); });
     // The whole window, when the events have run out or at the end.
-    Screenshot shot(cl.screenshotFile, [&] { return platform.grabWindow(); });
+    Screenshot shot(cl.screenshotFile, [&] {
+        if (game.window) game.window->ServiceMovie();
+        return platform.grabWindow();
+    });
     std::string played;
     platform.post([&] {
         // Under automation the dialogs are answered from the start, also a
