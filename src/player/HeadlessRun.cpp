@@ -24,6 +24,7 @@ int RunHeadless(const CommandLine& cl) {
     Game game(platform);
     game.allowAnyFile = cl.allowAnyFile;
     game.allowLaunch = cl.allowLaunch;
+    game.allowNetwork = cl.allowNetwork;
     if (!trace.open(cl, game, platform)) return 2;
     TranscriptObserver observer(platform.transcript(), platform);
     game.observer = &observer;

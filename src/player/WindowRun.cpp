@@ -53,6 +53,7 @@ int RunWindow(int& argc, char** argv, const CommandLine& cl) {
     Game game(platform);
     game.allowAnyFile = cl.allowAnyFile;
     game.allowLaunch = cl.allowLaunch;
+    game.allowNetwork = cl.allowNetwork;
     if (!trace.open(cl, game, platform)) return 2;
     TranscriptObserver observer(transcript, platform);
     game.observer = &observer;
