@@ -32,7 +32,8 @@ Decoded<OpenedMovie> Opened(Decoded<MovieBytes> bytes) {
 Decoded<OpenedMovie> OpenMovie(FileSystem& files, const std::string& path) {
     return Opened(MovieBytesOf(path, [&files](const std::string& p) -> std::shared_ptr<const std::string_view> {
         if (!files.isRegularFile(p)) return nullptr;
-        return files.holdFile(p);
+        // The program's own copy (at most 1 GiB): another program shortening the file cannot fault the player.
+        return files.holdFile(p, uint64_t(1) << 30);
     }));
 }
 
@@ -47,7 +48,7 @@ Decoded<PcmSound> MovieSoundTrack(MovieFile& movie) {
     if (!pcm) return pcm;
     const size_t channels = size_t(std::max(pcm->channels, 1));
     const double seconds = std::min(movie.duration(), kMaxSoundTrackSeconds);
-    const size_t frames = size_t(std::llround(seconds * pcm->sampleRate));
+    const size_t frames = std::min(size_t(std::llround(seconds * pcm->sampleRate)), kMaxSoundFrames);
     if (pcm->samples.size() / channels < frames) pcm->samples.resize(frames * channels, 0);
     return pcm;
 }

@@ -1,5 +1,6 @@
 #include "player/WindowRun.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 
@@ -18,6 +19,10 @@
 #include "backends/qt/QtInput.h"
 #include "backends/qt/QtPlatform.h"
 #include "backends/qt/QtScale.h"
+#include "backends/qt/QtWindow.h"
+#include "backends/qt/QtScaleControl.h"
+#include "backends/qt/SingleInstance.h"
+#include "backends/qt/LibraryStore.h"
 #include "player/PlayerSetup.h"
 #include "formats/text/Visible.h"
 
@@ -37,8 +42,10 @@ std::optional<std::string> GameToOpen(QtPlatform& platform, const std::string& g
 int RunWindow(int& argc, char** argv, const CommandLine& cl) {
     std::vector<ScriptedEvent> events;
     if (!ReadEvents(cl.eventsFile, events)) return 2;
-    ApplyWindowScale(argc, argv, cl.scale);
+    const int startScale = ApplyWindowScale(argc, argv, cl.scale);
     QtPlatform platform(argc, argv);
+    QtScaleControl scale(platform, cl.scale, startScale);
+    scale.start();
     // The benchmarks time the start to the first painted frame: the process
     // ends once it is on the screen, as bench/window's minimal Qt program does.
     if (std::getenv("KL_BENCH_FIRST_FRAME"))
@@ -67,6 +74,7 @@ int RunWindow(int& argc, char** argv, const CommandLine& cl) {
         return platform.grabWindow();
     });
     std::string played;
+    std::optional<SingleInstance> instance;
     platform.post([&] {
         // Under automation the dialogs are answered from the start, also a
         // start-up failure's alert.
@@ -81,7 +89,20 @@ int RunWindow(int& argc, char** argv, const CommandLine& cl) {
             return;
         }
         played = *chosen;
+        if (!automated && !played.empty() &&
+            instance.emplace(GameKey(QString::fromStdString(played))).alreadyPlaying([&platform] {
+                platform.record("raise");
+                QtWindow& w = platform.qtWindow();
+                if (w.isMinimized()) w.setWindowState(w.windowState() & ~Qt::WindowMinimized);
+                w.bringToFront();
+            })) {
+            std::fprintf(stderr, "kestrelite: %s is playing already; its window was raised\n", played.c_str());
+            platform.quit(0);
+            return;
+        }
+        scale.forGame(played.empty() ? QString() : GameKey(QString::fromStdString(played)), game, !automated);
         OpenGame(game, played);
+        scale.restorePlace();
         if (game.window) OpenDroppedGames(platform);
         // The first event waits from the end of the opening, so that the
         // start-up timer's run comes first however long the opening took.
@@ -96,6 +117,7 @@ int RunWindow(int& argc, char** argv, const CommandLine& cl) {
     });
     platform.run();
     RememberPlayedGame(platform, played, game);
+    scale.save();
     for (const std::string& w : player.warnings()) WriteNote(w);
     transcript.record(platform.ticks(), "quit", {{"status", game.exitStatus}});
     if (cl.dumpState) RecordState(transcript, platform.ticks(), game);

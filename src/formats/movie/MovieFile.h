@@ -24,7 +24,7 @@ struct MovieBytes {
     size_t size() const { return head.size() + (data ? data->size() : 0); }
 };
 
-// Holds a file's bytes (FileSystem::holdFile); nullptr when the
+// A file's bytes held in memory (FileSystem::holdFile); nullptr when the
 // file cannot be read.
 using MapMovieFile = std::function<std::shared_ptr<const std::string_view>(const std::string& path)>;
 
@@ -33,6 +33,10 @@ using MapMovieFile = std::function<std::shared_ptr<const std::string_view>(const
 // file beside it ("._NAME", or "__MACOSX/._NAME"). Nothing, with the reason,
 // when the file cannot be read.
 Decoded<MovieBytes> MovieBytesOf(const std::string& path, const MapMovieFile& map);
+
+// The most sample frames a sound track gives: a quarter of an hour at 48 kHz
+// (some 170 MB in stereo), whatever rate a damaged header claims.
+inline constexpr size_t kMaxSoundFrames = size_t(900) * 48000;
 
 class MovieFile {
 public:
