@@ -17,6 +17,8 @@ if ! command -v yabasic >/dev/null || ! command -v bwbasic >/dev/null || ! comma
 fi
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" --target kestrelite kestrelite-tool demo_game -j4 >/dev/null
+# bench/window's reference, when the Qt player is built.
+cmake --build "$build" --target bench_qt_minimal -j4 >/dev/null 2>&1 || true
 export KL_PLAYER="$build/kestrelite" KL_TOOL="$build/kestrelite-tool"
 # A fresh preferences folder: the demo keeps a file there.
 home=$(mktemp -d)

@@ -6,9 +6,9 @@ packages=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-multimedia-dev qt6-speech-dev qt6-declarative-dev qt6-speech-flite-plugin
   libqt6svg6 qt6-image-formats-plugins
-  gstreamer1.0-plugins-good gstreamer1.0-plugins-base gstreamer1.0-libav
   libgtest-dev libutf8proc-dev nlohmann-json3-dev libpng-dev python3 libavcodec-dev libavutil-dev
   libjpeg62-turbo-dev libtiff-dev
+  libavformat-dev libswscale-dev libswresample-dev  # movies: demuxing, picture and sample conversion
   libfreetype-dev     # the glyphs of the text in pictures
   libfontconfig-dev   # finds the font files of that text
   clang-16 libclang-rt-16-dev

@@ -32,6 +32,9 @@
 #include "presentation/Game.h"
 #include "presentation/GameWindow.h"
 #include "presentation/Sprite.h"
+#include "formats/wav/WavFile.h"
+#include "media/MovieSound.h"
+#include "media/Sound.h"
 
 namespace fs = std::filesystem;
 
@@ -45,6 +48,9 @@ const char* const kUsage =
     "  kestrelite-tool info GAME              print a summary of a game\n"
     "  kestrelite-tool check GAME [--json]    read every script without running it and list what\n"
     "                                         the player would report or pass over (exit 1 if any)\n"
+    "  kestrelite-tool sound GAME NAME -o OUT.wav\n"
+    "  kestrelite-tool sound FILE -o OUT.wav  write the samples the player plays for the game's\n"
+    "                                         sound NAME, or for a QuickTime movie's sound track\n"
     "  kestrelite-tool test GAME DIR [--update]\n"
     "                                         play each DIR/NAME.events headless and compare with\n"
     "                                         NAME.transcript (written when missing; --update rewrites)\n"
@@ -158,17 +164,65 @@ int Check(const std::string& game, bool json) {
     return findings.empty() ? 0 : 1;
 }
 
-int WritePng(const kl::Picture& pic, const std::string& out) {
-    const std::string png = kl::EncodePng(pic);
+// Writes a made file (empty: the encoder failed).
+int WriteOut(const std::string& bytes, const std::string& out) {
     std::ofstream o(out, std::ios::binary | std::ios::trunc);
-    o.write(png.data(), std::streamsize(png.size()));
+    o.write(bytes.data(), std::streamsize(bytes.size()));
     o.close();
-    if (png.empty() || !o) {
+    if (bytes.empty() || !o) {
         std::cerr << "kestrelite-tool: cannot write " << out << "\n";
         return 1;
     }
     return 0;
 }
+
+// The samples of a game's sound (or of a movie file's sound track), decoded
+// by the player's own code, as a WAVE file.
+int Sound(const std::string& game, const std::string& name, const std::string& out) {
+    kl::HeadlessPlatform platform;
+    kl::KLSound sound;
+    if (name.empty()) {
+        // A movie file on its own.
+        sound.name = game;
+        sound.isQuickTimeSound = true;
+        sound.soundFolderItem = fs::absolute(game).string();
+    } else {
+        std::string path;
+        auto f = Load(game, path);
+        if (!f) return 1;
+        kl::Game g(platform);
+        g.dataFolder = kl::ParentFolder(path);
+        try {
+            kl::App::LoadModel(g, *f);
+        } catch (const std::exception& e) {
+            std::cerr << "kestrelite-tool: " << path << ": " << e.what() << "\n";
+            return 1;
+        }
+        auto s = g.window ? g.window->GetSound(name) : nullptr;
+        if (!s) {
+            std::cerr << "kestrelite-tool: the game has no sound named \"" << name << "\"\n";
+            return 1;
+        }
+        sound.name = s->name;
+        sound.data = s->data;
+        sound.isQuickTimeSound = s->isQuickTimeSound;
+        sound.soundFolderItem = s->soundFolderItem;
+        sound.fileName = s->fileName;
+    }
+    if (sound.isQuickTimeSound && sound.data.empty() && !platform.files().isRegularFile(sound.soundFolderItem)) {
+        std::cerr << "kestrelite-tool: " << (sound.soundFolderItem.empty() ? sound.fileName : sound.soundFolderItem)
+                  << ": no such file\n";
+        return 1;
+    }
+    auto pcm = kl::SoundSamples(sound, platform.files());
+    if (!pcm) {
+        std::cerr << "kestrelite-tool: sound \"" << sound.name << "\" cannot be decoded: " << pcm.error().text << "\n";
+        return 1;
+    }
+    return WriteOut(kl::EncodeWav(*pcm), out);
+}
+
+int WritePng(const kl::Picture& pic, const std::string& out) { return WriteOut(kl::EncodePng(pic), out); }
 
 // A PICT file has a 512-byte header that picture data has not: the file is
 // read as either, the header first.
@@ -264,7 +318,8 @@ int main(int argc, char** argv) {
     // After the command: -o OUT, the command's own flags and its inputs (one; two for test);
     // anything else is an input, even when it starts with '-'.
     const std::vector<std::string> rest(args.begin() + 1, args.end());
-    const kl::ArgumentRules rules{.maxPositionals = command == "test" ? 2u : 1u, .rejectUnknownOptions = false};
+    const kl::ArgumentRules rules{.maxPositionals = command == "test" || command == "sound" ? 2u : 1u,
+                                  .rejectUnknownOptions = false};
     std::optional<kl::ArgumentError> failed;
     if (command == "check") failed = kl::ParseArguments(rest, {{{"-o"}, nullptr, &output}, {{"--json"}, &json}}, inputs, rules);
     else if (command == "test") failed = kl::ParseArguments(rest, {{{"-o"}, nullptr, &output}, {{"--update"}, &update}}, inputs, rules);
@@ -295,6 +350,7 @@ int main(int argc, char** argv) {
     if (command == "info") return output.empty() ? Info(input) : Usage("info takes no -o");
     if (output.empty()) return Usage(command + " needs -o");
     if (command == "pack") return Pack(input, output);
+    if (command == "sound") return Sound(input, second, output);
     if (command == "unpack") return Unpack(input, output);
     if (command == "picture") {
         if (!card.empty() && !sprite.empty()) return Usage("picture takes --card or --sprite, not both");

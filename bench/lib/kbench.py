@@ -3,10 +3,12 @@ running a process with its time and peak memory, medians of paired runs."""
 import json
 import os
 import statistics
+import struct
 import subprocess
 import sys
 import tempfile
 import time
+import zlib
 
 PLAYER = os.environ.get("KL_PLAYER", "kestrelite")
 TOOL = os.environ.get("KL_TOOL", "kestrelite-tool")
@@ -34,6 +36,15 @@ def write_game(folder, game, files):
         json.dump(game, f)
 
 
+def png(width, height, rows, alpha=False):
+    """A PNG of the given rows (bytes of RGB or RGBA pixels)."""
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xffffffff)
+    raw = b"".join(b"\0" + r for r in rows)
+    head = struct.pack(">IIBBBBB", width, height, 8, 6 if alpha else 2, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", head) + chunk(b"IDAT", zlib.compress(raw, 6)) + chunk(b"IEND", b"")
+
+
 def pack(folder, out):
     r = subprocess.run([TOOL, "pack", folder, "-o", out], capture_output=True, text=True)
     if r.returncode != 0:
@@ -41,21 +52,33 @@ def pack(folder, out):
     return out
 
 
-def run(argv, stdout=None):
-    """Runs argv to its end: (wall seconds, peak resident KiB, exit status).
-    stdout: a path that receives the standard output, else /dev/null."""
+def spawn(argv, stdout=None, env=None):
+    """Runs argv to its end: (wall seconds, resource usage, exit status).
+    stdout: a path that receives the standard output, else /dev/null;
+    env: variables set on top of the benches' own."""
     out = os.open(stdout or os.devnull, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o644)
     null = os.open(os.devnull, os.O_RDWR)
     try:
         actions = [(os.POSIX_SPAWN_DUP2, null, 0), (os.POSIX_SPAWN_DUP2, out, 1), (os.POSIX_SPAWN_DUP2, null, 2)]
         t0 = time.perf_counter()
-        pid = os.posix_spawnp(argv[0], argv, ENV, file_actions=actions)
+        pid = os.posix_spawnp(argv[0], argv, dict(ENV, **(env or {})), file_actions=actions)
         _, status, usage = os.wait4(pid, 0)
         t1 = time.perf_counter()
     finally:
         os.close(out)
         os.close(null)
-    return t1 - t0, usage.ru_maxrss, os.waitstatus_to_exitcode(status)
+    return t1 - t0, usage, os.waitstatus_to_exitcode(status)
+
+
+def run(argv, stdout=None, env=None):
+    """Runs argv to its end: (wall seconds, peak resident KiB, exit status)."""
+    t, usage, rc = spawn(argv, stdout, env)
+    return t, usage.ru_maxrss, rc
+
+
+def cpu(usage):
+    """The CPU seconds of a finished child, user and system, all its threads."""
+    return usage.ru_utime + usage.ru_stime
 
 
 def play(game, events=None, extra=()):

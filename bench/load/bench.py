@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """bench/load: a generated game of 500 cards (about 45 MiB: card pictures
-of realistic sizes stored as PICT, buttons, scripts, sprites with masks,
-sounds), packed by kestrelite-tool. Prints:
+of realistic sizes stored as PICT, buttons, scripts, 200 sprites with masks,
+50 sounds), packed by kestrelite-tool. Prints:
 - load and quit (headless, whole process) against `cat FILE > /dev/null`
   run the same way: medians of paired runs and the median ratio;
 - peak memory of the player (ru_maxrss of the child) against the file size;
@@ -12,22 +12,14 @@ import random
 import struct
 import sys
 import tempfile
-import zlib
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
 import kbench  # noqa: E402
 
 CARDS = 500
+SPRITES = 200
+SOUNDS = 50
 PAIRS = int(os.environ.get("KL_BENCH_PAIRS", "7"))
-
-
-def png(width, height, rows, alpha=False):
-    """A PNG of the given rows (bytes of RGB or RGBA pixels)."""
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xffffffff)
-    raw = b"".join(b"\0" + r for r in rows)
-    head = struct.pack(">IIBBBBB", width, height, 8, 6 if alpha else 2, 0, 0, 0)
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", head) + chunk(b"IDAT", zlib.compress(raw, 6)) + chunk(b"IEND", b"")
 
 
 def card_picture(rng, width=440, height=300):
@@ -48,7 +40,7 @@ def card_picture(rng, width=440, height=300):
                 row += c * run
             x += run
         rows.append(bytes(row[:width * 3]))
-    return png(width, height, rows)
+    return kbench.png(width, height, rows)
 
 
 def sprite(rng, size=64):
@@ -59,7 +51,7 @@ def sprite(rng, size=64):
             inside = (x - size / 2) ** 2 + (y - size / 2) ** 2 < (size / 2 - 1) ** 2
             row += bytes((rng.randrange(256), (x * 4) & 255, (y * 4) & 255, 255 if inside else 0))
         rows.append(bytes(row))
-    return png(size, size, rows, alpha=True)
+    return kbench.png(size, size, rows, alpha=True)
 
 
 def wav(rng, samples=22050):
@@ -73,10 +65,10 @@ def make_game(work):
     rng = random.Random(15)
     files, cards, sprites, sounds = {}, [], [], []
     pictures = [card_picture(rng) for _ in range(40)]  # distinct content, reused with variations
-    for k in range(1, 21):
+    for k in range(1, SPRITES + 1):
         files["sprites/%d.png" % k] = sprite(rng)
         sprites.append({"name": "S%d" % k, "image": "sprites/%d.png" % k})
-    for k in range(1, 11):
+    for k in range(1, SOUNDS + 1):
         files["sounds/%d.wav" % k] = wav(rng)
         sounds.append({"name": "Sound%d" % k, "wav": "sounds/%d.wav" % k})
     for n in range(1, CARDS + 1):
@@ -90,7 +82,7 @@ def make_game(work):
                             {"caption": "Back", "goToCard": (n - 2) % CARDS + 1}],
                 "clickAreas": [{"left": 10, "top": 10, "width": 40, "height": 40, "goToCard": 1}]}
         if n % 50 == 0:
-            card["sound"] = "Sound%d" % (n // 50 % 10 + 1)
+            card["sound"] = "Sound%d" % (n // 50 % SOUNDS + 1)
         cards.append(card)
     # Button 3 of card 1: the card changes that are timed.
     changes = "\n".join("GOTOCARD %d" % (k % CARDS + 1) for k in range(1, 1001)) + "\nGOTOCARD 1"
@@ -126,10 +118,10 @@ def main():
         with_changes.append(kbench.run(player + ["--events", events])[0])
         without.append(kbench.run(player + ["--events", empty])[0])
     per_change = (kbench.median(with_changes) - kbench.median(without)) / 1001
-    print("game: %d cards, %.1f MiB" % (CARDS, size / 2 ** 20))
-    print("load and quit: %.1f ms; cat of the file: %.2f ms; load / cat = %.1f" %
+    print("game: %d cards, %d sprites, %d sounds, %.1f MiB" % (CARDS, SPRITES, SOUNDS, size / 2 ** 20))
+    print("load and quit: %.1f ms; cat of the file: %.2f ms; load / cat = %.2f (goal at most 1.5)" %
           (kbench.median(a) * 1e3, kbench.median(b) * 1e3, kbench.median(ratios)))
-    print("peak memory: %.1f MiB; peak / file size = %.2f" % (peak / 2 ** 20, peak / size))
+    print("peak memory: %.1f MiB; peak / file size = %.2f (goal at most 1.2)" % (peak / 2 ** 20, peak / size))
     print("card change: %.3f ms per change (1001 GOTOCARD lines)" % (per_change * 1e3))
 
 

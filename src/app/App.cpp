@@ -146,7 +146,7 @@ void App::Open(Game& game, const std::string& gameArg) {
         FatalQuit(game, "Can't find kestrelite.dat.", kDamaged);
         return;
     }
-    const std::shared_ptr<const std::string_view> bytes = p.files().mapFile(path, config::kMaxDataFileBytes);
+    const std::shared_ptr<const std::string_view> bytes = p.files().holdFile(path, config::kMaxDataFileBytes);
     if (!bytes) {
         StartupReport::CannotRead(std::cerr, path);
         FatalQuit(game, "Can't open kestrelite.dat.", kDamaged);

@@ -13,6 +13,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
                                   {{"--version"}, &c.version},
                                   {{"--headless"}, &c.headless},
                                   {{"--dump-state"}, &c.dumpState},
+                                  {{"--verbose"}, &c.verbose},
                                   {{"--allow-any-file"}, &c.allowAnyFile},
                                   {{"--allow-launch"}, &c.allowLaunch},
                                   {{"--events"}, nullptr, &c.eventsFile},
@@ -55,13 +56,15 @@ std::string UsageText() {
            "  --dump-state         end the transcript with a record of the game's state\n"
            "  --screenshot FILE    write a PNG of the game window at the end\n"
            "  --scale N|auto       draw the window N times its size (1 to 8); auto, the\n"
-           "                       default, takes the largest that fills about half the screen\n"
+           "                       default, takes the largest that fits 80 % of the screen;\n"
+           "                       Ctrl+Plus, Ctrl+Minus and Ctrl+0 change it while playing\n"
            "  --allow-any-file     let a trusted game's scripts reach files outside its own\n"
            "                       folder, the preferences and the temporary folder\n"
            "  --allow-launch       let a trusted game open any address or file, and start\n"
            "                       programs, without asking first\n"
            "  --trace FILE         write every script line run and variable change as JSON lines\n"
            "                       (- for standard error)\n"
+           "  --verbose            show the media libraries' notes on damaged movies and sounds\n"
            "  --trace-skip PATTERNS  leave out the lines of scripts whose location matches\n"
            "                       (* any text, ? one character, | between patterns),\n"
            "                       e.g. \"*Timer*\"\n"

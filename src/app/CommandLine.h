@@ -13,6 +13,7 @@ struct CommandLine {
     std::string eventsFile;  // --events FILE ("-" for standard input)
     std::string transcriptFile;  // --transcript FILE ("-" for standard output)
     bool dumpState = false;
+    bool verbose = false;  // the media libraries' log on standard error
     std::string traceFile;   // --trace FILE ("-" for standard error): every script line and variable change
     std::string traceSkip;   // --trace-skip PATTERNS: locations whose lines the trace leaves out ("|" between patterns)
     std::string traceOnly;   // --trace-only PATTERNS: the only locations whose lines the trace writes
@@ -20,7 +21,7 @@ struct CommandLine {
     bool allowAnyFile = false;   // --allow-any-file: the game's scripts may reach every file
     bool allowLaunch = false;    // --allow-launch: open any address or file without asking
     // --scale N (1 to 8) or auto: the window drawn N times its size; 0 = auto,
-    // the largest whole factor at which it takes about half the screen.
+    // the largest whole factor at which it fits 80 % of the screen.
     int scale = 0;
     bool help = false, version = false;
 };

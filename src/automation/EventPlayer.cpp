@@ -64,6 +64,9 @@ void EventPlayer::deliver(const ScriptedEvent& e) {
         case ScriptedEvent::Wait: input_.waitTicks(e.ticks); break;
         case ScriptedEvent::WindowMove: input_.moveWindow(e.x, e.y); break;
         case ScriptedEvent::Close: input_.closeWindow(); break;
+        case ScriptedEvent::State:
+            if (writeState_) writeState_();
+            break;
     }
 }
 

@@ -4,6 +4,7 @@
 // naming the line, the same on both.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,8 @@ public:
     // Notes about events that could not be made, for the person running the
     // events ("events line 4: no menu item Hints").
     const std::vector<std::string>& warnings() const { return warnings_; }
+    // Writes the state record of the `state` event.
+    void setStateWriter(std::function<void()> write) { writeState_ = std::move(write); }
 
 private:
     void warn(const ScriptedEvent& e, const std::string& what);
@@ -37,6 +40,7 @@ private:
     std::vector<ScriptedEvent> events_;
     size_t next_ = 0;
     std::vector<std::string> warnings_;
+    std::function<void()> writeState_;
 };
 
 }  // namespace kl

@@ -85,9 +85,12 @@ std::optional<std::vector<ScriptedEvent>> ParseEventScript(const std::string& te
             handled = true;
         }
         if (handled) {
-        } else if (verb == "enter" || verb == "exit" || verb == "close") {
+        } else if (verb == "enter" || verb == "exit" || verb == "close" || verb == "state") {
             if (!words.empty()) return fail("takes no argument");
-            e.kind = verb == "enter" ? ScriptedEvent::Enter : verb == "exit" ? ScriptedEvent::Exit : ScriptedEvent::Close;
+            e.kind = verb == "enter"  ? ScriptedEvent::Enter
+                     : verb == "exit" ? ScriptedEvent::Exit
+                     : verb == "state" ? ScriptedEvent::State
+                                       : ScriptedEvent::Close;
         } else if (verb == "key") {
             e.kind = ScriptedEvent::Key;
             e.text = KeyText(rest);

@@ -14,6 +14,7 @@
 //   wait TICKS                    time passes (sixtieths of a second)
 //   window X Y                    the window is moved
 //   close                         the window is closed
+//   state                         a state record of this moment, in the transcript
 // Blank lines and lines starting with # are skipped.
 #pragma once
 
@@ -27,7 +28,7 @@ namespace kl {
 struct ScriptedEvent {
     enum Kind {
         Click, Down, Drag, Up, Move, Enter, Exit, Key, Type, Button, Menu,
-        AnswerOk, AnswerCancel, AnswerQuit, AnswerText, AnswerFile, Wait, WindowMove, Close,
+        AnswerOk, AnswerCancel, AnswerQuit, AnswerText, AnswerFile, Wait, WindowMove, Close, State,
     } kind = Click;
     int x = 0, y = 0;      // mouse and window positions; Button: N
     int64_t ticks = 0;     // Wait

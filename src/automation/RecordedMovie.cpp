@@ -57,7 +57,9 @@ public:
     }
     double position() const override { return inner_->position(); }
     double duration() const override { return inner_->duration(); }
-    std::optional<Picture> currentFrame() const override { return inner_->currentFrame(); }
+    void setPosition(double seconds) override { inner_->setPosition(seconds); }
+    const Picture* currentFrame() override { return inner_->currentFrame(); }
+    std::string path() const override { return inner_->path(); }
 
 private:
     // One record: the action, the movie's file name and its place; a "loop"

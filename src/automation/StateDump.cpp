@@ -122,6 +122,23 @@ void AddVariables(Json& o, const VariableStores& vars) {
     });
 }
 
+// The movie control: its file, place and size, and how it plays.
+Json MovieJson(const MoviePlayer& m) {
+    const Rect g = m.geometry();
+    return {
+        {"path", m.path()},
+        {"left", g.left},
+        {"top", g.top},
+        {"width", g.width},
+        {"height", g.height},
+        {"visible", m.visible()},
+        {"playing", m.isPlaying()},
+        {"looping", m.looping()},
+        {"position", int64_t(std::floor(m.position() * 60 + 1e-6))},
+        {"controller", m.controllerStyle()},
+    };
+}
+
 }  // namespace
 
 Json NumberJson(double v) {
@@ -166,6 +183,7 @@ Json DumpState(const Game& game) {
                 {"period", w->MasterTimer->period()},
                 {"script", w->TimerScript},
             };
+        if (w->TheMovie && w->TheMovie->hasMovie()) o["movie"] = MovieJson(*w->TheMovie);
         AddVariables(o, *w->engine.vars);
     }
     AddTextWindow(o, game.platform.textWindow());

@@ -14,9 +14,11 @@
 
 namespace kl {
 
-std::optional<std::string> GameWindow::SpecialGetFolderItem(const std::string& path) {
-    return Files->access.Resolve(path, RootFolder);
+std::optional<GameFile> GameWindow::SpecialGetFolderItem(const std::string& path, bool forWriting) {
+    return Files->access.Resolve(path, RootFolder, forWriting ? FileAccess::Use::Write : FileAccess::Use::Read);
 }
+
+CodedFile Coded(const GameFile& f) { return {f.path, f.within, f.writable}; }
 
 namespace {
 
@@ -33,14 +35,14 @@ std::string Uninitialized(double v) { return "Tried to access uninitialized file
 // OPENOUTFILE and OPENINFILE: the file number and the item, or the error.
 struct Opening {
     double v = 0;
-    std::optional<std::string> item;
+    std::optional<GameFile> item;
 };
-std::optional<Flow> Open(GameWindow& w, ScriptRun& run, const std::string& line, Opening& o) {
+std::optional<Flow> Open(GameWindow& w, ScriptRun& run, const std::string& line, Opening& o, bool forWriting) {
     ArgumentSet units = GameMethods::BreakUpByUnit(run.Args());
     o.v = w.Math(units.Arg(1));
     if (!w.game.Running) return Flow::End;
     std::string path = w.ProcessString(units.Arg(2));
-    o.item = w.SpecialGetFolderItem(path);
+    o.item = w.SpecialGetFolderItem(path, forWriting);
     if (!w.game.Running) return Flow::End;
     if (!o.item) return Fail(w, run, line, "File name is invalid.");
     if (!ValidFileNumber(o.v)) return Fail(w, run, line, "Invalid file number: " + Str(o.v));
@@ -76,13 +78,13 @@ enum class Code { Type, Creator };
 
 Flow SetCode(GameWindow& w, ScriptRun& run, const std::string& line, Code which) {
     ArgumentSet units = GameMethods::BreakUpByUnit(run.Args());
-    std::optional<std::string> item = w.SpecialGetFolderItem(w.ProcessString(units.Arg(1)));
+    std::optional<GameFile> item = w.SpecialGetFolderItem(w.ProcessString(units.Arg(1)));
     if (!w.game.Running) return Flow::End;
-    if (!item || !w.Files->files.exists(*item)) return Fail(w, run, line, "Invalid file path: " + units.Arg(1));
+    if (!item || !w.Files->access.Exists(*item)) return Fail(w, run, line, "Invalid file path: " + units.Arg(1));
     std::string code = w.ProcessString(units.Arg(2));
     if (w.game.Running) {
-        if (which == Code::Type) w.Files->codes.SetType(*item, code);
-        else w.Files->codes.SetCreator(*item, code);
+        if (which == Code::Type) w.Files->codes.SetType(Coded(*item), code);
+        else w.Files->codes.SetCreator(Coded(*item), code);
     }
     return Flow::Next;
 }
@@ -91,14 +93,14 @@ Flow SetCode(GameWindow& w, ScriptRun& run, const std::string& line, Code which)
 
 Flow Cmd_OPENOUTFILE(GameWindow& w, ScriptRun& run, const std::string& line) {
     Opening o;
-    if (auto flow = Open(w, run, line, o)) return *flow;
+    if (auto flow = Open(w, run, line, o, true)) return *flow;
     auto& slot = w.Files->FILEOUT[size_t(TruncToInt(o.v))];
     // The stream the slot held is closed before the file is made, so that
     // reopening the same file cannot mix the old stream's data into the new one.
     slot.reset();
-    slot = w.Files->files.createFile(*o.item);
+    slot = w.Files->access.Create(*o.item);
     if (!slot) return Fail(w, run, line, "File can't be created.");
-    w.Files->codes.SetBoth(*o.item, "TEXT", "ttxt");
+    w.Files->codes.SetBoth(Coded(*o.item), "TEXT", "ttxt");
     return Flow::Next;
 }
 
@@ -112,10 +114,10 @@ Flow Cmd_CLOSEOUTFILE(GameWindow& w, ScriptRun& run, const std::string& line) {
 // an error: the first read reports it.
 Flow Cmd_OPENINFILE(GameWindow& w, ScriptRun& run, const std::string& line) {
     Opening o;
-    if (auto flow = Open(w, run, line, o)) return *flow;
+    if (auto flow = Open(w, run, line, o, false)) return *flow;
     auto& slot = w.Files->FILEIN[size_t(TruncToInt(o.v))];
     slot.reset();
-    slot = w.Files->files.openFile(*o.item);
+    slot = w.Files->access.Open(*o.item);
     return Flow::Next;
 }
 
@@ -126,10 +128,11 @@ Flow Cmd_CLOSEINFILE(GameWindow& w, ScriptRun& run, const std::string& line) {
 Flow Cmd_DELETEFILE(GameWindow& w, ScriptRun& run, const std::string& line) {
     std::string path = w.ProcessString(run.Args());
     if (!w.game.Running) return Flow::End;
-    std::optional<std::string> item = w.SpecialGetFolderItem(path);
-    if (!item || !w.Files->files.exists(*item)) return Fail(w, run, line, "Invalid file path: " + path);
-    w.Files->files.remove(*item);
-    w.Files->codes.Forget(*item);
+    // A file the game may only read (its own application's) is not deleted.
+    std::optional<GameFile> item = w.SpecialGetFolderItem(path);
+    if (!item || !w.Files->access.Exists(*item) || !w.Files->access.Delete(*item))
+        return Fail(w, run, line, "Invalid file path: " + path);
+    w.Files->codes.Forget(item->path);
     return Flow::Next;
 }
 

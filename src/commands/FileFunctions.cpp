@@ -18,11 +18,13 @@ namespace kl {
 namespace {
 
 // The item of an existing file or folder, or nothing.
-std::optional<std::string> Existing(GameWindow& w, const std::string& path) {
-    std::optional<std::string> item = w.SpecialGetFolderItem(path);
-    if (item && !w.Files->files.exists(*item)) item.reset();
+std::optional<GameFile> Existing(GameWindow& w, const std::string& path) {
+    std::optional<GameFile> item = w.SpecialGetFolderItem(path);
+    if (item && !w.Files->access.Exists(*item)) item.reset();
     return item;
 }
+
+CodedFile Coded(const GameFile& f) { return {f.path, f.within, f.writable}; }
 
 void ReportAtLine(GameWindow& w, const std::string& message) {
     GameMethods::ShowError(w.game, w.engine.ScriptLocation, w.engine.ScriptLine, message);
@@ -46,10 +48,7 @@ double fnFILEEXISTS(GameWindow& w, const Call& c) {
 double fnFILEDATALENGTH(GameWindow& w, const Call& c) {
     std::string path = w.ProcessString(c.argText);
     if (!w.game.Running) return 0;
-    if (std::optional<std::string> item = Existing(w, path)) {
-        // A folder has no data of its own: its length is 0.
-        return double(w.Files->files.fileSize(*item).value_or(0));
-    }
+    if (std::optional<GameFile> item = Existing(w, path)) return double(w.Files->access.Size(*item).value_or(0));
     w.engine.Error(c.operand, "Invalid file path: " + path);
     return 0;
 }
@@ -102,7 +101,7 @@ std::string fnOPENFILE(GameWindow& w, const Call& c) {
     FileDialogRequest req;
     req.mode = FileDialogRequest::Open;
     req.kinds = kinds;
-    req.folder = w.RootFolder;
+    req.folder = w.Files->access.GameDataFolder();
     req.shows = ShownFiles(w.Files->codes, kinds);
     return Chosen(w, req);
 }
@@ -113,23 +112,23 @@ std::string fnSAVEFILE(GameWindow& w, const Call& c) {
     FileDialogRequest req;
     req.mode = FileDialogRequest::Save;
     req.kinds = "special/any";
-    req.folder = w.RootFolder;
-    req.name = name;
+    req.folder = w.Files->access.GameDataFolder();
+    req.name = FileName(name);  // a name, never a place: the dialog starts in the game's folder
     return Chosen(w, req);
 }
 
 std::string fnFILETYPE(GameWindow& w, const Call& c) {
     std::string path = w.ProcessString(c.argText);
     if (!w.game.Running) return {};
-    std::optional<std::string> item = Existing(w, path);
-    return item ? w.Files->codes.Type(*item) : std::string();
+    std::optional<GameFile> item = Existing(w, path);
+    return item ? w.Files->codes.Type(Coded(*item)) : std::string();
 }
 
 std::string fnFILECREATOR(GameWindow& w, const Call& c) {
     std::string path = w.ProcessString(c.argText);
     if (!w.game.Running) return {};
-    std::optional<std::string> item = Existing(w, path);
-    return item ? w.Files->codes.Creator(*item) : std::string();
+    std::optional<GameFile> item = Existing(w, path);
+    return item ? w.Files->codes.Creator(Coded(*item)) : std::string();
 }
 
 std::string fnSYSTEMFOLDER(GameWindow& w, const Call&) { return FileAccess::SystemFolder(); }

@@ -145,10 +145,10 @@ Flow Cmd_GOTOURL(GameWindow& w, ScriptRun& run, const std::string& line) {
 Flow Cmd_LAUNCH(GameWindow& w, ScriptRun& run, const std::string& line) {
     std::string path = w.ProcessString(run.Args());
     if (!w.game.Running) return Flow::End;
-    std::optional<std::string> item = w.SpecialGetFolderItem(path);
-    if (item && w.platform.files().exists(*item)) {
+    std::optional<GameFile> item = w.SpecialGetFolderItem(path);
+    if (item && w.Files->access.Exists(*item)) {
         // Not opened when the player says no; the script goes on either way.
-        if (w.Files->launches.MayLaunch(w.platform.dialogs(), *item)) w.platform.launch(*item);
+        if (w.Files->launches.MayLaunch(w.platform.dialogs(), item->path)) w.platform.launch(item->path);
         return Flow::Next;
     }
     GameMethods::ShowError(w.game, run.location, line, "Invalid parameter in LAUNCH.");

@@ -21,6 +21,8 @@ void GameWindow::RunEventScripts(int cardSlot, const std::string& suffix, int gl
 }
 
 bool GameWindow::onMouseDown(int x, int y) {
+    // The movie's controller bar takes the presses on it.
+    if (MovieControllerPress(x, y)) return true;
     if (card < 1 || !(5 < x && 5 < y && x < PictureWidth + 5 && y < PictureHeight + 5)) return false;
     // The count is read again at every step: a script may change the card's areas.
     for (int i = 1;; ++i) {
@@ -43,6 +45,10 @@ bool GameWindow::onMouseDown(int x, int y) {
 }
 
 void GameWindow::onMouseUp(int x, int y) {
+    if (movieDragging) {
+        movieDragging = false;
+        return;
+    }
     if (CurrentCA && CurrentCA->InBounds(x - 5, y - 5)) {
         HandleCA(CurrentCA);
         if (!game.Running) return;
@@ -57,7 +63,11 @@ void GameWindow::onMouseUp(int x, int y) {
     CurrentCA.reset();
 }
 
-void GameWindow::onMouseDrag(int, int) {
+void GameWindow::onMouseDrag(int x, int) {
+    if (movieDragging) {
+        MovieControllerDrag(x);
+        return;
+    }
     if (CurrentCA) {
         DrawPicture();  // reads the mouse itself: inverted exactly while over the area
         return;

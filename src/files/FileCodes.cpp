@@ -13,35 +13,35 @@ void Put(std::string& info, size_t at, const std::string& code) {
 }
 }  // namespace
 
-std::string FileCodes::Info(const std::string& path) const {
-    if (auto m = memory_.find(path); m != memory_.end()) return m->second;
-    std::string info = fs_.attribute(path, kFinderInfo).value_or(std::string());
+std::string FileCodes::Info(const CodedFile& f) const {
+    if (auto m = memory_.find(f.path); m != memory_.end()) return m->second;
+    std::string info = fs_.attribute(f.path, kFinderInfo, f.within).value_or(std::string());
     info.resize(kInfoSize, '\0');
     return info;
 }
 
-std::string FileCodes::Code(const std::string& path, size_t at) const {
-    std::string code = Info(path).substr(at, 4);
+std::string FileCodes::Code(const CodedFile& f, size_t at) const {
+    std::string code = Info(f).substr(at, 4);
     while (!code.empty() && code.back() == '\0') code.pop_back();
     return code;
 }
 
-void FileCodes::Store(const std::string& path, const std::string& info) {
-    if (fs_.setAttribute(path, kFinderInfo, info)) memory_.erase(path);
-    else memory_[path] = info;
+void FileCodes::Store(const CodedFile& f, const std::string& info) {
+    if (f.writable && fs_.setAttribute(f.path, kFinderInfo, info, f.within)) memory_.erase(f.path);
+    else memory_[f.path] = info;
 }
 
-void FileCodes::SetCode(const std::string& path, size_t at, const std::string& code) {
-    std::string info = Info(path);
+void FileCodes::SetCode(const CodedFile& f, size_t at, const std::string& code) {
+    std::string info = Info(f);
     Put(info, at, code);
-    Store(path, info);
+    Store(f, info);
 }
 
-void FileCodes::SetBoth(const std::string& path, const std::string& type, const std::string& creator) {
-    std::string info = Info(path);
+void FileCodes::SetBoth(const CodedFile& f, const std::string& type, const std::string& creator) {
+    std::string info = Info(f);
     Put(info, 0, type);
     Put(info, 4, creator);
-    Store(path, info);
+    Store(f, info);
 }
 
 }  // namespace kl

@@ -15,23 +15,32 @@ namespace kl {
 
 class FileSystem;
 
+// The codes of a file a game reached: its path, the folder it is opened
+// below (see FileSystem), and whether the game may change the file (codes
+// set on a file it may only read are kept in memory for the run).
+struct CodedFile {
+    std::string path;
+    std::string within;
+    bool writable = true;
+};
+
 class FileCodes {
 public:
     explicit FileCodes(FileSystem& fs) : fs_(fs) {}
-    std::string Type(const std::string& path) const { return Code(path, 0); }
-    std::string Creator(const std::string& path) const { return Code(path, 4); }
-    void SetType(const std::string& path, const std::string& code) { SetCode(path, 0, code); }
-    void SetCreator(const std::string& path, const std::string& code) { SetCode(path, 4, code); }
+    std::string Type(const CodedFile& f) const { return Code(f, 0); }
+    std::string Creator(const CodedFile& f) const { return Code(f, 4); }
+    void SetType(const CodedFile& f, const std::string& code) { SetCode(f, 0, code); }
+    void SetCreator(const CodedFile& f, const std::string& code) { SetCode(f, 4, code); }
     // Sets both at once (a file just made).
-    void SetBoth(const std::string& path, const std::string& type, const std::string& creator);
+    void SetBoth(const CodedFile& f, const std::string& type, const std::string& creator);
     // The file is gone: its codes kept in memory go with it.
     void Forget(const std::string& path) { memory_.erase(path); }
 
 private:
-    std::string Info(const std::string& path) const;  // the 32 bytes, zero when none
-    std::string Code(const std::string& path, size_t at) const;
-    void SetCode(const std::string& path, size_t at, const std::string& code);
-    void Store(const std::string& path, const std::string& info);
+    std::string Info(const CodedFile& f) const;  // the 32 bytes, zero when none
+    std::string Code(const CodedFile& f, size_t at) const;
+    void SetCode(const CodedFile& f, size_t at, const std::string& code);
+    void Store(const CodedFile& f, const std::string& info);
     FileSystem& fs_;
     std::map<std::string, std::string> memory_;  // path: the 32 bytes
 };

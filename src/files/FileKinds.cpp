@@ -37,7 +37,7 @@ std::function<bool(const std::string&)> ShownFiles(FileCodes& codes, std::string
     return [&codes](const std::string& path) {
         std::string_view name(path);
         if (name.size() >= 4 && EqualsAscii(name.substr(name.size() - 4), ".txt")) return true;
-        return codes.Type(path) == "TEXT";
+        return codes.Type({path, "", false}) == "TEXT";
     };
 }
 

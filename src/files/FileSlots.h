@@ -16,8 +16,9 @@ namespace kl {
 
 class FileSlots {
 public:
-    FileSlots(FileSystem& fs, const std::string& applicationFolder, const std::string& dataFolder)
-        : files(fs), access(fs, applicationFolder, dataFolder), codes(fs) {}
+    FileSlots(FileSystem& fs, const std::string& applicationFolder, const std::string& dataFolder,
+              const std::string& gameName)
+        : files(fs), access(fs, applicationFolder, dataFolder, gameName), codes(fs) {}
     FileSlots(const FileSlots&) = delete;
     FileSlots& operator=(const FileSlots&) = delete;
 

@@ -2,7 +2,8 @@
 #include "media/Sound.h"
 
 
-#include "formats/snd/SoundResource.h"
+#include "media/MovieSound.h"
+#include "platform/FileSystem.h"
 #include "script/Faults.h"
 #include "formats/text/Visible.h"
 
@@ -11,21 +12,22 @@ namespace kl {
 void KLSound::Prepare(Platform& p) {
     if (prepared) return;
     BusyCursorOff busy(p);
-    if (!isQuickTimeSound) {
-        auto pcm = DecodeSndResource(data);
-        if (!pcm) {
-            WriteNote("sound \"" + name + "\" cannot be decoded: " + pcm.error().text);
+    // Both kinds are decoded here, to the samples the platform plays: a
+    // sound resource directly, a QuickTime sound's movie by FFmpeg.
+    if (isQuickTimeSound && data.empty() && (soundFolderItem.empty() || !p.files().isRegularFile(soundFolderItem)))
+        throw NilObjectError("the movie of sound \"" + name + "\" cannot be opened");
+    double firstTrack = 0;
+    auto pcm = SoundSamples(*this, p.files(), &firstTrack);
+    if (!pcm) {
+        const std::string what = !isQuickTimeSound ? "the sound resource" : data.empty() ? soundFolderItem : "the stored movie";
+        WriteNote("sound \"" + name + "\" (" + what + ") cannot be decoded: " + pcm.error().text);
+        if (!isQuickTimeSound)
             throw UnsupportedFormatError("the sound resource of \"" + name + "\" holds no playable sound (" +
                                          pcm.error().text + ")");
-        }
-        player = p.createSound(name, *pcm);
-    } else {
-        // A stored movie is handed over as its bytes; the platform keeps any
-        // file it needs for as long as the player lives.
-        player = p.createMovieSound(name, soundFolderItem, data);
-        if (!player) throw NilObjectError("the movie of sound \"" + name + "\" cannot be opened");
-        movieDuration = player->duration();
+        throw UnsupportedFormatError("the movie of sound \"" + name + "\" cannot be played (" + pcm.error().text + ")");
     }
+    if (isQuickTimeSound) movieDuration = firstTrack;
+    player = p.createSound(name, *pcm);
     if (!player) throw NilObjectError("no player for sound \"" + name + "\"");
     prepared = true;
 }

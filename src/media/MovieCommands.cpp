@@ -106,6 +106,7 @@ Flow Cmd_PLAYMOVIE(GameWindow& w, ScriptRun& run, const std::string& line) {
     }
     m.setVisible(true);
     m.play();
+    w.DrawMovie();
     return Flow::Next;
 }
 
@@ -119,12 +120,14 @@ Flow Cmd_KILLMOVIE(GameWindow& w, ScriptRun& run, const std::string& line) {
     m.setVisible(false);
     m.stop();
     m.unload();
+    w.DrawMovie();
     return Flow::Next;
 }
 
 // No argument, no check: it does nothing harmful before any LOADMOVIE.
 Flow Cmd_STOPMOVIE(GameWindow& w, ScriptRun&, const std::string&) {
     w.TheMovie->stop();
+    w.ServiceMovie();
     return Flow::Next;
 }
 
@@ -142,6 +145,7 @@ void GameWindow::StopMovie() {
     if (!TheMovie) return;
     TheMovie->stop();
     TheMovie->unload();
+    ServiceMovie();
 }
 
 namespace {

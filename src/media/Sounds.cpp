@@ -132,6 +132,10 @@ void GameWindow::PollMovies() {
     }
 }
 
-void GameMethods::MoviesTask(Game& game) { game.platform.serviceMovies(); }
+void GameMethods::MoviesTask(Game& game) {
+    game.platform.serviceMovies();
+    // The movie control shows its frame of this moment.
+    if (game.window) game.window->ServiceMovie();
+}
 
 }  // namespace kl

@@ -1,7 +1,7 @@
 // The movie player control of the game window: one movie file shown at a
 // place of the window, above the card picture and below the push buttons.
-// The core keeps the rules of the script commands (media/Movie.h); the
-// platform opens, shows and plays the file.
+// The core keeps the rules of the script commands (media/Movie.h), decodes
+// the movie and draws it into the window's surface (media/DecodedMovie.h).
 #pragma once
 
 #include <optional>
@@ -47,10 +47,14 @@ public:
     virtual void setLooping(bool on) = 0;
     // Seconds.
     virtual double position() const = 0;
+    // Goes to that moment (the controller's slider), playing on if it played.
+    virtual void setPosition(double seconds) = 0;
     virtual double duration() const = 0;
-    // The picture shown now, at its natural size; nothing when no frame has
-    // been decoded (or the platform decodes none).
-    virtual std::optional<Picture> currentFrame() const = 0;
+    // The picture shown now, at its natural size; null when the movie has
+    // none (or none could be decoded). Valid until the next call.
+    virtual const Picture* currentFrame() = 0;
+    // The file's path (empty without a movie).
+    virtual std::string path() const = 0;
 };
 
 // The height of the controller bar of a control whose style is not 0.

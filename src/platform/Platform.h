@@ -31,8 +31,14 @@ struct PcmSound;
 class SoundPlayer {
 public:
     virtual ~SoundPlayer() = default;
-    // Plays from the current position, once or looping.
+    // Plays from the beginning, once or looping.
     virtual void play(bool looping) = 0;
+    // Plays from `seconds` after the beginning (a movie's sound track that
+    // goes on where its picture is).
+    virtual void playFrom(double seconds, bool looping) {
+        (void)seconds;
+        play(looping);
+    }
     // Stops and goes back to the beginning.
     virtual void stop() = 0;
     // True from play until stop or the end (never for a sound that cannot play).
@@ -163,15 +169,15 @@ public:
     // The name the desktop shows for the player (the game's name): the title
     // of alerts and of windows that have none of their own.
     virtual void setApplicationName(const std::string&) {}
-    // Sounds: name is the game's name for the sound (what the headless
-    // transcript shows). A movie sound plays the file at path, or, when data
-    // is not empty, those bytes of a movie file. Null when the movie cannot
-    // be opened at all.
+    // Sounds: name is the game's name for the sound (what the transcript
+    // shows). The core decodes every sound, QuickTime sounds too.
     virtual std::unique_ptr<SoundPlayer> createSound(const std::string& name, const PcmSound& pcm) = 0;
-    virtual std::unique_ptr<SoundPlayer> createMovieSound(const std::string& name, const std::string& path,
-                                                          const std::string& data) = 0;
+    // The sound track of the movie control: the same output, not noted in
+    // the transcript (the movie's own records tell what a viewer noticed).
+    virtual std::unique_ptr<SoundPlayer> createMovieAudio(const PcmSound& pcm) = 0;
     // The movie player control of the game window (one for the window's
-    // life; the core makes it with the window).
+    // life; the core makes it with the window). The core decodes and draws
+    // the movie (media/DecodedMovie.h); the platform may note what it does.
     virtual std::unique_ptr<MoviePlayer> createMoviePlayer() = 0;
     // Services the playing movies once (QuickTime's MoviesTask).
     virtual void serviceMovies() { backgroundTask(); }

@@ -3,6 +3,7 @@
 
 #include "automation/EventPlayer.h"
 #include "automation/Screenshot.h"
+#include "presentation/GameWindow.h"
 #include "automation/StateDump.h"
 #include "automation/TranscriptObserver.h"
 #include "base/Menus.h"
@@ -34,10 +35,18 @@ int RunHeadless(const CommandLine& cl) {
     // opening script, a start-up alert).
     player.deliverLeadingAnswers();
     platform.setEventSource([&] { return player.step(); });
+    player.setStateWriter([&] {
+        if (game.window) game.window->ServiceMovie();
+        platform.record("state", DumpState(game));
+    });
     // When the events run out the game is quit as by the Quit menu.
     // The screenshot shows the game when the events have run out, or at its
     // end when it ends before.
-    Screenshot shot(cl.screenshotFile, [&] { return PictureArea(platform.window(), game); });
+    // A movie shows its frame of this virtual moment.
+    Screenshot shot(cl.screenshotFile, [&] {
+        if (game.window) game.window->ServiceMovie();
+        return PictureArea(platform.window(), game);
+    });
     platform.setOnEventsExhausted([&] {
         shot.take();
         if (platform.menuBar().choose("FileQuit") != MenuBar::Choice::NotHandled) platform.quit(game.exitStatus);

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "formats/movie/MediaLog.h"
+
 #ifndef KL_VERSION
 #define KL_VERSION "0.0"
 #endif
@@ -31,6 +33,7 @@ int PlayerMain(int argc, char** argv, PlayerRun run) {
         Write(stdout, "kestrelite " KL_VERSION "\n");
         return 0;
     }
+    SetMediaLogVerbose(cl->verbose);
     return run(argc, argv, *cl);
 }
 

@@ -177,6 +177,8 @@ void GameWindow::DrawPicture() {
     }
     screenchanges = 0;
     drawsmart = false;
+    // The movie lies above the picture: drawn again over what was copied.
+    DrawMovie();
 }
 
 void GameWindow::Paint() {

@@ -15,7 +15,7 @@ GameWindow::GameWindow(Game& g)
       platform(g.platform),
       win(g.platform.gameWindow()),
       engine(*this, g.platform, win, g.Running, g.Methods) {
-    Files = std::make_unique<FileSlots>(platform.files(), RootFolder, g.dataFolder);
+    Files = std::make_unique<FileSlots>(platform.files(), RootFolder, g.dataFolder, g.settings.thegamename);
     Files->access.allowAnyFile = g.allowAnyFile;
     Files->launches.allowAll = g.allowLaunch;
     AddCommandBuiltins(engine);

@@ -27,6 +27,7 @@ namespace kl {
 struct KLSprite;
 struct KLSound;
 class FileSlots;
+struct GameFile;
 class EZprotocol;
 
 // The sockets of the scripts, positions 1 to 10 (0 is never used); an empty
@@ -175,8 +176,9 @@ public:
     // The file slots FILEOUT and FILEIN, where the game may reach files, their codes.
     std::unique_ptr<FileSlots> Files;
     // A script's path as a file (relative to RootFolder); nothing when the
-    // text cannot be a path or names a place the game may not reach.
-    std::optional<std::string> SpecialGetFolderItem(const std::string& path);
+    // text cannot be a path or names a place the game may not reach (or,
+    // forWriting, may only read).
+    std::optional<GameFile> SpecialGetFolderItem(const std::string& path, bool forWriting = false);
 
     // ---- media/ ----
     int SoundCount() const { return int(Sounds.size()) - 1; }
@@ -187,6 +189,26 @@ public:
     bool IsSoundPlaying(const std::shared_ptr<KLSound>& s) const;  // none: any sound
     void StopMovie();  // stops the movie control and removes its movie
     void MakeMovieControl();  // TheMovie, as the window opens
+    // The movie control in the window's surface (media/MovieDrawing.cpp):
+    // DrawMovie draws it where it is (and shows again what it left);
+    // ServiceMovie redraws it when its frame or its bar changed.
+    void DrawMovie();
+    void ServiceMovie();
+    // A press on the controller bar (claimed), a drag of its slider.
+    bool MovieControllerPress(int x, int y);
+    void MovieControllerDrag(int x);
+    bool movieDragging = false;
+    Rect movieShown{0, 0, 0, 0};  // where the surface shows the movie
+    struct MovieLook {
+        uint64_t frame = 0;
+        bool playing = false;
+        int slider = 0;
+        bool operator==(const MovieLook&) const = default;
+    } movieDrawn;
+    std::unique_ptr<Timer> movieTimer;  // made when a movie first plays
+    bool movieTimerRunning = false;
+    void StartMovieTimer();
+    void StopMovieTimer();
 
     // ---- net/ ----
     SocketSlots GameSockets;

@@ -54,7 +54,8 @@ TEST(Loader, LoadsEveryKindOfRecord) {
     EXPECT_EQ(w.Sounds[1]->soundFolderItem, "");
     EXPECT_EQ(w.Sounds[2]->data, "");
     EXPECT_TRUE(w.Sounds[2]->isQuickTimeSound);
-    EXPECT_EQ(w.Sounds[2]->soundFolderItem, l.dir.path() + "/theme.mov");
+    // Not shipped beside the game: the name is looked for in the game's data folder.
+    EXPECT_EQ(w.Sounds[2]->soundFolderItem, std::string(getenv("XDG_DATA_HOME")) + "/kestrelite/games/Sample/theme.mov");
 
     ASSERT_EQ(w.Cards.size(), 3u);
     const KLCard& c = *w.Cards[1];

@@ -20,7 +20,7 @@ TEST(FileCommands, LinesWrittenAreReadBackThenTheEmptyText) {
     FileGame g("roundtrip");
     g.run("OPENOUTFILE 1 | \"scores.txt\"\nFILEWRITELINE 1 | \"one\"\nFILEWRITELINE 1 | \"two\"\n"
           "FILEWRITELINE 1 | \"three\"\nCLOSEOUTFILE 1");
-    EXPECT_EQ(g.read(g.app + "/scores.txt"), "one\rtwo\rthree\r");
+    EXPECT_EQ(g.read(g.own + "/scores.txt"), "one\rtwo\rthree\r");
     g.run("OPENINFILE 2 | \"scores.txt\"\nLETS A$ = FILEREADLINE$(2)\nLETS B$ = FILEREADLINE$(2)\n"
           "LETS C$ = FILEREADLINE$(2)\nLETS D$ = FILEREADLINE$(2)\nCLOSEINFILE 2");
     EXPECT_EQ(*g.str("A$") + "|" + *g.str("B$") + "|" + *g.str("C$") + "|" + *g.str("D$"), "one|two|three|");
@@ -41,7 +41,7 @@ TEST(FileCommands, BytesPassUnchanged) {
     };
     for (const Case& c : cases) {
         FileGame g("bytes");
-        g.write(g.app + "/in.txt", c.content);
+        g.write(g.own + "/in.txt", c.content);
         g.run("OPENINFILE 1 | \"in.txt\"");
         for (const std::string& want : c.lines) EXPECT_EQ(g.text("FILEREADLINE$(1)"), want) << c.what;
         EXPECT_EQ(g.error(), "") << c.what;
@@ -49,12 +49,12 @@ TEST(FileCommands, BytesPassUnchanged) {
     FileGame g("bytes_out");
     g.run("OPENOUTFILE 1 | \"out.txt\"\nFILEWRITE 1 | \"ab\"\nFILEWRITELINE 1 | \"cd\"\n"
           "FILEWRITE 1 | \"\xC3\xA9\" + CHR$(10)\nCLOSEOUTFILE 1");
-    EXPECT_EQ(g.read(g.app + "/out.txt"), "abcd\r\xC3\xA9\n");
+    EXPECT_EQ(g.read(g.own + "/out.txt"), "abcd\r\xC3\xA9\n");
 }
 
 TEST(FileCommands, FileReadGivesCountBytesAndFewerAtTheEnd) {
     FileGame g("read");
-    g.write(g.app + "/in.dat", std::string("ab\rc\0d", 6));
+    g.write(g.own + "/in.dat", std::string("ab\rc\0d", 6));
     g.run("OPENINFILE 1 | \"in.dat\"");
     EXPECT_EQ(g.text("FILEREAD$(1, 2)"), "ab");
     EXPECT_EQ(g.text("FILEREAD$(1, 2.9)"), "\rc");
@@ -66,14 +66,14 @@ TEST(FileCommands, FileReadGivesCountBytesAndFewerAtTheEnd) {
 
 TEST(FileCommands, OpeningForOutputEmptiesTheFileAndReopeningReplacesTheStream) {
     FileGame g("truncate");
-    g.write(g.app + "/f.txt", "old contents that are long");
+    g.write(g.own + "/f.txt", "old contents that are long");
     g.run("OPENOUTFILE 1 | \"f.txt\"");
-    EXPECT_EQ(g.read(g.app + "/f.txt"), "");
+    EXPECT_EQ(g.read(g.own + "/f.txt"), "");
     g.run("FILEWRITE 1 | \"first\"\nOPENOUTFILE 1 | \"f.txt\"\nFILEWRITE 1 | \"new\"\nCLOSEOUTFILE 1");
-    EXPECT_EQ(g.read(g.app + "/f.txt"), "new");
+    EXPECT_EQ(g.read(g.own + "/f.txt"), "new");
     // Slots are not tied to one file: slot 2.7 is slot 2.
     g.run("OPENOUTFILE 2.7 | \"g.txt\"\nFILEWRITE 2 | \"x\"\nCLOSEOUTFILE 2.2");
-    EXPECT_EQ(g.read(g.app + "/g.txt"), "x");
+    EXPECT_EQ(g.read(g.own + "/g.txt"), "x");
     EXPECT_EQ(g.error(), "");
 }
 
@@ -106,7 +106,7 @@ TEST(FileCommands, FileNumbersOutsideOneToFive) {
         EXPECT_EQ(g.error(), std::string(kLoc) + " | " + Script(c.script) + " | " + c.message) << c.script;
         EXPECT_EQ(g.str("AFTER$"), std::nullopt) << c.script;
         EXPECT_FALSE(g.game.Running) << c.script;
-        EXPECT_FALSE(g.exists(g.app + "/n.txt")) << c.script;
+        EXPECT_FALSE(g.exists(g.own + "/n.txt")) << c.script;
     }
 }
 
@@ -144,16 +144,16 @@ TEST(FileCommands, OpeningAMissingFileForInputIsReportedAtTheFirstRead) {
                              " | Tried to access uninitialized file ID \"1\".");
     // A folder cannot be read either.
     FileGame h("folder_in");
-    std::filesystem::create_directories(h.app + "/sub");
+    std::filesystem::create_directories(h.own + "/sub");
     h.run("OPENINFILE 1 | \"sub\"\nLETS B$ = FILEREAD$(1, 5)");
     EXPECT_EQ(h.observer.errors.size(), 1u);
 }
 
 TEST(FileCommands, ExistsLengthAndDelete) {
     FileGame g("exists");
-    g.write(g.app + "/five.txt", "12345");
-    std::filesystem::create_directories(g.app + "/sub");
-    g.w().SetStringVariable("P$", g.app + "/five.txt");
+    g.write(g.own + "/five.txt", "12345");
+    std::filesystem::create_directories(g.own + "/sub");
+    g.w().SetStringVariable("P$", g.own + "/five.txt");
     EXPECT_EQ(g.number("FILEEXISTS(\"five.txt\")"), 1);
     EXPECT_EQ(g.number("FILEEXISTS(P$)"), 1);
     EXPECT_EQ(g.number("FILEEXISTS(\"sub\")"), 1);
@@ -168,9 +168,9 @@ TEST(FileCommands, ExistsLengthAndDelete) {
     EXPECT_EQ(g.observer.errors.back().statement, "FILEDATALENGTH(\"no\" + \"ne.txt\")");
 
     FileGame d("delete");
-    d.write(d.app + "/gone.txt", "x");
+    d.write(d.own + "/gone.txt", "x");
     d.run("DELETEFILE \"gone\" + \".txt\"");
-    EXPECT_FALSE(d.exists(d.app + "/gone.txt"));
+    EXPECT_FALSE(d.exists(d.own + "/gone.txt"));
     EXPECT_EQ(d.error(), "");
     d.run("DELETEFILE \"gone\" + \".txt\"\nLETS AFTER$ = \"ran\"", kLoc);
     EXPECT_EQ(d.error(), std::string(kLoc) + " | DELETEFILE \"gone\" + \".txt\" | Invalid file path: gone.txt");
@@ -187,7 +187,7 @@ TEST(FileCommands, TypeAndCreatorCodes) {
     EXPECT_EQ(g.text("FILECREATOR$(\"save.txt\")"), "Kst");
     g.run("SETFILETYPE \"save.txt\" | \"LONGER\"");
     EXPECT_EQ(g.text("FILETYPE$(\"save.txt\")"), "LONG");
-    g.write(g.app + "/plain", "x");
+    g.write(g.own + "/plain", "x");
     EXPECT_EQ(g.text("FILETYPE$(\"plain\")") + g.text("FILECREATOR$(\"plain\")"), "");
     EXPECT_EQ(g.text("FILETYPE$(\"missing\")") + g.text("FILECREATOR$(\"missing\")"), "");
     EXPECT_EQ(g.error(), "");
@@ -206,49 +206,53 @@ TEST(FileCommands, TypeAndCreatorCodes) {
 TEST(FileCommands, CodesLiveInTheFinderInfoAttributeAndSurviveACopy) {
     FileGame g("codes_copy");
     StdFileSystem fs;
-    g.write(g.app + "/probe", "x");
-    if (!fs.setAttribute(g.app + "/probe", "user.kestrelite.probe", "1"))
+    g.write(g.own + "/probe", "x");
+    if (!fs.setAttribute(g.own + "/probe", "user.kestrelite.probe", "1"))
         GTEST_SKIP() << "the build folder's file system keeps no extended attributes";
     g.run("OPENOUTFILE 1 | \"s.txt\"\nCLOSEOUTFILE 1\nSETFILETYPE \"s.txt\" | \"SAVE\"");
-    std::string info = fs.attribute(g.app + "/s.txt", "user.com.apple.FinderInfo").value_or("");
+    std::string info = fs.attribute(g.own + "/s.txt", "user.com.apple.FinderInfo").value_or("");
     ASSERT_EQ(info.size(), 32u);
     EXPECT_EQ(info.substr(0, 8), "SAVEttxt");
     EXPECT_EQ(info.substr(8), std::string(24, '\0'));
-    std::string cmd = "cp -a '" + g.app + "/s.txt' '" + g.app + "/copy.txt'";
+    std::string cmd = "cp -a '" + g.own + "/s.txt' '" + g.own + "/copy.txt'";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     EXPECT_EQ(g.text("FILETYPE$(\"copy.txt\")") + g.text("FILECREATOR$(\"copy.txt\")"), "SAVEttxt");
     // The rest of an attribute found on the file is kept.
     std::string other = "TEXTttxt" + std::string(8, '\x01') + std::string(16, '\x02');
-    ASSERT_TRUE(fs.setAttribute(g.app + "/copy.txt", "user.com.apple.FinderInfo", other));
+    ASSERT_TRUE(fs.setAttribute(g.own + "/copy.txt", "user.com.apple.FinderInfo", other));
     g.run("SETFILECREATOR \"copy.txt\" | \"R*ch\"");
-    EXPECT_EQ(fs.attribute(g.app + "/copy.txt", "user.com.apple.FinderInfo"), "TEXTR*ch" + other.substr(8));
+    EXPECT_EQ(fs.attribute(g.own + "/copy.txt", "user.com.apple.FinderInfo"), "TEXTR*ch" + other.substr(8));
 }
 
 namespace {
 // A file system that keeps no extended attributes.
 class NoAttributes : public StdFileSystem {
 public:
-    std::optional<std::string> attribute(const std::string&, const std::string&) const override { return {}; }
-    bool setAttribute(const std::string&, const std::string&, std::string_view) override { return false; }
+    std::optional<std::string> attribute(const std::string&, const std::string&, const std::string&) const override {
+        return {};
+    }
+    bool setAttribute(const std::string&, const std::string&, std::string_view, const std::string&) override {
+        return false;
+    }
 };
 }  // namespace
 
 TEST(FileCommands, CodesAreKeptForTheRunWhereTheFileSystemRefusesAttributes) {
     NoAttributes fs;
     FileCodes codes(fs);
-    codes.SetBoth("/f", "TEXT", "ttxt");
-    codes.SetType("/f", "SAVE");
-    EXPECT_EQ(codes.Type("/f") + codes.Creator("/f"), "SAVEttxt");
-    EXPECT_EQ(codes.Type("/g"), "");
+    codes.SetBoth({"/f", "", true}, "TEXT", "ttxt");
+    codes.SetType({"/f", "", true}, "SAVE");
+    EXPECT_EQ(codes.Type({"/f", "", true}) + codes.Creator({"/f", "", true}), "SAVEttxt");
+    EXPECT_EQ(codes.Type({"/g", "", true}), "");
     codes.Forget("/f");
-    EXPECT_EQ(codes.Type("/f"), "");
+    EXPECT_EQ(codes.Type({"/f", "", true}), "");
 }
 
 TEST(FileCommands, WrittenDataReachesTheFileWhenTheGameEnds) {
     FileGame g("game_end");
     g.run("OPENOUTFILE 1 | \"open.txt\"\nFILEWRITELINE 1 | \"kept\"\nQUIT");
     EXPECT_FALSE(g.game.Running);
-    EXPECT_EQ(g.read(g.app + "/open.txt"), "kept\r");
+    EXPECT_EQ(g.read(g.own + "/open.txt"), "kept\r");
 }
 
 TEST(FileCommands, AStoppedGameEvaluatesNoMore) {
@@ -257,10 +261,10 @@ TEST(FileCommands, AStoppedGameEvaluatesNoMore) {
     g.run("OPENOUTFILE NOSUCH(1) | \"x\" + NOSUCH$(2)");
     ASSERT_EQ(g.observer.errors.size(), 1u);
     EXPECT_EQ(g.lastError(), "Unknown integer function.");
-    EXPECT_FALSE(g.exists(g.app + "/x"));
+    EXPECT_FALSE(g.exists(g.own + "/x"));
     // An error in the path of SETFILETYPE: the code is not evaluated.
     FileGame h("stopped_code");
-    h.write(h.app + "/f", "");
+    h.write(h.own + "/f", "");
     h.run("SETFILETYPE NOSUCH$(1) | NOSUCH2$(2)");
     ASSERT_EQ(h.observer.errors.size(), 1u);
     EXPECT_EQ(h.observer.errors[0].statement, "NOSUCH$(1)");
@@ -268,7 +272,7 @@ TEST(FileCommands, AStoppedGameEvaluatesNoMore) {
 
 TEST(FileCommands, FileFunctionsAreRecognisedByTheirPrefix) {
     FileGame g("prefix");
-    g.write(g.app + "/a.txt", "line\r");
+    g.write(g.own + "/a.txt", "line\r");
     g.run("OPENINFILE 1 | \"a.txt\"");
     EXPECT_EQ(g.text("FileReadLine$(1)"), "line");
     EXPECT_EQ(g.text("SYSTEMFOLDER$"), "/usr/");

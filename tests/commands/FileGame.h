@@ -21,8 +21,11 @@ struct FileFixtureFolders {
     explicit FileFixtureFolders(const std::string& base) {
         std::filesystem::remove_all(base);
         std::filesystem::create_directories(base + "/tmp");
+        std::filesystem::create_directories(base + "/home");
+        setenv("HOME", (base + "/home").c_str(), 1);  // a throw-away home folder
         setenv("TMPDIR", (base + "/tmp").c_str(), 1);
         setenv("XDG_CONFIG_HOME", (base + "/config").c_str(), 1);
+        setenv("XDG_DATA_HOME", (base + "/data").c_str(), 1);
     }
 };
 
@@ -31,13 +34,16 @@ struct FileGame : FileFixtureFolders, TestGame {
     explicit FileGame(const std::string& name)
         : FileFixtureFolders(std::string(KL_BINARY_DIR) + "/file_fixtures/" + name),
           base(std::string(KL_BINARY_DIR) + "/file_fixtures/" + name),
-          app(base + "/app") {
+          app(base + "/app"),
+          own(base + "/data/kestrelite/games/game") {
         std::filesystem::create_directories(app);
+        std::filesystem::create_directories(own);
         std::filesystem::create_directories(base + "/outside");
         w().RootFolder = app;
         w().Files->access.note = [this](const std::string& text) { notes.push_back(text); };
     }
     std::string base, app;
+    std::string own;  // the game's data folder, where its paths beside the application lead
     std::vector<std::string> notes;  // the notes about refused paths
 
     std::string outside() const { return base + "/outside"; }

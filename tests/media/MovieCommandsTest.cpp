@@ -25,8 +25,8 @@ struct MovieGame : SoundGame {
     MovieGame() {
         dir = fs::temp_directory_path() / ("kl-movies-" + std::to_string(::getpid()) + "-" + std::to_string(++count));
         fs::create_directories(dir / "folder.mov");
-        write("intro.mov", MovieOf(2.0, -1, 64, 48));
-        write("short.mov", MovieOf(0.5, -1, 32, 16));
+        write("intro.mov", test::FfmpegMovie(2.0, -1, 64, 48));
+        write("short.mov", test::FfmpegMovie(0.5, -1, 32, 16));
         write("junk.mov", "this is no movie at all");
         w().RootFolder = dir.string();
     }
@@ -183,7 +183,8 @@ TEST(MovieCommands, AbsolutePathsNameTheFileItselfInsideTheGamesFolder) {
     g.run("LOADMOVIE 1 | p$ | 1 | 2 | 0");
     EXPECT_TRUE(g.observer.errors.empty()) << g.lastError();
     EXPECT_TRUE(g.movie().hasMovie());
-    EXPECT_EQ(MovieFolderItem(g.w(), "a.mov"), root + "/a.mov");
+    // A name that is not shipped beside the game is looked for in its data folder.
+    EXPECT_EQ(MovieFolderItem(g.w(), "a.mov"), g.w().Files->access.GameDataFolder() + "a.mov");
     EXPECT_EQ(MovieFolderItem(g.w(), std::string("a\0b", 3)), "");
     // Nothing outside the game's folder: a movie is a file the game plays, not one it may look for.
     EXPECT_EQ(MovieFolderItem(g.w(), "../elsewhere.mov"), "");
@@ -217,7 +218,7 @@ TEST(MovieCommands, AMovieLoadedButNotPlayingIsRemovedWhenTheGameEndsAfterAnErro
 TEST(MovieCommands, WaitServicesMoviesOnlyWhileAQuickTimeSoundPlays) {
     MovieGame g;
     g.add("Bell", test::SndOfTicks(120));
-    g.add("Tune", MovieOf(3.0), true);
+    g.add("Tune", test::FfmpegMovie(3.0), true);
     g.run("LOADMOVIE 1 | \"intro.mov\" | 10 | 20 | 0\nPLAYMOVIE 1\nWAIT 10\nFOR i = 1 TO 3\nNEXT i");
     EXPECT_EQ(g.platform.moviesServiced(), 0);  // a playing movie alone is not serviced
     g.run("PLAYSOUND \"Bell\"\nWAIT 10\nFOR i = 1 TO 3\nNEXT i");

@@ -8,6 +8,7 @@
 #include "media/Sound.h"
 #include "formats/snd/SoundResource.h"
 #include "script/VariableStores.h"
+#include "support/MovieFixtures.h"
 #include "support/TestGame.h"
 
 namespace kl::test {

@@ -45,7 +45,7 @@ TEST(SoundWait, ACardSoundThatIsWaitedForIsNotLooped) {
 TEST(SoundWait, AQuickTimeSoundIsFinishedWithinATenthOfASecondOfItsFirstTrack) {
     SoundGame g;
     // The movie header says 3 seconds; the first track, which counts, 2.
-    auto m = g.add("Theme", MovieOf(2.0, 3.0), true);
+    auto m = g.add("Theme", test::FfmpegMovie(2.0, 3.0), true);
     g.w().PlaySound("Theme", true);
     EXPECT_DOUBLE_EQ(m->movieDuration, 2.0);
     EXPECT_EQ(g.platform.ticks(), 114);  // 1.9 seconds

@@ -18,8 +18,9 @@ if [ -e "$build/kestrelite-window" ] && [ ! -x "$prefix/bin/kestrelite-window" ]
   echo "not installed: bin/kestrelite-window"; exit 1
 fi
 examples=$prefix/share/kestrelite/examples
-# The demo keeps its best escape in the preferences folder: one of the test's own.
-XDG_CONFIG_HOME=$prefix/config "$prefix/bin/kestrelite" --headless "$examples/Demo.app" --events "$examples/demo.events" \
+# The demo keeps its best escape in the preferences folder, and the player a
+# record of its shipped files in its data folder: both the test's own.
+XDG_CONFIG_HOME=$prefix/config XDG_DATA_HOME=$prefix/data "$prefix/bin/kestrelite" --headless "$examples/Demo.app" --events "$examples/demo.events" \
   --transcript "$prefix/demo.jsonl"
 grep -q '"type":"quit","status":0' "$prefix/demo.jsonl" || { echo "the installed demo did not end normally"; exit 1; }
 if [ -e "$build/examples/door.mov" ]; then

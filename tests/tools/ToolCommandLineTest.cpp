@@ -109,7 +109,7 @@ TEST(ToolCommandLine, PackingOverAnOpenGameLeavesThePlayersCopyWhole) {
     const fs::path dat = dir / "kestrelite.dat";
     fs::copy_file(fs::path(KL_BINARY_DIR) / "examples/Demo.app/Contents/Resources/kestrelite.dat", dat);
     kl::StdFileSystem files;
-    auto open = files.mapFile(dat.string(), uint64_t(1) << 30);
+    auto open = files.holdFile(dat.string(), uint64_t(1) << 30);
     ASSERT_TRUE(open);
     const std::string before(*open);
     std::ofstream(dir / "game.json") << R"({"name": "Tiny", "cards": []})";
@@ -118,6 +118,6 @@ TEST(ToolCommandLine, PackingOverAnOpenGameLeavesThePlayersCopyWhole) {
                                                   true);
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_NE(fs::file_size(dat), before.size());
-    EXPECT_EQ(std::string(*open), before);  // read through the old mapping: no fault, same bytes
+    EXPECT_EQ(std::string(*open), before);  // the bytes held: no fault, same bytes
     EXPECT_FALSE(fs::exists(dir / "kestrelite.dat.partial"));
 }

@@ -14,7 +14,7 @@ class Canvas : public QWidget {
 protected:
     void paintEvent(QPaintEvent* e) override {
         QPainter(this).fillRect(e->rect(), Qt::white);
-        if (!painted_ && std::getenv("KL_BENCH_FIRST_FRAME")) QTimer::singleShot(0, [] { std::_Exit(0); });
+        if (!painted_ && std::getenv("KL_BENCH_FIRST_FRAME")) QTimer::singleShot(1, qApp, [] { std::_Exit(0); });
         painted_ = true;
     }
 

@@ -71,11 +71,10 @@ public:
     bool hasMovieSupport() const override { return movieSupport_; }
     // Sounds play in virtual time for their length (HeadlessSound.cpp).
     std::unique_ptr<SoundPlayer> createSound(const std::string& name, const PcmSound& pcm) override;
-    std::unique_ptr<SoundPlayer> createMovieSound(const std::string& name, const std::string& path,
-                                                  const std::string& data) override;
+    std::unique_ptr<SoundPlayer> createMovieAudio(const PcmSound& pcm) override;
     // Real TCP sockets, served only by pollSockets (HeadlessSocket.h).
     std::unique_ptr<Socket> createSocket() override { return sockets_.create(); }
-    // The movie control plays in virtual time (HeadlessMovie.cpp).
+    // The core's movie control, its clock virtual time (HeadlessMovie.cpp).
     std::unique_ptr<MoviePlayer> createMoviePlayer() override;
     // Movies play in virtual time; servicing them only counts.
     void serviceMovies() override { ++moviesServiced_; }

@@ -4,9 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/FileSystem.h"
-#include "formats/quicktime/MovieDuration.h"
-#include "formats/snd/SoundResource.h"
+#include "base/PcmSound.h"
 #include "backends/headless/HeadlessPlatform.h"
 
 #include "automation/ShellRecords.h"
@@ -15,25 +13,25 @@ namespace kl {
 
 namespace {
 
-// A movie sound whose length cannot be read from its file counts as one second long.
-constexpr double kUnknownMovieSeconds = 1.0;
-// The largest separate sound file read to find its length.
-constexpr uint64_t kMaxSoundFileBytes = 256ull << 20;
-
 class HeadlessSound : public SoundPlayer {
 public:
+    // A sound without a name (a movie's sound track) is not noted.
     HeadlessSound(HeadlessPlatform& p, std::string name, double seconds)
         : p_(p), name_(std::move(name)), lengthUs_(int64_t(std::llround(std::max(seconds, 0.0) * 1e6))) {}
 
     void play(bool looping) override {
         // Nothing pauses a sound: it always starts from the beginning.
-        startUs_ = p_.microseconds();
+        playFrom(0, looping);
+        if (!name_.empty()) p_.record("sound", SoundRecord(looping ? "loop" : "play", name_));
+    }
+    void playFrom(double seconds, bool looping) override {
+        const int64_t from = std::clamp(int64_t(std::llround(std::max(seconds, 0.0) * 1e6)), int64_t(0), lengthUs_);
+        startUs_ = p_.microseconds() - from;
         started_ = true;
         looping_ = looping;
-        p_.record("sound", SoundRecord(looping ? "loop" : "play", name_));
     }
     void stop() override {
-        if (isPlaying()) p_.record("sound", SoundRecord("stop", name_));
+        if (isPlaying() && !name_.empty()) p_.record("sound", SoundRecord("stop", name_));
         started_ = false;
     }
     bool isPlaying() const override {
@@ -64,17 +62,9 @@ std::unique_ptr<SoundPlayer> HeadlessPlatform::createSound(const std::string& na
     return std::make_unique<HeadlessSound>(*this, name, frames / double(std::max(pcm.sampleRate, 1)));
 }
 
-std::unique_ptr<SoundPlayer> HeadlessPlatform::createMovieSound(const std::string& name, const std::string& path,
-                                                                const std::string& data) {
-    std::optional<double> seconds;
-    if (!data.empty()) {
-        if (auto d = SoundFileDuration(data)) seconds = *d;
-    } else {
-        if (!files_.isRegularFile(path)) return nullptr;
-        if (auto bytes = files_.readFile(path, kMaxSoundFileBytes))
-            if (auto d = SoundFileDuration(*bytes)) seconds = *d;
-    }
-    return std::make_unique<HeadlessSound>(*this, name, seconds.value_or(kUnknownMovieSeconds));
+std::unique_ptr<SoundPlayer> HeadlessPlatform::createMovieAudio(const PcmSound& pcm) {
+    double frames = double(pcm.samples.size()) / double(std::max(pcm.channels, 1));
+    return std::make_unique<HeadlessSound>(*this, std::string(), frames / double(std::max(pcm.sampleRate, 1)));
 }
 
 }  // namespace kl

@@ -9,7 +9,6 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QFontDatabase>
-#include <QMediaFormat>
 #include <QScreen>
 #include <QThread>
 #include <QTimer>
@@ -17,10 +16,10 @@
 
 #include "automation/RecordedMovie.h"
 #include "automation/ShellRecords.h"
+#include "media/DecodedMovie.h"
 #include "base/Menus.h"
 #include "backends/qt/QtDialogs.h"
 #include "backends/qt/QtMenus.h"
-#include "backends/qt/QtMovie.h"
 #include "backends/qt/QtShell.h"
 #include "backends/qt/QtSocket.h"
 #include "backends/qt/QtStartupGuard.h"
@@ -327,23 +326,18 @@ std::vector<std::string> QtPlatform::fontNames() const {
     return out;
 }
 
-bool QtPlatform::hasMovieSupport() const {
-    // A multimedia backend that can decode QuickTime movies.
-    QMediaFormat f;
-    return !f.supportedFileFormats(QMediaFormat::Decode).isEmpty();
-}
+// The core decodes movies with FFmpeg's libraries, loaded when a movie is
+// first opened (a missing library is told then, naming the movie).
+bool QtPlatform::hasMovieSupport() const { return true; }
 
 std::unique_ptr<SoundPlayer> QtPlatform::createSound(const std::string& name, const PcmSound& pcm) {
     return Recorded(*this, name, MakeQtPcmSound(pcm));
 }
 
-std::unique_ptr<SoundPlayer> QtPlatform::createMovieSound(const std::string& name, const std::string& path,
-                                                          const std::string& data) {
-    return Recorded(*this, name, MakeQtMovieSound(path, data));
-}
+std::unique_ptr<SoundPlayer> QtPlatform::createMovieAudio(const PcmSound& pcm) { return MakeQtPcmSound(pcm); }
 
 std::unique_ptr<MoviePlayer> QtPlatform::createMoviePlayer() {
-    auto movie = MakeQtMovie(qtWindow().canvas());
+    auto movie = MakeDecodedMovie(*this);
     if (!transcript()) return movie;
     return RecordedMovie(std::move(movie), [this](const Json& r) { record("movie", r); });
 }

@@ -40,8 +40,7 @@ public:
     std::string dateTimeText(DateTimeForm form) const override;
     bool hasMovieSupport() const override;
     std::unique_ptr<SoundPlayer> createSound(const std::string& name, const PcmSound& pcm) override;
-    std::unique_ptr<SoundPlayer> createMovieSound(const std::string& name, const std::string& path,
-                                                  const std::string& data) override;
+    std::unique_ptr<SoundPlayer> createMovieAudio(const PcmSound& pcm) override;
     std::unique_ptr<Socket> createSocket() override;
     std::unique_ptr<MoviePlayer> createMoviePlayer() override;
     MenuBar& menuBar() override;

@@ -1,22 +1,15 @@
 #include "backends/qt/QtSound.h"
 
+#include "base/PcmSound.h"
+
 #include <QAudioDevice>
-#include <QAudioOutput>
 #include <QAudioSink>
-#include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
 #include <QMediaDevices>
-#include <QMediaPlayer>
-#include <QTemporaryFile>
-#include <QThread>
-#include <QUrl>
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
-#include "formats/quicktime/MovieDuration.h"
-#include "formats/snd/SoundResource.h"
 
 namespace kl {
 
@@ -25,9 +18,6 @@ namespace {
 // A sound that has run this long past its length has ended, whatever the
 // audio system says (a stalled device never holds a waiting script for ever).
 constexpr qint64 kGraceMs = 2000;
-// How long a movie whose header we cannot read may take to tell its length.
-constexpr int kLoadWaitMs = 1500;
-constexpr qint64 kMaxSoundFileBytes = qint64(256) << 20;
 
 // The samples of a sound, read from the beginning, once or round and round.
 class PcmDevice : public QIODevice {
@@ -36,7 +26,7 @@ public:
     bool looping = false;
     qint64 consumed = 0;  // bytes handed to the sink since the start
     bool atEnd() const override { return !looping && consumed >= bytes_.size(); }
-    void rewind() { consumed = 0; }
+    void rewind(qint64 to = 0) { consumed = to; }
     qint64 size() const override { return bytes_.size(); }
 
 protected:
@@ -75,7 +65,8 @@ public:
         if (sink_) sink_->stop();
     }
 
-    void play(bool looping) override {
+    void play(bool looping) override { playFrom(0, looping); }
+    void playFrom(double seconds, bool looping) override {
         stop();
         QAudioDevice out = QMediaDevices::defaultAudioOutput();
         if (out.isNull() || seconds_ <= 0) return;  // nothing to play it on
@@ -86,11 +77,15 @@ public:
             });
         }
         device_->looping = looping;
-        device_->rewind();
+        const qint64 frame = format_.bytesForFrames(1);
+        qint64 from = frame > 0 ? qint64(std::max(seconds, 0.0) * format_.sampleRate()) * frame : 0;
+        if (from > device_->size()) from = looping && device_->size() > 0 ? from % device_->size() : device_->size();
+        device_->rewind(from);
         device_->open(QIODevice::ReadOnly);
         sink_->start(device_.get());
         looping_ = looping;
         started_.start();
+        startedAt_ = double(from) / std::max(1.0, double(frame) * format_.sampleRate());
         playing_ = sink_->error() == QAudio::NoError && sink_->state() != QAudio::StoppedState;
     }
     void stop() override {
@@ -101,7 +96,7 @@ public:
     }
     bool isPlaying() const override {
         if (!playing_) return false;
-        if (!looping_ && started_.elapsed() > qint64(seconds_ * 1000) + kGraceMs) return false;
+        if (!looping_ && started_.elapsed() > qint64((seconds_ - startedAt_) * 1000) + kGraceMs) return false;
         return true;
     }
     double position() const override {
@@ -119,91 +114,11 @@ private:
     double seconds_ = 0;
     bool playing_ = false, looping_ = false;
     QElapsedTimer started_;
-};
-
-class QtMovieSound : public SoundPlayer {
-public:
-    QtMovieSound(const QString& path, std::unique_ptr<QTemporaryFile> temp, std::optional<double> seconds)
-        : temp_(std::move(temp)) {
-        player_.setAudioOutput(&output_);
-        QObject::connect(&player_, &QMediaPlayer::mediaStatusChanged, [this](QMediaPlayer::MediaStatus s) {
-            if (s == QMediaPlayer::EndOfMedia || s == QMediaPlayer::InvalidMedia) playing_ = false;
-        });
-        QObject::connect(&player_, &QMediaPlayer::errorOccurred, [this] { playing_ = false; });
-        player_.setSource(QUrl::fromLocalFile(path));
-        if (seconds) {
-            seconds_ = *seconds;
-        } else {
-            // Only the media system knows this movie's length; it tells once loaded.
-            QElapsedTimer t;
-            t.start();
-            while (t.elapsed() < kLoadWaitMs && player_.duration() <= 0 && !invalid()) {
-                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
-                QThread::msleep(1);
-            }
-            seconds_ = double(player_.duration()) / 1000.0;
-        }
-    }
-    ~QtMovieSound() override { player_.stop(); }
-
-    void play(bool looping) override {
-        if (invalid()) return;
-        player_.setLoops(looping ? QMediaPlayer::Infinite : 1);
-        looping_ = looping;
-        player_.play();
-        started_.start();
-        playing_ = player_.error() == QMediaPlayer::NoError;
-    }
-    void stop() override {
-        playing_ = false;
-        player_.stop();
-        player_.setPosition(0);
-    }
-    bool isPlaying() const override {
-        if (!playing_) return false;
-        if (!looping_ && started_.elapsed() > qint64(seconds_ * 1000) + kGraceMs) return false;
-        return true;
-    }
-    double position() const override { return double(player_.position()) / 1000.0; }
-    double duration() const override { return seconds_; }
-
-private:
-    bool invalid() const {
-        return player_.mediaStatus() == QMediaPlayer::InvalidMedia || player_.error() != QMediaPlayer::NoError;
-    }
-    std::unique_ptr<QTemporaryFile> temp_;  // a stored movie, removed with the player
-    QAudioOutput output_;
-    QMediaPlayer player_;
-    double seconds_ = 0;
-    bool playing_ = false, looping_ = false;
-    QElapsedTimer started_;
+    double startedAt_ = 0;  // seconds into the sound where it started
 };
 
 }  // namespace
 
 std::unique_ptr<SoundPlayer> MakeQtPcmSound(const PcmSound& pcm) { return std::make_unique<QtPcmSound>(pcm); }
-
-std::unique_ptr<SoundPlayer> MakeQtMovieSound(const std::string& path, const std::string& data) {
-    if (!data.empty()) {
-        auto temp = std::make_unique<QTemporaryFile>(QDir::tempPath() + "/kestrelite-XXXXXX.mov");
-        if (!temp->open() || temp->write(data.data(), qint64(data.size())) != qint64(data.size()) ||
-            !temp->flush())
-            return nullptr;
-        QString name = temp->fileName();
-        auto seconds = SoundFileDuration(data);
-        return std::make_unique<QtMovieSound>(name, std::move(temp),
-                                              seconds ? std::optional<double>(*seconds) : std::nullopt);
-    }
-    QString file = QString::fromStdString(path);
-    QFileInfo info(file);
-    if (!info.exists() || !info.isFile()) return nullptr;
-    std::optional<double> seconds;
-    QFile f(file);
-    if (info.size() <= kMaxSoundFileBytes && f.open(QIODevice::ReadOnly)) {
-        QByteArray bytes = f.readAll();
-        if (auto d = SoundFileDuration(std::string_view(bytes.constData(), size_t(bytes.size())))) seconds = *d;
-    }
-    return std::make_unique<QtMovieSound>(file, nullptr, seconds);
-}
 
 }  // namespace kl

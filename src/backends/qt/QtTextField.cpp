@@ -1,6 +1,7 @@
 #include "backends/qt/QtTextField.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QScrollBar>
 #include <QTextBlock>
@@ -26,11 +27,11 @@ QtTextField::QtTextField(QWidget* parent) : e_(new QTextEdit(parent)) {
     // Any change the field did not make itself (typing, pasting, the edit
     // menu) leaves its size to be counted again.
     // (Connected through the timer, which lives exactly as long as this.)
-    QObject::connect(e_->document(), &QTextDocument::contentsChange, &scroll_, [this](int, int removed, int added) {
+    QObject::connect(e_->document(), &QTextDocument::contentsChange, &turn_, [this](int, int removed, int added) {
         if (!ownEdits_ && (removed || added)) sizeKnown_ = false;
     });
-    scroll_.setSingleShot(true);
-    QObject::connect(&scroll_, &QTimer::timeout, &scroll_, [this] { e_->ensureCursorVisible(); });
+    turn_.setSingleShot(true);
+    QObject::connect(&turn_, &QTimer::timeout, &turn_, [this] { endTurn(); });
 }
 
 namespace {
@@ -63,6 +64,7 @@ struct OwnEdit {
 
 void QtTextField::countSize() const {
     if (sizeKnown_) return;
+    commit();
     const QString t = e_->toPlainText();
     bytes_ = size_t(t.toUtf8().size());
     chars_ = CodePoints(t);
@@ -85,7 +87,24 @@ void QtTextField::counted(const QString& text, bool added) {
 int QtTextField::units() const { return e_->document()->characterCount() - 1; }
 
 void QtTextField::scrollLater() {
-    if (!scroll_.isActive()) scroll_.start(0);
+    scrollWanted_ = true;
+    if (!turn_.isActive()) turn_.start(0);
+}
+
+void QtTextField::commit() const {
+    if (held_.isEmpty()) return;
+    const QString text = std::exchange(held_, QString());
+    OwnEdit own(ownEdits_);
+    // At the end, where the insertion point was when it was printed; the
+    // field's own insertion point, there too, moves on with it.
+    QTextCursor c(e_->document());
+    c.movePosition(QTextCursor::End);
+    c.insertText(text, heldFormat_);
+}
+
+void QtTextField::endTurn() {
+    commit();
+    if (std::exchange(scrollWanted_, false)) e_->ensureCursorVisible();
 }
 
 Rect QtTextField::geometry() const {
@@ -98,6 +117,7 @@ void QtTextField::setVisible(bool v) {
     e_->setVisible(v);
 }
 void QtTextField::setReadOnly(bool r) {
+    commit();
     e_->setReadOnly(r);
     e_->setCursorWidth(r ? 0 : 1);  // no insertion point shows while the field is read-only
     // Keep the caret visible while input is possible.
@@ -106,6 +126,7 @@ void QtTextField::setReadOnly(bool r) {
 }
 
 std::string QtTextField::text() const {
+    commit();
     // QTextEdit writes paragraph ends as U+2029; the game's line end is Chr(13).
     QString t = e_->toPlainText();
     t.replace(QChar('\n'), QChar('\r'));
@@ -122,7 +143,8 @@ void QtTextField::setText(const std::string& utf8) { setStyledText(utf8, {}); }
 void QtTextField::setStyledText(const std::string& utf8, const StyleRuns& runs) {
     runs_ = runs;
     OwnEdit own(ownEdits_);
-    scroll_.stop();
+    held_.clear();  // replaced unseen
+    cancelScroll();
     QString all = QString::fromStdString(utf8);
     all.replace(QChar('\r'), QChar('\n'));
     e_->clear();
@@ -151,6 +173,7 @@ void QtTextField::setStyledText(const std::string& utf8, const StyleRuns& runs) 
 }
 
 int QtTextField::toUnits(int cp) const {
+    commit();
     countSize();
     if (size_t(std::max(cp, 0)) >= chars_) return units();  // the end, uncounted
     std::string t = text();
@@ -159,19 +182,25 @@ int QtTextField::toUnits(int cp) const {
 }
 
 int QtTextField::toCodePoints(int units) const {
+    commit();
     countSize();
     if (units >= this->units()) return int(chars_);
     QString t = e_->toPlainText().left(units);
     return int(utf8::Length(t.toStdString()));
 }
 
-int QtTextField::selStart() const { return toCodePoints(e_->textCursor().selectionStart()); }
+int QtTextField::selStart() const {
+    commit();
+    return toCodePoints(e_->textCursor().selectionStart());
+}
 int QtTextField::selLength() const {
+    commit();
     QTextCursor c = e_->textCursor();
     return toCodePoints(c.selectionEnd()) - toCodePoints(c.selectionStart());
 }
 
 void QtTextField::setSelection(int start, int length) {
+    commit();
     QTextCursor c(e_->document());
     int n = e_->document()->characterCount() - 1;
     int a = std::clamp(toUnits(start), 0, n);
@@ -183,19 +212,23 @@ void QtTextField::setSelection(int start, int length) {
         scrollLater();
         return;
     }
-    scroll_.stop();
+    cancelScroll();
     c.setPosition(a);
     c.setPosition(b, QTextCursor::KeepAnchor);
     e_->setTextCursor(c);  // scrolls the insertion point into view
 }
 
 void QtTextField::selectEnd() {
+    if (!held_.isEmpty()) {  // the insertion point is at the end of the held text
+        scrollLater();
+        return;
+    }
     QTextCursor now = e_->textCursor();
     if (!now.hasSelection() && now.atEnd()) {  // kept, with the style waiting there
         scrollLater();
         return;
     }
-    scroll_.stop();
+    cancelScroll();
     now.movePosition(QTextCursor::End);
     e_->setTextCursor(now);
 }
@@ -203,6 +236,26 @@ void QtTextField::selectEnd() {
 void QtTextField::insertText(const std::string& utf8) {
     QString s = QString::fromStdString(utf8);
     s.replace(QChar('\r'), QChar('\n'));
+    // Printed at the end of the read-only field: held for the turn's end.
+    // The text takes the style of the insertion point, as QTextCursor's own
+    // insertText gives it.
+    if (!held_.isEmpty()) {
+        counted(s, true);
+        held_ += s;
+        scrollLater();
+        return;
+    }
+    if (e_->isReadOnly() && sizeKnown_) {
+        QTextCursor at = e_->textCursor();
+        if (!at.hasSelection() && at.atEnd()) {
+            heldFormat_ = at.charFormat();
+            heldFormat_.clearProperty(QTextFormat::ObjectType);
+            counted(s, true);
+            held_ = s;
+            scrollLater();
+            return;
+        }
+    }
     OwnEdit own(ownEdits_);
     QTextCursor c = e_->textCursor();
     // Counted first: the window's handlers of the change may set the text anew.
@@ -215,29 +268,34 @@ void QtTextField::insertText(const std::string& utf8) {
 }
 
 void QtTextField::scrollToTop() {
-    scroll_.stop();
+    commit();
+    cancelScroll();
     e_->verticalScrollBar()->setValue(0);
 }
 void QtTextField::scrollToEnd() {
-    scroll_.stop();
+    commit();
+    cancelScroll();
     e_->verticalScrollBar()->setValue(e_->verticalScrollBar()->maximum());
 }
 
 void QtTextField::setSelectionFont(const std::string& family) {
     QTextCharFormat f;
     f.setFontFamilies(MacFontNamed(QString::fromStdString(family), 0).families());
+    commit();
     OwnEdit own(ownEdits_);
     e_->mergeCurrentCharFormat(f);
 }
 void QtTextField::setSelectionSize(int points) {
     QTextCharFormat f;
     f.setProperty(QTextFormat::FontPixelSize, std::max(points, 1));  // Mac points are pixels
+    commit();
     OwnEdit own(ownEdits_);
     e_->mergeCurrentCharFormat(f);
 }
 void QtTextField::setSelectionColor(Color col) {
     QTextCharFormat f;
     f.setForeground(QColor(col.r, col.g, col.b));
+    commit();
     OwnEdit own(ownEdits_);
     e_->mergeCurrentCharFormat(f);
 }
@@ -250,6 +308,7 @@ void QtTextField::setSelectionStyle(int bit, bool on) {
         f.setFontLetterSpacingType(QFont::PercentageSpacing);
         f.setFontLetterSpacing(!on ? 100 : bit == StyleRun::Condensed ? 90 : 112);
     }
+    commit();
     OwnEdit own(ownEdits_);
     e_->mergeCurrentCharFormat(f);
 }

@@ -12,10 +12,18 @@ namespace kl {
 // The field keeps its own size (the bytes of text() and its characters) as
 // its own edits change it, so that PRINT costs the length of what it adds;
 // after the user's editing they are counted once again when next asked for.
+// Text printed at the end of the read-only field is held and put into the
+// document once a turn of the event loop (or as soon as anything looks at
+// the field), so that a script printing thousands of lines lays them out
+// once; the size counts it meanwhile.
 class QtTextField : public TextField {
 public:
     explicit QtTextField(QWidget* parent);
-    QTextEdit* widget() { return e_; }
+    // The widget, with the held text in it.
+    QTextEdit* widget() {
+        commit();
+        return e_;
+    }
     Rect geometry() const override;
     void setGeometry(const Rect& r) override;
     bool visible() const override { return visible_; }
@@ -52,14 +60,22 @@ private:
     void counted(const QString& text, bool added);
     // New text is scrolled into view once, when the event loop next runs.
     void scrollLater();
+    void cancelScroll() { scrollWanted_ = false; }
+    // Puts the held text into the document.
+    void commit() const;
+    // The turn's end: the held text in, and the insertion point in view.
+    void endTurn();
     QTextEdit* e_;
     bool visible_ = true;
     StyleRuns runs_;
     mutable size_t bytes_ = 0;  // of text()
     mutable size_t chars_ = 0;  // code points of text()
     mutable bool sizeKnown_ = true;
-    int ownEdits_ = 0;  // inside an edit of the field's own
-    QTimer scroll_;
+    mutable int ownEdits_ = 0;  // inside an edit of the field's own
+    mutable QString held_;  // printed at the end, not yet in the document
+    mutable QTextCharFormat heldFormat_;
+    bool scrollWanted_ = false;
+    QTimer turn_;
 };
 
 }  // namespace kl

@@ -1,5 +1,7 @@
 #include "backends/std/StdFileSystem.h"
 
+#include "formats/io/OpenBeneath.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,13 +18,12 @@
 
 #include <cerrno>
 
+#include <dirent.h>
+
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#if !defined(_WIN32)
-#include <sys/mman.h>
-#endif
 #if defined(__linux__)
 #include <sys/xattr.h>
 #endif
@@ -41,26 +42,49 @@ std::string ChildPath(const std::string& folder, const std::string& name) {
     return (fs::path(folder) / name).string();
 }
 
-bool StdFileSystem::exists(const std::string& path) const {
-    std::error_code ec;
-    return !path.empty() && fs::exists(path, ec);
+bool StdFileSystem::exists(const std::string& path, const std::string& within) const {
+    if (within.empty()) {
+        std::error_code ec;
+        return !path.empty() && fs::exists(path, ec);
+    }
+    int fd = OpenPathOnly(path, within);
+    if (fd >= 0) ::close(fd);
+    return fd >= 0;
 }
 
-bool StdFileSystem::isDirectory(const std::string& path) const {
-    std::error_code ec;
-    return !path.empty() && fs::is_directory(path, ec);
+namespace {
+// The kind of the file path names, or nothing.
+std::optional<mode_t> Kind(const std::string& path, const std::string& within, off_t* size = nullptr) {
+    struct stat st {};
+    if (within.empty()) {
+        if (path.empty() || ::stat(path.c_str(), &st) != 0) return std::nullopt;
+    } else {
+        int fd = OpenPathOnly(path, within);
+        if (fd < 0) return std::nullopt;
+        const int r = ::fstat(fd, &st);
+        ::close(fd);
+        if (r != 0) return std::nullopt;
+    }
+    if (size) *size = st.st_size;
+    return st.st_mode;
+}
+}  // namespace
+
+bool StdFileSystem::isDirectory(const std::string& path, const std::string& within) const {
+    auto m = Kind(path, within);
+    return m && S_ISDIR(*m);
 }
 
-bool StdFileSystem::isRegularFile(const std::string& path) const {
-    std::error_code ec;
-    return !path.empty() && fs::is_regular_file(path, ec);
+bool StdFileSystem::isRegularFile(const std::string& path, const std::string& within) const {
+    auto m = Kind(path, within);
+    return m && S_ISREG(*m);
 }
 
-std::optional<uint64_t> StdFileSystem::fileSize(const std::string& path) const {
-    std::error_code ec;
-    auto n = fs::file_size(path, ec);
-    if (ec) return std::nullopt;
-    return n;
+std::optional<uint64_t> StdFileSystem::fileSize(const std::string& path, const std::string& within) const {
+    off_t size = 0;
+    auto m = Kind(path, within, &size);
+    if (!m || !S_ISREG(*m)) return std::nullopt;
+    return uint64_t(size);
 }
 
 std::optional<std::string> StdFileSystem::readFile(const std::string& path, uint64_t maxBytes) const {
@@ -86,31 +110,6 @@ std::optional<std::string> StdFileSystem::readFile(const std::string& path, uint
     }
     ::close(fd);
     return out;
-}
-
-std::shared_ptr<const std::string_view> StdFileSystem::mapFile(const std::string& path, uint64_t maxBytes) const {
-#if defined(_WIN32)
-    return FileSystem::mapFile(path, maxBytes);
-#else
-    int fd = OpenRegularFile(path, O_RDONLY);
-    if (fd < 0) return nullptr;
-    struct stat st {};
-    const bool fits = ::fstat(fd, &st) == 0 && uint64_t(st.st_size) <= maxBytes;
-    const size_t size = fits ? size_t(st.st_size) : 0;
-    void* at = fits && size > 0 ? ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0) : MAP_FAILED;
-    ::close(fd);  // the mapping keeps the file
-    if (at == MAP_FAILED) return fits ? FileSystem::mapFile(path, maxBytes) : nullptr;
-    // The records are visited here and there (a card's picture when it is
-    // shown): no reading ahead of what is touched.
-    ::madvise(at, size, MADV_RANDOM);
-    struct Mapped {
-        std::string_view view;
-        ~Mapped() { ::munmap(const_cast<char*>(view.data()), view.size()); }
-    };
-    auto m = std::make_shared<Mapped>();
-    m->view = std::string_view(static_cast<const char*>(at), size);
-    return std::shared_ptr<const std::string_view>(m, &m->view);
-#endif
 }
 
 // The running program's own file, as each system tells it; "" when it cannot.
@@ -144,9 +143,17 @@ std::string StdFileSystem::executablePath() const {
 }
 
 std::string StdFileSystem::tempFolder() const {
+    if (!private_.empty()) return private_;
     std::error_code ec;
-    auto p = fs::temp_directory_path(ec);
-    return ec ? std::string("/tmp") : p.string();
+    fs::path system = fs::temp_directory_path(ec);
+    std::string name = (ec ? std::string("/tmp") : system.string()) + "/kestrelite-XXXXXX";
+    if (::mkdtemp(name.data())) private_ = name;  // made with mode 0700
+    return private_;
+}
+
+StdFileSystem::~StdFileSystem() {
+    std::error_code ec;
+    if (!private_.empty()) fs::remove_all(private_, ec);  // links go themselves, never what they name
 }
 
 }  // namespace kl
@@ -169,9 +176,46 @@ bool IsWithin(const std::string& path, const std::string& folder) {
     return path.size() == folder.size() || folder.back() == '/' || path[folder.size()] == '/';
 }
 
-bool StdFileSystem::remove(const std::string& path) {
-    std::error_code ec;
-    return !path.empty() && fs::remove(path, ec);
+std::optional<std::string> NormalPath(const std::string& folder, const std::string& text) {
+    std::optional<std::string> item = ItemPath(folder, text);
+    if (!item || (*item)[0] != '/') return std::nullopt;
+    std::vector<std::string_view> parts;
+    std::string_view rest(*item);
+    while (!rest.empty()) {
+        size_t slash = rest.find('/');
+        std::string_view part = rest.substr(0, slash);
+        rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+        if (part.empty() || part == ".") continue;
+        if (part == "..") {
+            if (parts.empty()) return std::nullopt;
+            parts.pop_back();
+        } else {
+            parts.push_back(part);
+        }
+    }
+    std::string out;
+    for (std::string_view part : parts) (out += '/') += part;
+    return out.empty() ? std::string("/") : out;
+}
+
+bool StdFileSystem::remove(const std::string& path, const std::string& within) {
+    if (path.empty()) return false;
+    if (within.empty()) {
+        std::error_code ec;
+        return fs::remove(path, ec);
+    }
+    // The name goes from its folder, found below within; a link goes itself.
+    const std::string name = FileName(path);
+    if (name.empty() || name == "." || name == ".." || !IsWithin(path, within) || path.size() <= within.size())
+        return false;
+    int dir = OpenPathOnly(ParentFolder(path), within);
+    if (dir < 0) return false;
+    struct stat st {};
+    bool done = ::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+                (!S_ISREG(st.st_mode) || st.st_nlink == 1) &&
+                ::unlinkat(dir, name.c_str(), S_ISDIR(st.st_mode) ? AT_REMOVEDIR : 0) == 0;
+    ::close(dir);
+    return done;
 }
 
 std::string StdFileSystem::canonicalPath(const std::string& path) const {
@@ -185,16 +229,92 @@ std::string StdFileSystem::canonicalPath(const std::string& path) const {
     return s;
 }
 
-bool StdFileSystem::createFolders(const std::string& path) {
-    std::error_code ec;
-    fs::create_directories(path, ec);
-    return isDirectory(path);
+bool StdFileSystem::createFolders(const std::string& path, const std::string& within) {
+    if (within.empty()) {
+        std::error_code ec;
+        fs::create_directories(path, ec);
+        return isDirectory(path, within);
+    }
+    if (!IsWithin(path, within)) return false;
+    // Each missing folder is made in the one above it, found below within.
+    std::string at = within;
+    std::string_view rest = std::string_view(path).substr(within.size());
+    while (!rest.empty()) {
+        size_t slash = rest.find('/', 1);
+        std::string part(rest.substr(rest[0] == '/' ? 1 : 0, slash == std::string_view::npos ? rest.npos
+                                                                                              : slash - 1));
+        rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash);
+        if (part.empty() || part == "." || part == "..") continue;
+        int dir = OpenPathOnly(at, within);
+        if (dir < 0) return false;
+        const int made = ::mkdirat(dir, part.c_str(), 0700);
+        const int error = errno;
+        ::close(dir);
+        if (made != 0 && error != EEXIST) return false;
+        at = ChildPath(at, part);
+    }
+    return isDirectory(path, within);
 }
 
-std::optional<std::string> StdFileSystem::attribute(const std::string& path, const std::string& name) const {
+std::vector<FileSystem::Entry> StdFileSystem::list(const std::string& folder, const std::string& within,
+                                                  size_t maxEntries) const {
+    std::vector<Entry> out;
+    int fd = -1;
+    if (within.empty()) {
+        fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    } else if (int at = OpenPathOnly(folder, within); at >= 0) {
+        fd = ::openat(at, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::close(at);
+    }
+    if (fd < 0) return out;
+    DIR* d = ::fdopendir(fd);
+    if (!d) {
+        ::close(fd);
+        return out;
+    }
+    while (const dirent* e = ::readdir(d)) {
+        std::string name = e->d_name;
+        if (name == "." || name == "..") continue;
+        struct stat st {};
+        Entry entry{name, Entry::Other};
+        if (::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
+            if (S_ISDIR(st.st_mode)) entry.kind = Entry::Folder;
+            else if (S_ISREG(st.st_mode) && st.st_nlink == 1) entry.kind = Entry::File;
+        }
+        out.push_back(std::move(entry));
+        if (out.size() >= maxEntries) break;
+    }
+    ::closedir(d);
+    return out;
+}
+
+namespace {
+// A descriptor on which the file's attributes can be read and set.
+int AttributeHandle(const std::string& path, const std::string& within) {
+    int at = OpenPathOnly(path, within);
+    if (at < 0) return -1;
+    int fd = ::openat(at, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);  // a folder
+    if (fd < 0) {
+        struct stat st {};
+        if (::fstat(at, &st) == 0 && S_ISREG(st.st_mode))
+            fd = ::open(("/proc/self/fd/" + std::to_string(at)).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    }
+    ::close(at);
+    return fd;
+}
+}  // namespace
+
+std::optional<std::string> StdFileSystem::attribute(const std::string& path, const std::string& name,
+                                                    const std::string& within) const {
 #if defined(__linux__)
     char buf[256];
-    ssize_t n = ::getxattr(path.c_str(), name.c_str(), buf, sizeof buf);
+    ssize_t n = -1;
+    if (within.empty()) {
+        n = ::getxattr(path.c_str(), name.c_str(), buf, sizeof buf);
+    } else if (int fd = AttributeHandle(path, within); fd >= 0) {
+        n = ::fgetxattr(fd, name.c_str(), buf, sizeof buf);
+        ::close(fd);
+    }
     if (n < 0) return std::nullopt;
     return std::string(buf, size_t(n));
 #else
@@ -202,24 +322,39 @@ std::optional<std::string> StdFileSystem::attribute(const std::string& path, con
 #endif
 }
 
-bool StdFileSystem::setAttribute(const std::string& path, const std::string& name, std::string_view value) {
+bool StdFileSystem::setAttribute(const std::string& path, const std::string& name, std::string_view value,
+                                 const std::string& within) {
 #if defined(__linux__)
-    return ::setxattr(path.c_str(), name.c_str(), value.data(), value.size(), 0) == 0;
+    if (within.empty()) return ::setxattr(path.c_str(), name.c_str(), value.data(), value.size(), 0) == 0;
+    int fd = AttributeHandle(path, within);
+    if (fd < 0) return false;
+    const bool done = ::fsetxattr(fd, name.c_str(), value.data(), value.size(), 0) == 0;
+    ::close(fd);
+    return done;
 #else
     return false;
 #endif
 }
 
-std::string StdFileSystem::configFolder() const {
-    // Only an absolute $XDG_CONFIG_HOME counts; a relative one is ignored.
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    if (xdg && xdg[0] == '/') return xdg;
+std::string StdFileSystem::homeFolder() const {
     const char* home = std::getenv("HOME");
     std::string h = home && home[0] == '/' ? home : "";
     if (h.empty()) {
         if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) h = pw->pw_dir;
     }
-    return h.empty() ? std::string() : ChildPath(h, ".config");
+    return h;
 }
+
+namespace {
+// An XDG folder: the variable when it holds an absolute path, else below home.
+std::string XdgFolder(const char* variable, const std::string& home, const char* fallback) {
+    const char* xdg = std::getenv(variable);
+    if (xdg && xdg[0] == '/') return xdg;  // a relative one is ignored
+    return home.empty() ? std::string() : ChildPath(home, fallback);
+}
+}  // namespace
+
+std::string StdFileSystem::configFolder() const { return XdgFolder("XDG_CONFIG_HOME", homeFolder(), ".config"); }
+std::string StdFileSystem::dataHome() const { return XdgFolder("XDG_DATA_HOME", homeFolder(), ".local/share"); }
 
 }  // namespace kl

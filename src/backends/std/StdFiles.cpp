@@ -1,5 +1,6 @@
 // Files opened for writing and reading, as C streams: bytes pass unchanged.
 #include <cstdio>
+#include <cerrno>
 #include <filesystem>
 #include <memory>
 
@@ -8,6 +9,7 @@
 #include <unistd.h>
 
 #include "backends/std/StdFileSystem.h"
+#include "formats/io/OpenBeneath.h"
 
 namespace kl {
 
@@ -59,12 +61,49 @@ private:
 
 }  // namespace
 
-int OpenRegularFile(const std::string& path, int flags) {
+namespace {
+// path opened with flags as it is, or below within (a descriptor, or -1).
+int OpenWithin(const std::string& path, const std::string& within, int flags) {
     if (path.empty()) return -1;
-    int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (within.empty()) return ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+    if (!IsWithin(path, within)) {
+        errno = EXDEV;
+        return -1;
+    }
+    int root = ::open(within.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (root < 0) return -1;
+    std::string_view rest = std::string_view(path).substr(within.size());
+    while (!rest.empty() && rest[0] == '/') rest.remove_prefix(1);
+    int fd = OpenBeneath(root, rest, flags, 0666);
+    ::close(root);
+    return fd;
+}
+
+// A regular file with a second name may be a link made to a file elsewhere.
+bool SecondName(int fd, const std::string& within) {
+    struct stat st {};
+    return !within.empty() && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink > 1;
+}
+}  // namespace
+
+int OpenPathOnly(const std::string& path, const std::string& within, bool followLast) {
+    int fd = OpenWithin(path, within, O_PATH | (followLast ? 0 : O_NOFOLLOW));
+    if (fd >= 0 && SecondName(fd, within)) {
+        ::close(fd);
+        errno = EMLINK;
+        return -1;
+    }
+    return fd;
+}
+
+int OpenRegularFile(const std::string& path, int flags, const std::string& within) {
+    // Emptied only once it is known to be a regular file of one name.
+    const bool truncate = flags & O_TRUNC;
+    int fd = OpenWithin(path, within, (flags & ~O_TRUNC) | O_NONBLOCK);
     if (fd < 0) return -1;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || SecondName(fd, within) ||
+        (truncate && ::ftruncate(fd, 0) != 0)) {
         ::close(fd);
         return -1;
     }
@@ -73,8 +112,8 @@ int OpenRegularFile(const std::string& path, int flags) {
     return fd;
 }
 
-std::unique_ptr<OutputFile> StdFileSystem::createFile(const std::string& path) {
-    int fd = OpenRegularFile(path, O_WRONLY | O_CREAT | O_TRUNC);
+std::unique_ptr<OutputFile> StdFileSystem::createFile(const std::string& path, const std::string& within) {
+    int fd = OpenRegularFile(path, O_WRONLY | O_CREAT | O_TRUNC, within);
     if (fd < 0) return nullptr;
     FilePtr f(::fdopen(fd, "wb"));
     if (!f) {
@@ -84,9 +123,9 @@ std::unique_ptr<OutputFile> StdFileSystem::createFile(const std::string& path) {
     return std::make_unique<StdOutputFile>(std::move(f));
 }
 
-std::unique_ptr<InputFile> StdFileSystem::openFile(const std::string& path) {
+std::unique_ptr<InputFile> StdFileSystem::openFile(const std::string& path, const std::string& within) {
     // Regular files only: a device or a pipe never ends.
-    int fd = OpenRegularFile(path, O_RDONLY);
+    int fd = OpenRegularFile(path, O_RDONLY, within);
     if (fd < 0) return nullptr;
     FilePtr f(::fdopen(fd, "rb"));
     if (!f) {

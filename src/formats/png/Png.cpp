@@ -26,9 +26,42 @@ png_image NewImage() {
 
 std::string SizeText(uint64_t w, uint64_t h) { return std::to_string(w) + "x" + std::to_string(h); }
 
+// The bytes without the chunks that describe the colour space (gAMA, cHRM,
+// sRGB, iCCP): the picture keeps its stored values, as QuickDraw kept them
+// (libpng would convert them to sRGB: a mid grey of 128 under gamma 1/1.8
+// becomes 145). Damaged chunk lengths leave the bytes as they are, for
+// libpng to refuse.
+std::string_view StoredValues(std::string_view bytes, std::string& kept) {
+    constexpr size_t kSignature = 8;
+    auto u32 = [&](size_t at) {
+        const auto* b = reinterpret_cast<const unsigned char*>(bytes.data() + at);
+        return uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | b[3];
+    };
+    auto colourSpace = [](std::string_view type) {
+        return type == "gAMA" || type == "cHRM" || type == "sRGB" || type == "iCCP";
+    };
+    bool any = false;
+    for (size_t at = kSignature; at + 12 <= bytes.size();) {
+        const uint64_t end = uint64_t(at) + 12 + u32(at);
+        if (end > bytes.size()) return bytes;
+        any = any || colourSpace(bytes.substr(at + 4, 4));
+        at = size_t(end);
+    }
+    if (!any || bytes.size() < kSignature) return bytes;
+    kept.assign(bytes.substr(0, kSignature));
+    for (size_t at = kSignature; at + 12 <= bytes.size();) {
+        const size_t end = at + 12 + u32(at);
+        if (!colourSpace(bytes.substr(at + 4, 4))) kept.append(bytes.substr(at, end - at));
+        at = end;
+    }
+    return kept;
+}
+
 }  // namespace
 
-Decoded<Picture> DecodePng(std::string_view bytes) {
+Decoded<Picture> DecodePng(std::string_view file) {
+    std::string copy;
+    const std::string_view bytes = StoredValues(file, copy);
     png_image image = NewImage();
     ImageGuard guard{image};
     if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
@@ -43,6 +76,8 @@ Decoded<Picture> DecodePng(std::string_view bytes) {
                       " pixels");
     const bool alpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
     image.format = PNG_FORMAT_RGBA;
+    // 16-bit values are taken as sRGB too, not as linear light.
+    image.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
     std::vector<uint8_t> rgba(size_t(PNG_IMAGE_SIZE(image)));
     if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr))
         return Refuse(std::string("the PNG image is damaged: ") + image.message);

@@ -17,7 +17,8 @@ constexpr int64_t kMaxPixels = Picture::kMaxPixels;
 
 namespace kl {
 
-// The picture of PNG bytes, or why there is none (not a PNG, damaged, too large).
+// The picture of PNG bytes, or why there is none (not a PNG, damaged, too
+// large). The stored values are kept: no gamma or colour-space conversion.
 Decoded<Picture> DecodePng(std::string_view bytes);
 // PNG bytes (8-bit RGB, or RGBA when the picture has a mask). Empty for an
 // empty picture or one larger than png::kMaxSide a side.

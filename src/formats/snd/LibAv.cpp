@@ -1,6 +1,7 @@
 #include "formats/snd/LibAv.h"
 
 #include "formats/io/SharedLibrary.h"
+#include "formats/movie/LibAvMovie.h"
 
 namespace kl {
 
@@ -32,6 +33,8 @@ LibAv Load(bool& ok) {
          FindSymbol(h, "av_frame_unref", av.frame_unref) &&
          FindSymbol(h, "av_sample_fmt_is_planar", av.sample_fmt_is_planar) &&
          FindSymbol(h, "av_channel_layout_default", av.channel_layout_default);
+    // Its warnings about damaged data go to the player's log, not to stderr.
+    if (ok) RouteLibAvLog(h);
     return av;
 }
 

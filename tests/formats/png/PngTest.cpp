@@ -69,6 +69,52 @@ std::string HeaderOnly(uint32_t w, uint32_t h) {
     return out.take();
 }
 
+// A 4 x 2 PNG of grey 128, RGB or with a palette, with a colour-space
+// chunk after its header (libpng converts a palette's colours by it).
+std::string GreyWith(bool palette, std::string_view type, std::string_view body) {
+    if (!palette) {
+        Picture p(4, 2);
+        p.fillAll({128, 128, 128});
+        const std::string png = EncodePng(p);
+        ByteWriter out;
+        out.bytes(png.substr(0, 33));  // the signature and IHDR
+        Chunk(out, type, body);
+        out.bytes(png.substr(33));
+        return out.take();
+    }
+    ByteWriter out, ihdr, idat;
+    out.bytes("\x89PNG\r\n\x1A\n");
+    ihdr.u32(4), ihdr.u32(2), ihdr.u8(8), ihdr.u8(3), ihdr.u8(0), ihdr.u8(0), ihdr.u8(0);
+    Chunk(out, "IHDR", ihdr.take());
+    Chunk(out, type, body);
+    Chunk(out, "PLTE", "\x80\x80\x80");
+    // zlib: one stored block of two rows (filter 0, four pixels of index 0).
+    const std::string rows(10, '\0');
+    idat.u8(0x78), idat.u8(0x01), idat.u8(0x01), idat.u8(10), idat.u8(0), idat.u8(0xF5), idat.u8(0xFF);
+    idat.bytes(rows);
+    idat.u32(uint32_t(10) << 16 | 1);  // Adler-32 of ten zero bytes
+    Chunk(out, "IDAT", idat.take());
+    Chunk(out, "IEND", "");
+    return out.take();
+}
+
+TEST(PngTest, StoredValuesAreKeptWhateverTheColourSpaceChunksSay) {
+    const struct {
+        const char* what;
+        std::string png;
+    } cases[] = {
+        {"palette, gAMA 1/1.8", GreyWith(true, "gAMA", std::string("\x00\x00\xD9\x03", 4))},  // 55555
+        {"palette, gAMA 1.0", GreyWith(true, "gAMA", std::string("\x00\x01\x86\xA0", 4))},
+        {"RGB, gAMA 1/1.8", GreyWith(false, "gAMA", std::string("\x00\x00\xD9\x03", 4))},
+        {"RGB, sRGB", GreyWith(false, "sRGB", std::string("\x00", 1))},
+    };
+    for (const auto& c : cases) {
+        auto pic = DecodePng(c.png);
+        ASSERT_TRUE(pic) << c.what << ": " << pic.error().text;
+        EXPECT_EQ(pic->pixel(1, 1), 0x808080u) << c.what;
+    }
+}
+
 TEST(PngTest, DamagedOrHostileFilesAreRefusedWithAMessage) {
     const std::string good = EncodePng(Sample(8, 8));
     std::string badCrc = good;

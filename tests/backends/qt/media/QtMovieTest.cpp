@@ -1,22 +1,19 @@
-// The movie player control through Qt Multimedia and GStreamer, offscreen,
-// with small movies made here by ffmpeg: which codecs of old QuickTime
-// movies play, and a movie's frames in the window at the loaded place, its
-// loop, its stop and its removal.
+// The movie control in the offscreen Qt window: the core decodes the movie
+// and draws it into the window's surface, so the window shows, for every
+// codec of old QuickTime movies, the frame ffmpeg itself decodes for the
+// moment the movie stopped at; also its place, its stop, its loop and its
+// removal.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QImage>
-#include <QThread>
-#include <cstdlib>
-#include <filesystem>
+#include <cmath>
 #include <functional>
-
-#include <unistd.h>
 
 #include "backends/qt/QtDialogs.h"
 #include "backends/qt/QtPlatform.h"
 #include "backends/qt/presentation/QtGame.h"
+#include "support/MovieFixtures.h"
 #include "support/QtPump.h"
 #include "support/TestGame.h"
 
@@ -24,32 +21,6 @@ namespace kl::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-const fs::path& MovieDir() {
-    static const fs::path dir = fs::path(KL_BINARY_DIR) / "test-movies";
-    return dir;
-}
-
-// Makes a one-colour movie with ffmpeg (once); false when ffmpeg cannot.
-bool MakeMovie(const std::string& name, const std::string& args, double seconds = 1.0,
-               const std::string& colour = "red") {
-    fs::create_directories(MovieDir());
-    const fs::path out = MovieDir() / name;
-    if (fs::exists(out)) return true;
-    // Made under a name of this process's own and then renamed: ctest runs
-    // the tests side by side, and none may see a movie half written.
-    const fs::path part = out.string() + "." + std::to_string(::getpid()) + out.extension().string();
-    std::string cmd = "ffmpeg -v error -y -f lavfi -i color=c=" + colour + ":size=64x48:rate=10:duration=" +
-                      std::to_string(seconds) + " " + args + " '" + part.string() + "' </dev/null";
-    if (std::system(cmd.c_str()) != 0 || !fs::exists(part)) return false;
-    std::error_code ec;
-    fs::rename(part, out, ec);
-    return fs::exists(out);
-}
-
-bool Pump(const std::function<bool()>& done, int ms) { return PumpUntil(done, ms); }
-
-bool Reddish(QColor c) { return c.red() > 180 && c.green() < 80 && c.blue() < 80; }
 
 struct MovieQtGame : QtGame {
     MovieQtGame() : QtGame(2) {
@@ -59,51 +30,46 @@ struct MovieQtGame : QtGame {
     }
     void run(const std::string& readable) { w().ExecuteScript(Script(readable), "Card 1, Button 1"); }
     MoviePlayer& movie() { return *w().TheMovie; }
-    QColor at(int x, int y) { return QColor(qt().canvas()->grab().toImage().pixel(x, y)); }
-};
-
-struct Codec {
-    const char* name;
-    const char* args;
-};
-const Codec kCodecs[] = {
-    {"cinepak", "-c:v cinepak"},
-    {"svq1", "-c:v svq1"},
-    {"mjpeg", "-c:v mjpeg -q:v 3"},
-    {"qtrle", "-c:v qtrle -pix_fmt rgb24"},
-    {"h264", "-c:v libx264 -pix_fmt yuv420p"},
-    {"ima4", "-f lavfi -i sine=frequency=440:sample_rate=22050 -shortest -c:v mjpeg -c:a adpcm_ima_qt"},
-    {"twos", "-f lavfi -i sine=frequency=440:sample_rate=22050 -shortest -c:v mjpeg -c:a pcm_s16be"},
-    {"ulaw", "-f lavfi -i sine=frequency=440:sample_rate=8000 -shortest -c:v mjpeg -c:a pcm_mulaw"},
-};
-
-class QtMovieCodecs : public ::testing::TestWithParam<Codec> {};
-
-TEST_P(QtMovieCodecs, AMovieOfTheCodecShowsItsFrames) {
-    const Codec& c = GetParam();
-    const std::string file = std::string("codec-") + c.name + ".mov";
-    ASSERT_TRUE(MakeMovie(file, c.args)) << "ffmpeg cannot make " << c.name << " (scripts/install-deps.sh)";
-    MovieQtGame g;
-    g.run("LOADMOVIE 1 | \"" + file + "\" | 0 | 0 | 0\nPLAYMOVIE 1");
-    ASSERT_TRUE(g.game.Running) << c.name;
-    EXPECT_EQ(g.movie().naturalWidth(), 64) << c.name;
-    EXPECT_EQ(g.movie().naturalHeight(), 48) << c.name;
-    bool framed = Pump([&] { return g.movie().currentFrame().has_value(); }, 4000);
-    EXPECT_TRUE(framed) << c.name << ": no frame";
-    if (framed) {
-        Picture f = *g.movie().currentFrame();
-        uint32_t px = f.pixel(32, 24);
-        EXPECT_TRUE(Reddish(QColor(int(px >> 16 & 255), int(px >> 8 & 255), int(px & 255)))) << c.name;
+    QImage window() { return qt().canvas()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    QColor at(int x, int y) { return QColor(window().pixel(x, y)); }
+    // The window's pixels of a 64 x 48 movie at (x, y).
+    std::vector<uint32_t> shown(int x, int y) {
+        QImage img = window();
+        std::vector<uint32_t> px;
+        for (int j = 0; j < 48; ++j)
+            for (int i = 0; i < 64; ++i) px.push_back(img.pixel(x + i, y + j) & 0xFFFFFF);
+        return px;
     }
-    std::printf("%-8s %s, %.2f s\n", c.name, framed ? "plays" : "shows no frame", g.movie().duration());
+};
+
+bool Reddish(QColor c) { return c.red() > 180 && c.green() < 80 && c.blue() < 80; }
+
+class QtMovieCodecs : public ::testing::TestWithParam<MovieCodec> {};
+
+TEST_P(QtMovieCodecs, TheWindowShowsFfmpegsFrameOfTheMomentTheMovieStoppedAt) {
+    const MovieCodec& c = GetParam();
+    auto movie = CodecMovie(c);
+    ASSERT_TRUE(movie) << "ffmpeg cannot make " << c.name << " (scripts/install-deps.sh)";
+    MovieQtGame g;
+    g.run("LOADMOVIE 1 | \"" + movie->filename().string() + "\" | 10 | 10 | 0\nPLAYMOVIE 1");
+    ASSERT_TRUE(g.game.Running) << c.name;
+    PumpUntil([&] { return g.movie().position() > 0.22; }, 4000);
+    g.run("STOPMOVIE");
+    const double t = g.movie().position();
+    const int n = std::min(int(std::floor(t * 10 + 1e-9)), 4);
+    const std::vector<uint32_t> want = FfmpegFrame(*movie, n);
+    ASSERT_EQ(want.size(), 64u * 48u) << c.name;
+    EXPECT_LT(MeanDifference(g.shown(10, 10), want), 2.0) << c.name << ": frame " << n << " at " << t << " s";
     g.run("KILLMOVIE 1");
+    EXPECT_FALSE(g.movie().hasMovie());
 }
 
-INSTANTIATE_TEST_SUITE_P(Movies, QtMovieCodecs, ::testing::ValuesIn(kCodecs),
+INSTANTIATE_TEST_SUITE_P(Movies, QtMovieCodecs, ::testing::ValuesIn(kMovieCodecs),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(QtMovies, FramesAppearAtTheLoadedPlaceStayWhenStoppedAndGoWithKillMovie) {
-    ASSERT_TRUE(MakeMovie("red.mov", "-c:v mjpeg -q:v 3", 2.0));
+    auto red = FfmpegMakes("red.mov", "-f lavfi -i color=c=red:size=64x48:rate=10:duration=2 -c:v mjpeg -q:v 3");
+    ASSERT_TRUE(red);
     MovieQtGame g;
     const QColor before = g.at(60, 50);
     EXPECT_FALSE(Reddish(before));
@@ -112,7 +78,6 @@ TEST(QtMovies, FramesAppearAtTheLoadedPlaceStayWhenStoppedAndGoWithKillMovie) {
     EXPECT_EQ(g.movie().geometry(), (Rect{30, 40, 64, 48 + ControllerBarHeight}));
     EXPECT_FALSE(Reddish(g.at(60, 50)));  // loaded, not yet shown
     g.run("PLAYMOVIE 1");
-    ASSERT_TRUE(Pump([&] { return g.movie().currentFrame().has_value(); }, 4000));
     // Inside the movie's picture, red; beside it, the card as it was.
     EXPECT_TRUE(Reddish(g.at(31, 41)));
     EXPECT_TRUE(Reddish(g.at(92, 86)));
@@ -124,19 +89,20 @@ TEST(QtMovies, FramesAppearAtTheLoadedPlaceStayWhenStoppedAndGoWithKillMovie) {
     EXPECT_FALSE(g.movie().isPlaying());
     EXPECT_TRUE(Reddish(g.at(60, 60)));  // the stopped frame stays on the card
     g.run("KILLMOVIE 1");
-    EXPECT_FALSE(Reddish(g.at(60, 60)));
+    EXPECT_EQ(g.at(60, 60), before);
     EXPECT_TRUE(g.game.Running);
 }
 
 TEST(QtMovies, ALoopingMovieGoesOnAndAnOtherEnds) {
-    ASSERT_TRUE(MakeMovie("short.mov", "-c:v mjpeg", 0.5, "blue"));
+    auto blue = FfmpegMakes("short.mov", "-f lavfi -i color=c=blue:size=64x48:rate=10:duration=0.5 -c:v mjpeg");
+    ASSERT_TRUE(blue);
     MovieQtGame g;
     g.run("LOADMOVIE 1 | \"short.mov\" | 0 | 0 | 0\nLOOPMOVIE\nPLAYMOVIE 1");
     ASSERT_TRUE(g.game.Running);
-    Pump([] { return false; }, 1500);
+    PumpUntil([] { return false; }, 800);
     EXPECT_TRUE(g.movie().isPlaying());
     g.run("LOOPMOVIE");
-    EXPECT_TRUE(Pump([&] { return !g.movie().isPlaying(); }, 3000));
+    EXPECT_TRUE(PumpUntil([&] { return !g.movie().isPlaying(); }, 3000));
     EXPECT_TRUE(g.game.Running);
 }
 
@@ -144,10 +110,7 @@ TEST(QtMovies, ADamagedMovieIsAScriptFaultNotAHang) {
     fs::create_directories(MovieDir());
     {
         std::string bytes = "\0\0\0\x20" "ftypqt  " + std::string(2000, 'x');
-        FILE* f = std::fopen((MovieDir() / "damaged.mov").c_str(), "wb");
-        ASSERT_TRUE(f);
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
+        std::ofstream(MovieDir() / "damaged.mov", std::ios::binary) << bytes;
     }
     MovieQtGame g;
     QElapsedTimer t;
@@ -159,7 +122,8 @@ TEST(QtMovies, ADamagedMovieIsAScriptFaultNotAHang) {
 }
 
 TEST(QtMovies, AGameEndingWhileAMoviePlaysRemovesIt) {
-    ASSERT_TRUE(MakeMovie("red.mov", "-c:v mjpeg -q:v 3", 2.0));
+    auto red = FfmpegMakes("red.mov", "-f lavfi -i color=c=red:size=64x48:rate=10:duration=2 -c:v mjpeg -q:v 3");
+    ASSERT_TRUE(red);
     MovieQtGame g;
     g.run("LOADMOVIE 1 | \"red.mov\" | 0 | 0 | 0\nPLAYMOVIE 1\nGOTOCARD 2");
     EXPECT_TRUE(g.movie().isPlaying());

@@ -245,24 +245,28 @@ namespace kl::test {
 namespace {
 
 // The field keeps its size as its own edits change it, and counts it again
-// after edits of the user's: it is always what text() would give.
-TEST(QtWindowField, KeptSizeIsAlwaysTheTextsSize) {
+// after edits of the user's: it is always what text() would give, also while
+// text printed into the read-only field is held for the turn's end.
+class QtWindowField : public ::testing::TestWithParam<bool> {};
+
+TEST_P(QtWindowField, KeptSizeIsAlwaysTheTextsSize) {
     QtGame g(1);
     TextField& f = g.w().win.field();
+    f.setReadOnly(GetParam());
     QTextEdit* e = g.qt().fieldWidget();
     auto same = [&](const char* after) {
-        const std::string t = f.text();
-        EXPECT_EQ(f.textSize(), t.size()) << after;
+        EXPECT_EQ(f.textSize(), f.text().size()) << after;
         f.selectEnd();
-        EXPECT_EQ(f.selStart(), int(utf8::Length(t))) << after;
+        EXPECT_EQ(f.selStart(), int(utf8::Length(f.text()))) << after;
     };
     f.setStyledText("Caf\xC3\xA9\r", {});
     same("styled text");
     for (const char* piece : {"a\xC2\xA0" "b\r", "\xF0\x9F\x98\x80 wide\r", "\xE2\x80\xA8line\r", "bad \xFF byte\r"}) {
         f.selectEnd();
         f.insertText(piece);
-        same(piece);
+        EXPECT_EQ(f.textSize(), f.text().size()) << piece;
     }
+    same("printed lines");
     f.setSelection(1, 3);
     f.insertText("\xC3\xBC");  // a selection with a two-byte character in it
     same("replaced selection");
@@ -272,6 +276,30 @@ TEST(QtWindowField, KeptSizeIsAlwaysTheTextsSize) {
     f.setSelectionStyle(StyleRun::Bold, true);
     same("a style change");
 }
+
+// Printed lines reach the document in order and in the style waiting at the
+// insertion point, however many a script prints before the turn ends.
+TEST(QtWindowFieldPrint, HeldLinesComeInOrderWithTheWaitingStyle) {
+    QtGame g(1);
+    TextField& f = g.w().win.field();
+    f.setText("Start\r");
+    f.setReadOnly(true);
+    f.selectEnd();
+    f.setSelectionStyle(StyleRun::Bold, true);
+    for (int k = 1; k <= 300; ++k) {
+        f.selectEnd();
+        f.insertText("line " + std::to_string(k) + "\r");
+    }
+    QApplication::processEvents();
+    QTextDocument* d = g.qt().fieldWidget()->document();
+    EXPECT_EQ(d->blockCount(), 302);
+    EXPECT_EQ(d->findBlockByNumber(300).text(), "line 300");
+    EXPECT_TRUE(QTextCursor(d->findBlockByNumber(150)).charFormat().font().bold());
+    EXPECT_FALSE(QTextCursor(d->findBlockByNumber(0)).charFormat().font().bold());
+    EXPECT_EQ(g.qt().fieldWidget()->textCursor().position(), d->characterCount() - 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(EditableAndReadOnly, QtWindowField, ::testing::Bool());
 
 }  // namespace
 }  // namespace kl::test

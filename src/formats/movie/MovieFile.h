@@ -1,0 +1,85 @@
+// A movie file decoded by FFmpeg's libraries: its size, its length, the
+// picture it shows at a moment (as the card's 0x00RRGGBB pixels) and its
+// sound track as PCM. Both platforms show exactly these pixels and play
+// exactly these samples; kestrelite-tool sound writes the same samples.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "base/PcmSound.h"
+#include "formats/io/DecodeError.h"
+#include "graphics/Picture.h"
+
+namespace kl {
+
+// The bytes of a movie: `head` (a movie atom taken from the resource fork,
+// or nothing) followed by the file's own bytes.
+struct MovieBytes {
+    std::string head;
+    std::shared_ptr<const std::string_view> data;
+    size_t size() const { return head.size() + (data ? data->size() : 0); }
+};
+
+// Maps a file's bytes into memory (FileSystem::mapFile); nullptr when the
+// file cannot be read.
+using MapMovieFile = std::function<std::shared_ptr<const std::string_view>(const std::string& path)>;
+
+// The file at path as a movie: the file itself when it holds a movie atom,
+// otherwise its data fork joined with the 'moov' resource of the AppleDouble
+// file beside it ("._NAME", or "__MACOSX/._NAME"). Nothing, with the reason,
+// when the file cannot be read.
+Decoded<MovieBytes> MovieBytesOf(const std::string& path, const MapMovieFile& map);
+
+class MovieFile {
+public:
+    ~MovieFile();
+    MovieFile(const MovieFile&) = delete;
+    MovieFile& operator=(const MovieFile&) = delete;
+
+    // Opens the movie; the reason when FFmpeg cannot (not a movie, no track
+    // it can decode, the libraries are not installed).
+    static Decoded<std::unique_ptr<MovieFile>> Open(MovieBytes bytes);
+
+    bool hasVideo() const { return video_ >= 0; }
+    bool hasAudio() const { return audio_ >= 0; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // Seconds: the whole movie (its longest track).
+    double duration() const { return duration_; }
+    // "qtrle", "adpcm_ima_qt": the codecs, or empty.
+    const std::string& videoCodec() const { return videoCodec_; }
+    const std::string& audioCodec() const { return audioCodec_; }
+
+    // The picture shown at `seconds` from the start: the last frame that
+    // starts at or before it (the first frame before that). Null when the
+    // movie has no picture or none of it can be decoded.
+    const Picture* frameAt(double seconds);
+
+    // The first sound track from its beginning, as 16-bit samples at its own
+    // rate, mono or stereo (more channels are mixed down to two); at most
+    // its first maxSeconds. Nothing when the movie has no sound track or it
+    // cannot be decoded.
+    Decoded<PcmSound> soundTrack(double maxSeconds);
+
+    struct Impl;
+
+private:
+    MovieFile() = default;
+    bool decodeNextVideoFrame();  // into pending; false at the end
+    bool rewindVideo(double seconds);
+
+    std::unique_ptr<Impl> impl_;
+    int video_ = -1, audio_ = -1;
+    int width_ = 0, height_ = 0;
+    double duration_ = 0;
+    std::string videoCodec_, audioCodec_;
+    Picture frame_;
+    bool haveFrame_ = false;
+    double framePts_ = 0;  // seconds of the frame in frame_ (or of the candidate)
+};
+
+}  // namespace kl

@@ -1,0 +1,124 @@
+#include "media/DecodedMovie.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/PcmSound.h"
+#include "formats/movie/MovieFile.h"
+#include "media/MovieSound.h"
+#include "platform/FileSystem.h"
+#include "platform/Platform.h"
+
+namespace kl {
+
+namespace {
+
+class DecodedMovie : public MoviePlayer {
+public:
+    explicit DecodedMovie(Platform& p) : p_(p) {}
+
+    bool load(const std::string& path, std::string& error) override {
+        unload();
+        auto opened = OpenMovie(p_.files(), path);
+        if (!opened) {
+            error = opened.error().text;
+            return false;
+        }
+        file_ = std::move(opened->file);
+        if (!file_->hasVideo() && !file_->hasAudio()) {
+            file_.reset();
+            error = "the movie has no track to play";
+            return false;
+        }
+        lengthUs_ = int64_t(std::llround(file_->duration() * 1e6));
+        if (file_->hasAudio()) {
+            auto pcm = MovieSoundTrack(*file_);
+            if (pcm && !pcm->samples.empty()) audio_ = p_.createMovieAudio(*pcm);
+        }
+        path_ = path;
+        atUs_ = 0;
+        playing_ = false;
+        return true;
+    }
+    void unload() override {
+        // The decoders, their buffers and the sound go with the movie.
+        if (audio_) audio_->stop();
+        audio_.reset();
+        file_.reset();
+        path_.clear();
+        playing_ = false;
+        lengthUs_ = atUs_ = 0;
+    }
+    bool hasMovie() const override { return file_ != nullptr; }
+    int naturalWidth() const override { return file_ ? file_->width() : 0; }
+    int naturalHeight() const override { return file_ ? file_->height() : 0; }
+    Rect geometry() const override { return geometry_; }
+    void setGeometry(const Rect& r) override { geometry_ = r; }
+    bool visible() const override { return visible_; }
+    void setVisible(bool v) override { visible_ = v; }
+    int controllerStyle() const override { return style_; }
+    void setControllerStyle(int s) override { style_ = s; }
+
+    void play() override {
+        if (!file_) return;
+        atUs_ = currentUs();
+        if (!looping_ && atUs_ >= lengthUs_) atUs_ = 0;  // a movie at its end starts again
+        startUs_ = p_.microseconds();
+        playing_ = lengthUs_ > 0;
+        if (audio_ && playing_) audio_->playFrom(double(atUs_) / 1e6, looping_);
+    }
+    void stop() override {
+        atUs_ = currentUs();
+        playing_ = false;
+        if (audio_) audio_->stop();
+    }
+    bool isPlaying() const override {
+        if (!playing_ || lengthUs_ <= 0) return false;
+        return looping_ || atUs_ + (p_.microseconds() - startUs_) < lengthUs_;
+    }
+    bool looping() const override { return looping_; }
+    void setLooping(bool on) override {
+        // Rebase the position so that the change applies from now on.
+        atUs_ = currentUs();
+        startUs_ = p_.microseconds();
+        const bool was = looping_;
+        looping_ = on;
+        if (audio_ && playing_ && was != on && isPlaying()) audio_->playFrom(double(atUs_) / 1e6, on);
+    }
+    double position() const override { return double(currentUs()) / 1e6; }
+    double duration() const override { return double(lengthUs_) / 1e6; }
+    const Picture* currentFrame() override {
+        if (!file_) return nullptr;
+        return file_->frameAt(position());
+    }
+    std::string path() const override { return path_; }
+
+    void setPosition(double seconds) override {
+        if (!file_ || !std::isfinite(seconds)) return;
+        atUs_ = std::clamp(int64_t(std::llround(seconds * 1e6)), int64_t(0), lengthUs_);
+        startUs_ = p_.microseconds();
+        if (audio_ && isPlaying()) audio_->playFrom(double(atUs_) / 1e6, looping_);
+    }
+
+private:
+    int64_t currentUs() const {
+        if (!playing_ || lengthUs_ <= 0) return atUs_;
+        int64_t at = atUs_ + (p_.microseconds() - startUs_);
+        return looping_ ? at % lengthUs_ : std::min(at, lengthUs_);
+    }
+
+    Platform& p_;
+    std::unique_ptr<MovieFile> file_;
+    std::unique_ptr<SoundPlayer> audio_;
+    std::string path_;
+    bool visible_ = false, playing_ = false, looping_ = false;
+    int style_ = 2;
+    Rect geometry_{271, 324, 8, 8};
+    int64_t lengthUs_ = 0, atUs_ = 0, startUs_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<MoviePlayer> MakeDecodedMovie(Platform& platform) { return std::make_unique<DecodedMovie>(platform); }
+
+}  // namespace kl

@@ -1,0 +1,25 @@
+// The movie player control as the core plays it on every platform: the file
+// demuxed and decoded by formats/movie/MovieFile, its clock the platform's
+// (virtual time when headless), its sound track handed to the platform's
+// sound output, its pictures drawn by the window into its surface
+// (GameWindow::DrawMovie). So the headless screenshot and the window show
+// the same frame at the same moment.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/MoviePlayer.h"
+
+namespace kl {
+
+class Platform;
+
+// The longest sound track decoded for a movie or a QuickTime sound, in
+// seconds (a longer one plays its first quarter of an hour): the samples are
+// held in memory, some 160 MB at most.
+inline constexpr double kMaxSoundTrackSeconds = 900;
+
+std::unique_ptr<MoviePlayer> MakeDecodedMovie(Platform& platform);
+
+}  // namespace kl
