@@ -220,7 +220,7 @@ int Sound(const std::string& game, const std::string& name, const std::string& o
     } else {
         kl::Game g(platform);
         if (!LoadGame(game, g)) return 1;
-        auto s = g.window ? g.window->GetSound(name) : nullptr;
+        auto s = g.window ? g.window->sounds.GetSound(name) : nullptr;
         if (!s) {
             std::cerr << "kestrelite-tool: the game has no sound named \"" << name << "\"\n";
             return 1;
@@ -296,9 +296,11 @@ int PictureOfGame(const std::string& game, const std::string& card, const std::s
     if (isCard) {
         pic = w.Cards[n]->ShownPicture();
     } else {
-        kl::KLSprite& s = *w.Sprites[n];
-        s.PreparePicture(g);
-        pic = s.Final;
+        // As CREATESPRITE makes it: a copy at 100 percent.
+        auto s = w.Sprites[n]->Clone();
+        s->xScale = s->yscale = 100;
+        s->PreparePicture(g);
+        pic = s->Final;
     }
     if (!pic) {
         std::cerr << "kestrelite-tool: " << (isCard ? "card " : "sprite ") << n << " has no picture it can draw\n";

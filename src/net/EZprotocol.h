@@ -42,7 +42,7 @@ public:
     int Port = 0;
 
     void Connect() { socket_->connect(Address, Port); }
-    void Listen() { socket_->listen(Port); }
+    void Listen(bool everyInterface = false) { socket_->listen(Port, everyInterface); }
     void Close() { socket_->close(); }
     // Closed as if the peer had gone: the game gets its socket error (102).
     void Gone() {
@@ -57,6 +57,8 @@ public:
     void sendCommand(std::string_view id, std::string_view data) { socket_->send(BuildFrame(id, data)); }
 
     const FrameReceiver& receiver() const { return receiver_; }
+    // What the socket holds: bytes to send and of the frame being received.
+    size_t HeldBytes() const { return socket_->pendingOutput() + receiver_.heldBytes(); }
 
 private:
     void DataAvailable(std::string_view bytes);
