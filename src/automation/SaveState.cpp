@@ -338,14 +338,14 @@ Json CaptureSaveState(Game& game) {
     std::ostringstream random;
     random << w.engine.Random;
     s["random"] = random.str();
-    s["lastsound"] = Text(w.LastSound ? w.LastSound->name : std::string());
+    s["lastsound"] = Text(w.sounds.LastSound ? w.sounds.LastSound->name : std::string());
     s["deathloc"] = Text(w.engine.DeathLoc);
     s["stopfor"] = w.engine.StopFOR;
     s["maydomoved"] = w.mayDoMoved;
     Json sounds = Json::array();
-    for (size_t i = 1; i < w.Sounds.size(); ++i)
-        if (w.Sounds[i] && w.IsSoundPlaying(w.Sounds[i]))
-            sounds.push_back({{"name", Text(w.Sounds[i]->name)}, {"looping", w.Sounds[i]->looping}});
+    for (size_t i = 1; i < w.sounds.Sounds.size(); ++i)
+        if (w.sounds.Sounds[i] && w.IsSoundPlaying(w.sounds.Sounds[i]))
+            sounds.push_back({{"name", Text(w.sounds.Sounds[i]->name)}, {"looping", w.sounds.Sounds[i]->looping}});
     s["sounds"] = std::move(sounds);
     // Recorded so that the notice can say what the load closes.
     Json files = Json::array();
@@ -483,7 +483,7 @@ std::string RestoreSaveState(Game& game, const Json& saved, std::string& notice)
     }
     std::istringstream random(st.random);
     random >> w.engine.Random;
-    w.LastSound = st.lastSound.empty() ? nullptr : w.GetSound(st.lastSound);
+    w.sounds.LastSound = st.lastSound.empty() ? nullptr : w.sounds.GetSound(st.lastSound);
     w.engine.DeathLoc = st.deathLoc;
     w.engine.StopFOR = st.stopFor;
     w.mayDoMoved = st.mayDoMoved;
@@ -492,7 +492,7 @@ std::string RestoreSaveState(Game& game, const Json& saved, std::string& notice)
     w.DrawPicture();
     // Sounds start again from their beginning.
     for (const auto& [name, looping] : st.sounds) {
-        auto s = w.GetSound(name);
+        auto s = w.sounds.GetSound(name);
         if (!s) continue;
         if (looping) w.LoopSound(s);
         else w.PlaySound(name, false);
