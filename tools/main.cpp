@@ -164,6 +164,22 @@ int Check(const std::string& game, bool json) {
     return findings.empty() ? 0 : 1;
 }
 
+// GAME's model loaded into g as the player loads it; false (and said) when
+// the game cannot be read or loaded.
+bool LoadGame(const std::string& game, kl::Game& g) {
+    std::string path;
+    auto f = Load(game, path);
+    if (!f) return false;
+    g.dataFolder = kl::ParentFolder(path);
+    try {
+        kl::App::LoadModel(g, *f);
+    } catch (const std::exception&) {
+        std::cerr << "kestrelite-tool: " << game << ": the game cannot be loaded\n";
+        return false;
+    }
+    return true;
+}
+
 // Writes a made file (empty: the encoder failed).
 int WriteOut(const std::string& bytes, const std::string& out) {
     std::ofstream o(out, std::ios::binary | std::ios::trunc);
@@ -187,17 +203,8 @@ int Sound(const std::string& game, const std::string& name, const std::string& o
         sound.isQuickTimeSound = true;
         sound.soundFolderItem = fs::absolute(game).string();
     } else {
-        std::string path;
-        auto f = Load(game, path);
-        if (!f) return 1;
         kl::Game g(platform);
-        g.dataFolder = kl::ParentFolder(path);
-        try {
-            kl::App::LoadModel(g, *f);
-        } catch (const std::exception& e) {
-            std::cerr << "kestrelite-tool: " << path << ": " << e.what() << "\n";
-            return 1;
-        }
+        if (!LoadGame(game, g)) return 1;
         auto s = g.window ? g.window->GetSound(name) : nullptr;
         if (!s) {
             std::cerr << "kestrelite-tool: the game has no sound named \"" << name << "\"\n";
@@ -250,18 +257,9 @@ int PictureOfFile(const std::string& file, const std::string& out) {
 // as the player loads it.
 int PictureOfGame(const std::string& game, const std::string& card, const std::string& sprite,
                   const std::string& out) {
-    std::string path;
-    auto f = Load(game, path);
-    if (!f) return 1;
     kl::HeadlessPlatform platform;
     kl::Game g(platform);
-    g.dataFolder = kl::ParentFolder(path);
-    try {
-        kl::App::LoadModel(g, *f);
-    } catch (const std::exception& e) {
-        std::cerr << "kestrelite-tool: " << game << ": the game cannot be loaded\n";
-        return 1;
-    }
+    if (!LoadGame(game, g)) return 1;
     kl::GameWindow& w = *g.window;
     const bool isCard = !card.empty();
     const std::string& number = isCard ? card : sprite;

@@ -151,7 +151,11 @@ void App::Open(Game& game, const std::string& gameArg) {
         FatalQuit(game, "Can't open kestrelite.dat.", kDamaged);
         return;
     }
-    game.dataFolder = ParentFolder(path);
+    // The game's folder as an absolute path, however the game was named (a
+    // bare "kestrelite.dat" from its own folder has no folder in its name).
+    const std::string folder = ParentFolder(path).empty() ? std::string(".") : ParentFolder(path);
+    const std::string resolved = p.files().canonicalPath(folder);
+    game.dataFolder = resolved.empty() ? ParentFolder(path) : resolved;
     bool parsed = false;
     try {
         // The whole file is split into its records first, so that a damaged

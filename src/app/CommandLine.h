@@ -21,7 +21,7 @@ struct CommandLine {
     bool allowAnyFile = false;   // --allow-any-file: the game's scripts may reach every file
     bool allowLaunch = false;    // --allow-launch: open any address or file without asking
     // --scale N (1 to 8) or auto: the window drawn N times its size; 0 = auto,
-    // the largest whole factor at which it takes about half the screen.
+    // the largest whole factor at which it fits 80 % of the screen.
     int scale = 0;
     bool help = false, version = false;
 };

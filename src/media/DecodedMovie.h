@@ -17,7 +17,7 @@ class Platform;
 
 // The longest sound track decoded for a movie or a QuickTime sound, in
 // seconds (a longer one plays its first quarter of an hour): the samples are
-// held in memory, some 160 MB at most.
+// held in memory (at most kMaxSoundFrames of them, formats/movie/MovieFile.h).
 inline constexpr double kMaxSoundTrackSeconds = 900;
 
 std::unique_ptr<MoviePlayer> MakeDecodedMovie(Platform& platform);

@@ -47,7 +47,7 @@ Decoded<PcmSound> MovieSoundTrack(MovieFile& movie) {
     if (!pcm) return pcm;
     const size_t channels = size_t(std::max(pcm->channels, 1));
     const double seconds = std::min(movie.duration(), kMaxSoundTrackSeconds);
-    const size_t frames = size_t(std::llround(seconds * pcm->sampleRate));
+    const size_t frames = std::min(size_t(std::llround(seconds * pcm->sampleRate)), kMaxSoundFrames);
     if (pcm->samples.size() / channels < frames) pcm->samples.resize(frames * channels, 0);
     return pcm;
 }

@@ -18,6 +18,8 @@
 #include "backends/qt/QtInput.h"
 #include "backends/qt/QtPlatform.h"
 #include "backends/qt/QtScale.h"
+#include "backends/qt/QtScaleControl.h"
+#include "backends/qt/LibraryStore.h"
 #include "player/PlayerSetup.h"
 #include "formats/text/Visible.h"
 
@@ -37,8 +39,10 @@ std::optional<std::string> GameToOpen(QtPlatform& platform, const std::string& g
 int RunWindow(int& argc, char** argv, const CommandLine& cl) {
     std::vector<ScriptedEvent> events;
     if (!ReadEvents(cl.eventsFile, events)) return 2;
-    ApplyWindowScale(argc, argv, cl.scale);
+    const int startScale = ApplyWindowScale(argc, argv, cl.scale);
     QtPlatform platform(argc, argv);
+    QtScaleControl scale(platform, cl.scale, startScale);
+    scale.start();
     // The benchmarks time the start to the first painted frame: the process
     // ends once it is on the screen, as bench/window's minimal Qt program does.
     if (std::getenv("KL_BENCH_FIRST_FRAME"))
@@ -80,7 +84,9 @@ int RunWindow(int& argc, char** argv, const CommandLine& cl) {
             return;
         }
         played = *chosen;
+        scale.forGame(played.empty() ? QString() : GameKey(QString::fromStdString(played)), game, !automated);
         OpenGame(game, played);
+        scale.restorePlace();
         if (game.window) OpenDroppedGames(platform);
         // The first event waits from the end of the opening, so that the
         // start-up timer's run comes first however long the opening took.
@@ -95,6 +101,7 @@ int RunWindow(int& argc, char** argv, const CommandLine& cl) {
     });
     platform.run();
     RememberPlayedGame(platform, played, game);
+    scale.save();
     for (const std::string& w : player.warnings()) WriteNote(w);
     transcript.record(platform.ticks(), "quit", {{"status", game.exitStatus}});
     if (cl.dumpState) transcript.record(platform.ticks(), "state", DumpState(game));

@@ -59,14 +59,17 @@ std::string ConfigFolder(const std::string& bestEscape = "") {
     return config;
 }
 
-PlayRun Play(const std::string& events, const std::string& config) {
+// bareName: started from the game's own folder as "kestrelite.dat".
+PlayRun Play(const std::string& events, const std::string& config, bool bareName = false) {
     std::string dir = KL_BINARY_DIR;
     // One pair of files per test: the tests may run at the same time.
     std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::string eventsFile = dir + "/demo_" + name + ".events", out = dir + "/demo_" + name + ".jsonl";
     std::ofstream(eventsFile) << events;
-    std::string cmd = "XDG_CONFIG_HOME=" + config + " " + dir + "/kestrelite --headless " + dir +
-                      "/examples/Demo.app --events " + eventsFile + " --transcript " + out + " --dump-state";
+    const std::string game = bareName ? "kestrelite.dat" : dir + "/examples/Demo.app";
+    std::string cmd = std::string(bareName ? "cd " + dir + "/examples/Demo.app/Contents/Resources && " : "") +
+                      "XDG_CONFIG_HOME=" + config + " " + dir + "/kestrelite --headless " + game + " --events " +
+                      eventsFile + " --transcript " + out + " --dump-state";
     PlayRun r;
     int rc = std::system(cmd.c_str());
     r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
@@ -147,6 +150,22 @@ TEST_F(Demo, DemoEventsPlayTheGameToItsEnd) {
     const size_t at = text.find("You are free, with ") + 19;
     const std::string seconds = text.substr(at, text.find(' ', at) - at);
     EXPECT_EQ(ReadFile(BestEscapeFile(config)), "Robin\r" + seconds + "\r");
+}
+
+// Started as "kestrelite --headless kestrelite.dat" from its own folder, the
+// game's folder is still where the data file lies: its chime and its film
+// beside it play.
+TEST_F(Demo, ABareDataFileNameFromTheGamesFolderPlaysItsOwnSoundsAndFilm) {
+    std::ifstream in(KL_SOURCE_DIR "/examples/demo/demo.events");
+    std::stringstream events;
+    events << in.rdbuf();
+    PlayRun r = Play(events.str(), ConfigFolder(), true);
+    EXPECT_EQ(r.status, 0) << r.transcript;
+    EXPECT_TRUE(OfType(r.records, "error").empty()) << r.transcript;
+    EXPECT_TRUE(r.hasSound("play", "Chime")) << r.transcript;
+    if (std::filesystem::exists(std::string(KL_BINARY_DIR) + "/examples/door.mov")) {
+        EXPECT_EQ(OfType(r.records, "movie").size(), 3u) << r.transcript;
+    }
 }
 
 TEST_F(Demo, AnEarlierBestEscapeIsGreetedAtTheStart) {

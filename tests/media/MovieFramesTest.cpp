@@ -101,25 +101,6 @@ TEST(MovieFrames, TheStateRecordHasTheMovieAndALoopGoesRound) {
     EXPECT_FALSE(DumpState(g.game).contains("movie"));
 }
 
-// A resource fork holding one 'moov' resource, in an AppleDouble file.
-std::string AppleDoubleWithMoov(const std::string& moov) {
-    auto be = [](uint32_t v, int n) {
-        std::string s;
-        for (int i = n - 1; i >= 0; --i) s += char(v >> (8 * i));
-        return s;
-    };
-    const uint32_t dataOffset = 256, dataLength = uint32_t(4 + moov.size());
-    const uint32_t mapOffset = dataOffset + dataLength;
-    std::string map = std::string(16, '\0') + be(0, 4) + be(0, 2) + be(0, 2) + be(28, 2) + be(28 + 2 + 8 + 12, 2);
-    map += be(0, 2) + "moov" + be(0, 2) + be(10, 2);           // one type, one resource
-    map += be(128, 2) + be(0xFFFF, 2) + be(0, 1) + be(0, 3) + be(0, 4);  // ID 128 at data offset 0
-    std::string fork = be(dataOffset, 4) + be(mapOffset, 4) + be(dataLength, 4) + be(uint32_t(map.size()), 4);
-    fork.resize(dataOffset, '\0');
-    fork += be(uint32_t(moov.size()), 4) + moov + map;
-    return be(0x00051607, 4) + be(0x00020000, 4) + std::string(16, '\0') + be(1, 2) + be(2, 4) + be(38, 4) +
-           be(uint32_t(fork.size()), 4) + fork;
-}
-
 TEST(MovieFrames, AClassicMovieTakesItsMovieResourceFromTheAppleDoubleFileBesideIt) {
     auto movie = CodecMovie(kMovieCodecs[2]);
     ASSERT_TRUE(movie);

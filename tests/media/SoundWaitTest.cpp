@@ -51,6 +51,13 @@ TEST(SoundWait, AQuickTimeSoundIsFinishedWithinATenthOfASecondOfItsFirstTrack) {
     EXPECT_EQ(g.platform.ticks(), 114);  // 1.9 seconds
     EXPECT_TRUE(m->IsAtEnd());
     EXPECT_EQ(g.sounds(), "play Theme");
+    // SOUNDPLAYING follows the player itself, which plays to the movie's end.
+    g.platform.advanceTicks(60);  // 2.9 seconds
+    g.run("LETN p = SOUNDPLAYING(\"Theme\")");
+    EXPECT_EQ(g.num("p"), 1);
+    g.platform.advanceTicks(7);  // past 3 seconds
+    g.run("LETN p = SOUNDPLAYING(\"Theme\")");
+    EXPECT_EQ(g.num("p"), 0);
     m->Stop();
     EXPECT_FALSE(m->IsAtEnd());  // back at the beginning
     EXPECT_FALSE(g.add("Snd", SndOfTicks(6))->IsAtEnd());

@@ -76,7 +76,8 @@ QVariant LibraryStore::gameValue(const QString& path, const QString& key) const 
     return settings_.value(GameGroup(path) + "/" + key);
 }
 void LibraryStore::setGameValue(const QString& path, const QString& key, const QVariant& value) {
-    settings_.setValue(GameGroup(path) + "/" + key, value);
+    if (value.isValid()) settings_.setValue(GameGroup(path) + "/" + key, value);
+    else settings_.remove(GameGroup(path) + "/" + key);
     settings_.sync();
 }
 

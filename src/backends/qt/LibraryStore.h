@@ -30,7 +30,8 @@ public:
     void forget(const QString& path);
     QString lastFolder() const;
     void setLastFolder(const QString& folder);
-    // A value of the game at path (its scale, its window's place).
+    // A value of the game at path (its scale, its window's place); an
+    // invalid value removes it.
     QVariant gameValue(const QString& path, const QString& key) const;
     void setGameValue(const QString& path, const QString& key, const QVariant& value);
     // A value of the player itself (volume, mute, reading aloud).

@@ -176,6 +176,7 @@ void QtWindow::setBackgroundColor(Color c) {
 }
 
 void QtWindow::show() {
+    if (!isVisible() && beforeShow_) beforeShow_();
     QWidget::show();
     focusField();
 }
@@ -323,7 +324,7 @@ void QtWindow::keyPressEvent(QKeyEvent* e) {
 }
 
 void QtWindow::moveEvent(QMoveEvent*) {
-    if (sink_) sink_->onMoved();
+    if (sink_ && !movesQuiet_) sink_->onMoved();
 }
 
 void QtWindow::closeEvent(QCloseEvent* e) {

@@ -82,6 +82,11 @@ public:
     void setMenuBar(QMenuBar* bar);
     // While a script waits, input to the game's controls is dropped.
     void setInputBlocked(bool b) { inputBlocked_ = b; }
+    // Called before the window is shown while hidden (the scale is fitted then).
+    void setBeforeShow(std::function<void()> fn) { beforeShow_ = std::move(fn); }
+    // While quiet, moves the player makes (a new scale, a remembered place)
+    // are not reported to the game as the user's moves.
+    void setMovesQuiet(bool q) { movesQuiet_ = q; }
     // The canvas's paints so far (its paint events, whatever asked for them).
     int paintCount() const { return paints_; }
     // Shows the damage collected so far at once (tests and screenshots).
@@ -111,6 +116,8 @@ private:
     QtCanvas* canvas_ = nullptr;
     QMenuBar* menuBar_ = nullptr;
     bool inputBlocked_ = false;
+    bool movesQuiet_ = false;
+    std::function<void()> beforeShow_;
     std::string title_;
     Color bg_ = Color::white();
     Picture surface_{550, 361};

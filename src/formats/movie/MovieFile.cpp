@@ -303,6 +303,7 @@ const Picture* MovieFile::frameAt(double t) {
         // The first frame shows until the second is due, whatever its time.
         if (d.pendingPts > t && d.haveCandidate) break;
         d.candidateFirst = !d.haveCandidate;
+        d.av.codec->frame_unref(d.candidate);  // move_ref wants an empty frame
         d.av.frame_move_ref(d.candidate, d.pending);
         d.candidatePts = d.pendingPts;
         d.havePending = false;
@@ -347,7 +348,7 @@ Decoded<PcmSound> MovieFile::soundTrack(double maxSeconds) {
     const int inChannels = d.adec->ch_layout.nb_channels;
     if (inChannels <= 0 || rate > 768000) return Refuse("the sound track's format is damaged");
     const int channels = std::min(inChannels, 2);
-    const size_t maxFrames = size_t(std::max(maxSeconds, 0.0) * rate);
+    const size_t maxFrames = std::min(size_t(std::max(maxSeconds, 0.0) * rate), kMaxSoundFrames);
     PcmSound pcm;
     pcm.sampleRate = rate;
     pcm.channels = channels;

@@ -34,6 +34,10 @@ using MapMovieFile = std::function<std::shared_ptr<const std::string_view>(const
 // when the file cannot be read.
 Decoded<MovieBytes> MovieBytesOf(const std::string& path, const MapMovieFile& map);
 
+// The most sample frames a sound track gives: a quarter of an hour at 48 kHz
+// (some 170 MB in stereo), whatever rate a damaged header claims.
+inline constexpr size_t kMaxSoundFrames = size_t(900) * 48000;
+
 class MovieFile {
 public:
     ~MovieFile();

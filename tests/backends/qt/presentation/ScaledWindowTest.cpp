@@ -40,8 +40,9 @@ QImage Shot(const std::string& scale, const std::string& moves, std::string& out
     return QImage(QString::fromStdString(png));
 }
 
+// An asked scale on a screen large enough for it (a larger one is capped).
 QImage Shot(int scale, const std::string& moves, std::string& out) {
-    return Shot(std::to_string(scale), moves, out);
+    return Shot(std::to_string(scale), moves, out, 3840, 2160);
 }
 
 }  // namespace
@@ -89,18 +90,22 @@ TEST(ScaledWindow, AutoOnALargeScreenIsTheWholeFactorForIt) {
     std::string out;
     QImage two = Shot(2, "wait 10\n", out);
     QImage autoLarge = Shot("auto", "wait 10\n", out, 3840, 2160);
-    QImage autoSmall = Shot("auto", "wait 10\n", out, 1920, 1080);
+    QImage autoSmall = Shot("auto", "wait 10\n", out, 1280, 1024);
     ASSERT_FALSE(two.isNull());
-    EXPECT_EQ(autoLarge, two);
+    EXPECT_EQ(autoLarge.size(), two.size() * 2);
     EXPECT_EQ(autoSmall.size() * 2, two.size());
 }
 #endif
 
-TEST(ScaledWindow, AutoTakesAboutHalfTheScreen) {
+// The largest whole factor at which the window fits four fifths of the
+// screen's available area (the demo's window is 550x380 with its menu bar).
+TEST(ScaledWindow, AutoIsTheLargestFactorThatFitsFourFifthsOfTheScreen) {
     struct Case {
         int width, height, factor;
     } cases[] = {
-        {800, 600, 1}, {1920, 1080, 1}, {2560, 1440, 1}, {3840, 2160, 2}, {5120, 2880, 3}, {7680, 4320, 5}, {100, 100, 1},
+        {800, 600, 1}, {1280, 1024, 1}, {1920, 1080, 2}, {2560, 1440, 3}, {3840, 2160, 4}, {7680, 4320, 8}, {100, 100, 1},
     };
-    for (const Case& c : cases) EXPECT_EQ(kl::AutoScale(c.width, c.height), c.factor) << c.width << "x" << c.height;
+    for (const Case& c : cases)
+        EXPECT_EQ(kl::AutoScale(c.width, c.height, 550, 380), c.factor) << c.width << "x" << c.height;
+    EXPECT_EQ(kl::AutoScale(2560, 1440, 550, 385), 2);  // 3 x 385 is more than 4/5 of 1440
 }
