@@ -32,7 +32,8 @@ Decoded<OpenedMovie> Opened(Decoded<MovieBytes> bytes) {
 Decoded<OpenedMovie> OpenMovie(FileSystem& files, const std::string& path) {
     return Opened(MovieBytesOf(path, [&files](const std::string& p) -> std::shared_ptr<const std::string_view> {
         if (!files.isRegularFile(p)) return nullptr;
-        return files.mapFile(p);
+        // The program's own copy (at most 1 GiB): another program shortening the file cannot fault the player.
+        return files.holdFile(p, uint64_t(1) << 30);
     }));
 }
 
