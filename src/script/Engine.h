@@ -150,6 +150,7 @@ public:
     // below kBudgetCheckFrom passes without counting.
     void CheckGrowth(size_t bytes) const;
     size_t memoryBudget = kMemoryBudgetBytes;  // tests lower it
+    mutable size_t uncountedGrowth_ = 0;       // growth let through since the last count
     // What the variables, the arrays and the host hold now.
     size_t HeldBytes() const;
     // The position in Keywords() of the first row named keyword (ignoring
