@@ -146,8 +146,8 @@ public:
         return keywords_;
     }
     // The memory budget (script/Limits.h): throws std::bad_alloc when bytes
-    // more would take what the game holds past kMemoryBudgetBytes. Growth
-    // below kBudgetCheckFrom passes without counting.
+    // more would take what the game holds past kMemoryBudgetBytes. Growths
+    // below kBudgetCheckFrom pass without counting until together they reach it.
     void CheckGrowth(size_t bytes) const;
     // The same for any growth, however small.
     void CheckHeld(size_t bytes) const;
