@@ -419,6 +419,12 @@ TEST(Runaway, OneMemoryBudgetBoundsEverythingTheScriptsGrowTogether) {
     } cases[] = {
         {"texts", fourMiB + "LETS B$ = A$\nLETS C$ = A$\nLETS D$ = A$\nLETS E$ = A$"},
         {"arrays", fourMiB + "DIM P(1000000)\nDIM Q(1000000)\nDIM R(1000000)\nDIM S(1000000)"},
+        // Many texts each under the size that is counted at once (512 KiB).
+        {"many small texts", [] {
+             std::string s = "LETS A$ = \"xxxxxxxxxxxxxxxx\"\nFOR I = 1 TO 15\nLETS A$ = A$ + A$\nNEXT\n";
+             for (int i = 0; i < 64; ++i) s += "LETS T" + std::to_string(i) + "$ = A$ + \"y\"\n";
+             return s;
+         }()},
         {"appended", fourMiB + "DIM P(0)\nFOR I = 1 TO 2000000\nAPPENDARRAY P | I\nNEXT"},
         {"printed", fourMiB + "PRINT A$\nPRINT A$\nPRINT A$\nPRINT A$"},
     };
@@ -434,6 +440,33 @@ TEST(Runaway, OneMemoryBudgetBoundsEverythingTheScriptsGrowTogether) {
     g.w().engine.memoryBudget = size_t(64) << 20;
     g.run(fourMiB + "LETS B$ = A$\nPRINT A$\nDIM P(1000000)", "Loc");
     EXPECT_TRUE(g.observer.errors.empty()) << g.lastError();
+}
+
+TEST(Runaway, TheFormsOfALineNestedAroundALongTextCountTowardsTheBudget) {
+    // Each level of a nested call holds the parsed form of its argument
+    // text, so a line nested deep around a long literal holds about depth x
+    // length: the budget covers it (999 x 300 KB held 1.8 GB, 900 x 1 MB
+    // ended in an uncaught allocation failure). Within the budget it runs.
+    auto nested = [](int depth, size_t length) {
+        std::string line = "LETS A$ = ";
+        for (int i = 0; i < depth; ++i) line += "UPPERCASE$(";
+        line += "\"" + std::string(length, 'x') + "\"";
+        for (int i = 0; i < depth; ++i) line += ")";
+        return line;
+    };
+    {
+        TestGame g;
+        g.w().engine.memoryBudget = size_t(64) << 20;
+        g.run(nested(999, 100000), "Loc");
+        ASSERT_EQ(g.observer.errors.size(), 1u);
+        EXPECT_EQ(g.lastError().rfind("OutOfMemoryException", 0), 0u) << g.lastError();
+        EXPECT_FALSE(g.str("A$"));
+    }
+    TestGame g;
+    g.w().engine.memoryBudget = size_t(64) << 20;
+    g.run(nested(40, 100000), "Loc");
+    EXPECT_TRUE(g.observer.errors.empty()) << g.lastError();
+    EXPECT_EQ(g.str("A$"), std::string(100000, 'X'));
 }
 
 TEST(Runaway, ReplaceAllStopsBeforeItsResultPassesTheLimitOfOneText) {
