@@ -13,6 +13,9 @@ namespace kl {
 
 namespace {
 
+// The largest movie file played: its bytes are held while it plays.
+constexpr uint64_t kMaxMovieFileBytes = uint64_t(1) << 30;
+
 Decoded<OpenedMovie> Opened(Decoded<MovieBytes> bytes) {
     if (!bytes) return std::unexpected(bytes.error());
     OpenedMovie o;
@@ -32,7 +35,7 @@ Decoded<OpenedMovie> Opened(Decoded<MovieBytes> bytes) {
 Decoded<OpenedMovie> OpenMovie(FileSystem& files, const std::string& path) {
     return Opened(MovieBytesOf(path, [&files](const std::string& p) -> std::shared_ptr<const std::string_view> {
         if (!files.isRegularFile(p)) return nullptr;
-        return files.mapFile(p);
+        return files.holdFile(p, kMaxMovieFileBytes);
     }));
 }
 
