@@ -13,9 +13,6 @@ namespace kl {
 
 namespace {
 
-// The largest movie file played: its bytes are held while it plays.
-constexpr uint64_t kMaxMovieFileBytes = uint64_t(1) << 30;
-
 Decoded<OpenedMovie> Opened(Decoded<MovieBytes> bytes) {
     if (!bytes) return std::unexpected(bytes.error());
     OpenedMovie o;
@@ -35,7 +32,8 @@ Decoded<OpenedMovie> Opened(Decoded<MovieBytes> bytes) {
 Decoded<OpenedMovie> OpenMovie(FileSystem& files, const std::string& path) {
     return Opened(MovieBytesOf(path, [&files](const std::string& p) -> std::shared_ptr<const std::string_view> {
         if (!files.isRegularFile(p)) return nullptr;
-        return files.holdFile(p, kMaxMovieFileBytes);
+        // The program's own copy (at most 1 GiB): another program shortening the file cannot fault the player.
+        return files.holdFile(p, uint64_t(1) << 30);
     }));
 }
 

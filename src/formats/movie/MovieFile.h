@@ -24,7 +24,7 @@ struct MovieBytes {
     size_t size() const { return head.size() + (data ? data->size() : 0); }
 };
 
-// Holds a file's bytes (FileSystem::holdFile); nullptr when the
+// A file's bytes held in memory (FileSystem::holdFile); nullptr when the
 // file cannot be read.
 using MapMovieFile = std::function<std::shared_ptr<const std::string_view>(const std::string& path)>;
 
