@@ -23,10 +23,11 @@
 #include "backends/std/StdFileSystem.h"
 #include "tools/Info.h"
 #include "formats/datafile/DataFileWriter.h"
-#include "tools/source/GameSource.h"
+#include "formats/gamesource/GameSource.h"
 #include "tools/check/CheckReport.h"
 #include "tools/check/GameCheck.h"
 #include "tools/golden/GoldenTests.h"
+#include "tools/NewGame.h"
 #include "backends/headless/HeadlessPlatform.h"
 #include "app/App.h"
 #include "presentation/Game.h"
@@ -61,6 +62,9 @@ const char* const kUsage =
     "  kestrelite-tool picture GAME --sprite N -o OUT.png\n"
     "                                         the picture of card N, or sprite N of the sprite library\n"
     "                                         (its mask as alpha), as the player draws it\n"
+    "  kestrelite-tool new NAME               write a skeleton game source into the folder NAME:\n"
+    "                                         one card, one method and one golden test\n"
+    "GAME may also be a game source folder (holding game.json): it is packed in memory.\n"
     "The game source format is described in docs/game-format.md.\n";
 
 int Usage(const std::string& error) {
@@ -70,6 +74,16 @@ int Usage(const std::string& error) {
 
 // The data file of GAME, split into its records; prints the fault and gives nothing on failure.
 std::optional<kl::DataFile> Load(const std::string& game, std::string& path) {
+    if (kl::source::IsGameSource(game)) {
+        // A source folder, packed in memory as the player plays it.
+        try {
+            path = kl::ChildPath(kl::source::BesideFolder(game), "kestrelite.dat");
+            return kl::source::PackSource(game).file;
+        } catch (const std::exception& e) {
+            std::cerr << "kestrelite-tool: " << game << ": " << e.what() << "\n";
+            return std::nullopt;
+        }
+    }
     kl::StdFileSystem files;
     path = kl::FindDataFile(files, game);
     if (path.empty()) {
@@ -137,7 +151,8 @@ int Info(const std::string& game) {
     std::string path;
     auto f = Load(game, path);
     if (!f) return 1;
-    std::cout << "File: " << path << "\n";
+    if (kl::source::IsGameSource(game)) std::cout << "Source: " << game << "\n";
+    else std::cout << "File: " << path << "\n";
     kl::tool::PrintInfo(*f, std::cout, kl::ParentFolder(path));
     return 0;
 }
@@ -308,7 +323,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     std::string command = args[0], output, card, sprite;
-    static constexpr std::string_view kCommands[] = {"pack", "unpack", "info", "check", "test", "picture", "sound"};
+    static constexpr std::string_view kCommands[] = {"pack", "unpack", "info", "check", "test", "picture", "sound", "new"};
     if (std::find(std::begin(kCommands), std::end(kCommands), command) == std::end(kCommands))
         return Usage("unknown command " + command);
     bool json = false, update = false;
@@ -346,6 +361,7 @@ int main(int argc, char** argv) {
         return kl::tool::RunGoldenTests({PlayerPath(), input, second, update}, std::cout, std::cerr);
     }
     if (command == "info") return output.empty() ? Info(input) : Usage("info takes no -o");
+    if (command == "new") return output.empty() ? kl::tool::NewGame(input, PlayerPath(), std::cout, std::cerr) : Usage("new takes no -o");
     if (output.empty()) return Usage(command + " needs -o");
     if (command == "pack") return Pack(input, output);
     if (command == "sound") return Sound(input, second, output);

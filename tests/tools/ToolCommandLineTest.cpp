@@ -121,3 +121,27 @@ TEST(ToolCommandLine, PackingOverAnOpenGameLeavesThePlayersCopyWhole) {
     EXPECT_EQ(std::string(*open), before);  // the bytes held: no fault, same bytes
     EXPECT_FALSE(fs::exists(dir / "kestrelite.dat.partial"));
 }
+
+// kestrelite-tool new: a skeleton that checks clean and whose golden test
+// passes; it never writes over a folder that exists. The tool's commands take
+// the source folder itself.
+TEST(ToolCommandLine, NewMakesASkeletonThatChecksAndPasses) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(KL_BINARY_DIR) / "tool_fixtures" / "Skeleton";
+    fs::remove_all(dir);
+    fs::create_directories(dir.parent_path());
+    auto tool = [](const std::string& args) {
+        return kl::test::RunCommand(std::string(KL_BINARY_DIR) + "/kestrelite-tool " + args, true);
+    };
+    auto made = tool("new " + dir.string());
+    ASSERT_EQ(made.status, 0) << made.out;
+    EXPECT_TRUE(fs::exists(dir / "tests/greet.transcript"));
+    EXPECT_EQ(tool("check " + dir.string()).status, 0);
+    auto test = tool("test " + dir.string() + " " + (dir / "tests").string());
+    EXPECT_EQ(test.status, 0) << test.out;
+    EXPECT_NE(test.out.find("ok   greet\n"), std::string::npos) << test.out;
+    EXPECT_NE(tool("info " + dir.string()).out.find("Source: " + dir.string() + "\n"), std::string::npos);
+    auto again = tool("new " + dir.string());
+    EXPECT_EQ(again.status, 1);
+    EXPECT_NE(again.out.find("exists already"), std::string::npos) << again.out;
+}
