@@ -296,9 +296,11 @@ int PictureOfGame(const std::string& game, const std::string& card, const std::s
     if (isCard) {
         pic = w.Cards[n]->ShownPicture();
     } else {
-        kl::KLSprite& s = *w.Sprites[n];
-        s.PreparePicture(g);
-        pic = s.Final;
+        // As CREATESPRITE makes it: a copy at 100 percent.
+        auto s = w.Sprites[n]->Clone();
+        s->xScale = s->yscale = 100;
+        s->PreparePicture(g);
+        pic = s->Final;
     }
     if (!pic) {
         std::cerr << "kestrelite-tool: " << (isCard ? "card " : "sprite ") << n << " has no picture it can draw\n";
