@@ -220,7 +220,7 @@ int Sound(const std::string& game, const std::string& name, const std::string& o
     } else {
         kl::Game g(platform);
         if (!LoadGame(game, g)) return 1;
-        auto s = g.window ? g.window->GetSound(name) : nullptr;
+        auto s = g.window ? g.window->sounds.GetSound(name) : nullptr;
         if (!s) {
             std::cerr << "kestrelite-tool: the game has no sound named \"" << name << "\"\n";
             return 1;

@@ -73,7 +73,7 @@ void BuildModel(Game& game, const File& f, CardBytes cardBytes) {
         w.Sprites.push_back(std::move(s));
     }
 
-    w.Sounds.resize(1);
+    w.sounds.Sounds.resize(1);
     for (const auto& r : f.sounds) {
         auto s = std::make_shared<KLSound>();
         s->name = std::string(r.name);
@@ -86,7 +86,7 @@ void BuildModel(Game& game, const File& f, CardBytes cardBytes) {
             s->data = std::string(r.data);
             s->isQuickTimeSound = IsQuickTimeSoundData(r.data);
         }
-        w.Sounds.push_back(std::move(s));
+        w.sounds.Sounds.push_back(std::move(s));
     }
 
     w.Cards.resize(1);
