@@ -297,6 +297,7 @@ int PictureOfGame(const std::string& game, const std::string& card, const std::s
         pic = w.Cards[n]->ShownPicture();
     } else {
         // As CREATESPRITE makes it: a copy at 100 percent.
+        w.Sprites[n]->Decode();
         auto s = w.Sprites[n]->Clone();
         s->xScale = s->yscale = 100;
         s->PreparePicture(g);

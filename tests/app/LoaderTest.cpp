@@ -41,6 +41,9 @@ TEST(Loader, LoadsEveryKindOfRecord) {
     EXPECT_EQ(w.Sprites[0], nullptr);
     const KLSprite& s = *w.Sprites[1];
     EXPECT_EQ(s.Name, "Ball");
+    // The library's pictures are decoded when a script first names the sprite.
+    EXPECT_EQ(s.MyPicture, nullptr);
+    EXPECT_EQ(w.GetSprite("ball").get(), &s);
     ASSERT_NE(s.MyPicture, nullptr);
     EXPECT_EQ(s.MyPicture->pixel(1, 1), 0x123456u);
     ASSERT_NE(s.MyMask, nullptr);
