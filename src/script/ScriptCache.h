@@ -178,8 +178,13 @@ struct ScriptPlan {
           inlineLets(src->inlineLets.data() + first, count),
           extraEmpty(extra) {}
     // The range of lines from (1-based, within this one) first, count lines long.
+    // A block keeps its ranges in the plan of its own line, which the source
+    // holds: a range does not hold the source (it would hold itself and never
+    // be freed). While a range runs, the run of the script it is taken from
+    // holds the source.
     std::shared_ptr<ScriptPlan> Range(size_t first, size_t count, bool extra = false) const {
-        return std::make_shared<ScriptPlan>(src, begin + first - 1, count, extra);
+        return std::make_shared<ScriptPlan>(std::shared_ptr<ScriptSource>(std::shared_ptr<ScriptSource>(), src.get()),
+                                            begin + first - 1, count, extra);
     }
     // The lines as the block scans read them.
     BlockLines Blocks() const { return {lines, marks}; }
