@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "tools/source/GameSource.h"
+#include "formats/gamesource/GameSource.h"
 
 namespace fs = std::filesystem;
 

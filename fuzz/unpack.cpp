@@ -12,7 +12,7 @@
 
 #include "formats/datafile/DataFile.h"
 #include "formats/io/ByteReader.h"
-#include "tools/source/GameSource.h"
+#include "formats/gamesource/GameSource.h"
 
 namespace fs = std::filesystem;
 

@@ -16,9 +16,9 @@ file (system and generated headers) are not checked. Beside the ranks one
 rule holds: src/ includes nothing of tools/, because the player is built
 and installed without the tool. The tool's folders are ranked among the
 player's just above what they need, so each links no more than it must:
-tools/source (the game source format) the codecs alone, tools/check (the
-script checker) the engine and the game model, the tool's own command line
-everything up to the headless player. tests/, bench/ and fuzz/ are not
+tools/golden (the golden tests) nothing but the codecs' level, tools/check
+(the script checker) the engine and the game model, the tool's own command
+line everything up to the headless player. tests/, bench/ and fuzz/ are not
 checked. Prints file:line and the rule broken for every wrong include;
 exits 1 when there is one, 0 otherwise.
 """
@@ -33,7 +33,6 @@ FOLDERS = [
     "src/platform",
     "src/formats",
     "tools/golden",
-    "tools/source",
     "src/script",
     "src/files",
     "src/presentation",

@@ -24,10 +24,11 @@
 #include "backends/std/StdFileSystem.h"
 #include "tools/Info.h"
 #include "formats/datafile/DataFileWriter.h"
-#include "tools/source/GameSource.h"
+#include "formats/gamesource/GameSource.h"
 #include "tools/check/CheckReport.h"
 #include "tools/check/GameCheck.h"
 #include "tools/golden/GoldenTests.h"
+#include "tools/NewGame.h"
 #include "backends/headless/HeadlessPlatform.h"
 #include "app/App.h"
 #include "presentation/Game.h"
@@ -62,6 +63,9 @@ const char* const kUsage =
     "  kestrelite-tool picture GAME --sprite N -o OUT.png\n"
     "                                         the picture of card N, or sprite N of the sprite library\n"
     "                                         (its mask as alpha), as the player draws it\n"
+    "  kestrelite-tool new NAME               write a skeleton game source into the folder NAME:\n"
+    "                                         one card, one method and one golden test\n"
+    "GAME may also be a game source folder (holding game.json): it is packed in memory.\n"
     "The game source format is described in docs/game-format.md.\n";
 
 int Usage(const std::string& error) {
@@ -71,6 +75,16 @@ int Usage(const std::string& error) {
 
 // The data file of GAME, split into its records; prints the fault and gives nothing on failure.
 std::optional<kl::DataFile> Load(const std::string& game, std::string& path) {
+    if (kl::source::IsGameSource(game)) {
+        // A source folder, packed in memory as the player plays it.
+        try {
+            path = kl::ChildPath(kl::source::BesideFolder(game), "kestrelite.dat");
+            return kl::source::PackSource(game).file;
+        } catch (const std::exception& e) {
+            std::cerr << "kestrelite-tool: " << game << ": " << e.what() << "\n";
+            return std::nullopt;
+        }
+    }
     kl::StdFileSystem files;
     path = kl::FindDataFile(files, game);
     if (path.empty()) {
@@ -139,7 +153,8 @@ int Info(const std::string& game) {
     std::string path;
     auto f = Load(game, path);
     if (!f) return 1;
-    std::cout << "File: " << path << "\n";
+    if (kl::source::IsGameSource(game)) std::cout << "Source: " << game << "\n";
+    else std::cout << "File: " << path << "\n";
     kl::tool::PrintInfo(*f, std::cout, kl::ParentFolder(path));
     return 0;
 }
@@ -283,9 +298,11 @@ int PictureOfGame(const std::string& game, const std::string& card, const std::s
     if (isCard) {
         pic = w.Cards[n]->ShownPicture();
     } else {
-        kl::KLSprite& s = *w.Sprites[n];
-        s.PreparePicture(g);
-        pic = s.Final;
+        // As CREATESPRITE makes it: a copy at 100 percent.
+        auto s = w.Sprites[n]->Clone();
+        s->xScale = s->yscale = 100;
+        s->PreparePicture(g);
+        pic = s->Final;
     }
     if (!pic) {
         std::cerr << "kestrelite-tool: " << (isCard ? "card " : "sprite ") << n << " has no picture it can draw\n";
@@ -310,7 +327,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     std::string command = args[0], output, card, sprite;
-    static constexpr std::string_view kCommands[] = {"pack", "unpack", "info", "check", "test", "picture", "sound"};
+    static constexpr std::string_view kCommands[] = {"pack", "unpack", "info", "check", "test", "picture", "sound", "new"};
     if (std::find(std::begin(kCommands), std::end(kCommands), command) == std::end(kCommands))
         return Usage("unknown command " + command);
     bool json = false, update = false;
@@ -348,6 +365,7 @@ int main(int argc, char** argv) {
         return kl::tool::RunGoldenTests({PlayerPath(), input, second, update}, std::cout, std::cerr);
     }
     if (command == "info") return output.empty() ? Info(input) : Usage("info takes no -o");
+    if (command == "new") return output.empty() ? kl::tool::NewGame(input, PlayerPath(), std::cout, std::cerr) : Usage("new takes no -o");
     if (output.empty()) return Usage(command + " needs -o");
     if (command == "pack") return Pack(input, output);
     if (command == "sound") return Sound(input, second, output);

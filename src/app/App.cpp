@@ -9,6 +9,8 @@
 #include "files/FileSlots.h"
 #include "formats/datafile/Conversions.h"
 #include "formats/datafile/DataFile.h"
+#include "formats/datafile/DataFileWriter.h"
+#include "formats/gamesource/GameSource.h"
 #include "formats/datafile/Settings.h"
 #include "formats/io/ByteReader.h"
 #include "formats/text/Utf8.h"
@@ -134,23 +136,53 @@ std::string App::FindDataFile(const FileSystem& fs, const std::string& gameArg) 
     return kl::FindDataFile(fs, gameArg);
 }
 
+std::shared_ptr<const std::string_view> App::PackedSource(const std::string& sourceDir) {
+    struct Packed {
+        std::string bytes;
+        std::string_view view;
+    };
+    try {
+        auto packed = std::make_shared<Packed>();
+        packed->bytes = EncodeDataFile(source::PackSource(sourceDir).file);
+        packed->view = packed->bytes;
+        return {packed, &packed->view};
+    } catch (const std::exception& e) {
+        std::cerr << "kestrelite: " << sourceDir << ": " << e.what() << "\n";
+        return nullptr;
+    }
+}
+
 void App::Open(Game& game, const std::string& gameArg) {
     Platform& p = game.platform;
     if (!p.hasMovieSupport()) {
         FatalQuit(game, "This application requires QuickTime.", config::kMovieFrameworkAddress);
         return;
     }
-    const std::string path = App::FindDataFile(p.files(), gameArg);
-    if (path.empty()) {
-        StartupReport::NotFound(std::cerr, p.files(), gameArg);
-        FatalQuit(game, "Can't find kestrelite.dat.", kDamaged);
-        return;
-    }
-    const std::shared_ptr<const std::string_view> bytes = p.files().holdFile(path, config::kMaxDataFileBytes);
-    if (!bytes) {
-        StartupReport::CannotRead(std::cerr, path);
-        FatalQuit(game, "Can't open kestrelite.dat.", kDamaged);
-        return;
+    std::string path;
+    std::shared_ptr<const std::string_view> bytes;
+    if (source::IsGameSource(gameArg)) {
+        // A game source folder is packed in memory, as the tool would pack
+        // it; its separate sounds and movies are looked for where packing
+        // would put them.
+        bytes = PackedSource(gameArg);
+        if (!bytes) {
+            FatalQuit(game, "Can't open kestrelite.dat.", kDamaged);
+            return;
+        }
+        path = ChildPath(source::BesideFolder(gameArg), "kestrelite.dat");
+    } else {
+        path = App::FindDataFile(p.files(), gameArg);
+        if (path.empty()) {
+            StartupReport::NotFound(std::cerr, p.files(), gameArg);
+            FatalQuit(game, "Can't find kestrelite.dat.", kDamaged);
+            return;
+        }
+        bytes = p.files().holdFile(path, config::kMaxDataFileBytes);
+        if (!bytes) {
+            StartupReport::CannotRead(std::cerr, path);
+            FatalQuit(game, "Can't open kestrelite.dat.", kDamaged);
+            return;
+        }
     }
     // The game's folder as an absolute path, however the game was named (a
     // bare "kestrelite.dat" from its own folder has no folder in its name).

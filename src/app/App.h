@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace kl {
 
@@ -22,6 +23,9 @@ std::string FindDataFile(const FileSystem& fs, const std::string& gameArg);
 // The loader: movie framework check, data file, game model, then
 // Tools::RunGame. On a fatal condition it shows the alert and quits.
 void Open(Game& game, const std::string& gameArg);
+// A game source folder packed in memory as a data file's bytes; nothing
+// (and the fault on standard error) when it cannot be packed.
+std::shared_ptr<const std::string_view> PackedSource(const std::string& sourceDir);
 // Builds the game model from the records of the file, in the loader's order,
 // without running anything. Throws DataError for a damaged card.
 void LoadModel(Game& game, const DataFile& f);

@@ -177,12 +177,11 @@ Json DumpState(const Game& game) {
         AddWindow(o, *w);
         o["spriteslots"] = SpriteSlots(*w);
         o["highestsprite"] = w->HighestSprite;
-        if (w->MasterTimer)
-            o["timer"] = {
-                {"mode", w->MasterTimer->mode()},
-                {"period", w->MasterTimer->period()},
-                {"script", w->TimerScript},
-            };
+        o["timer"] = {
+            {"mode", w->timers.MasterTimer.mode()},
+            {"period", w->timers.MasterTimer.period()},
+            {"script", w->timers.TimerScript},
+        };
         if (w->TheMovie && w->TheMovie->hasMovie()) o["movie"] = MovieJson(*w->TheMovie);
         AddVariables(o, *w->engine.vars);
     }

@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "files/FileSlots.h"
-#include "formats/styl/Styl.h"
 #include "formats/text/Utf8.h"
 #include "platform/FileSystem.h"
 #include "presentation/DialogTools.h"
@@ -127,10 +126,7 @@ Flow Cmd_INPUT(GameWindow& w, ScriptRun& run, const std::string&) {
     TextField& f = w.win.field();
     f.setReadOnly(false);
     f.selectEnd();
-    w.EditFix = f.selStart();
-    w.LastGoodEditableSelStart = w.EditFix;
-    w.FieldGoodText = f.text();
-    w.FieldGoodStyl = EncodeStyl(f.styleRuns());
+    w.fieldGuard.Open(f);
     return Flow::Next;
 }
 

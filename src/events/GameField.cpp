@@ -23,13 +23,27 @@ void GameWindow::GameField_Open() { win.field().setSelection(-1, 0); }
 bool GameWindow::GameField_SelectAll() {
     TextField& f = win.field();
     if (f.readOnly()) return false;
-    f.setSelection(EditFix, int(utf8::Length(f.text())));
+    f.setSelection(fieldGuard.EditFix, int(utf8::Length(f.text())));
     return true;
 }
 
 void GameWindow::GameField_TextChange() {
-    TextField& f = win.field();
-    if (f.readOnly() || restoringField) return;
+    if (!win.field().readOnly()) fieldGuard.TextChanged(win.field());
+}
+
+void GameWindow::GameField_SelChange() {
+    if (!win.field().readOnly()) fieldGuard.SelectionChanged(win.field());
+}
+
+void FieldGuard::Open(const TextField& f) {
+    EditFix = f.selStart();
+    LastGoodEditableSelStart = EditFix;
+    FieldGoodText = f.text();
+    FieldGoodStyl = EncodeStyl(f.styleRuns());
+}
+
+void FieldGuard::TextChanged(TextField& f) {
+    if (restoringField) return;
     std::string text = f.text();
     if (!SameProtectedPart(FirstChars(text, EditFix), FirstChars(FieldGoodText, EditFix))) {
         // The protected part was touched: put back the last good text.
@@ -43,9 +57,8 @@ void GameWindow::GameField_TextChange() {
     FieldGoodStyl = EncodeStyl(f.styleRuns());
 }
 
-void GameWindow::GameField_SelChange() {
-    TextField& f = win.field();
-    if (f.readOnly() || restoringField) return;
+void FieldGuard::SelectionChanged(TextField& f) {
+    if (restoringField) return;
     int s = f.selStart(), l = f.selLength();
     if (s < EditFix) {
         if (l > 0 && s + l > EditFix) f.setSelection(EditFix, l - (EditFix - s));  // keeps its end
@@ -58,11 +71,11 @@ void GameWindow::GameField_SelChange() {
 bool GameWindow::GameField_KeyDown(const std::string& key) {
     TextField& f = win.field();
     if (!f.readOnly()) {
-        if (key == keys::Backspace && f.selStart() == EditFix && f.selLength() == 0) return true;
+        if (key == keys::Backspace && f.selStart() == fieldGuard.EditFix && f.selLength() == 0) return true;
         if (keys::IsLineEnd(key)) {
             int len = int(utf8::Length(f.text()));
-            f.setSelection(EditFix, len - EditFix);
-            SetStringVariable("INPUT$", f.text().substr(utf8::Offset(f.text(), size_t(std::max(EditFix, 0)))));
+            f.setSelection(fieldGuard.EditFix, len - fieldGuard.EditFix);
+            SetStringVariable("INPUT$", f.text().substr(utf8::Offset(f.text(), size_t(std::max(fieldGuard.EditFix, 0)))));
             f.setSelection(len, 0);
             f.insertText("\r");
             f.setReadOnly(true);

@@ -7,13 +7,13 @@
 namespace kl {
 
 Flow Cmd_PAUSETIMER(GameWindow& w, ScriptRun& run, const std::string&) {
-    w.MasterTimer->setMode(0);  // the script stays
+    w.timers.MasterTimer.setMode(0);  // the script stays
     return Flow::Next;
 }
 
 // Also when no ON TIMER has run: the timer ticks with its period and an empty script.
 Flow Cmd_RESUMETIMER(GameWindow& w, ScriptRun& run, const std::string&) {
-    w.MasterTimer->setMode(2);
+    w.timers.MasterTimer.setMode(2);
     return Flow::Next;
 }
 
@@ -21,22 +21,22 @@ Flow Cmd_RESUMETIMER(GameWindow& w, ScriptRun& run, const std::string&) {
 // the period is set even when the expression reported an error, and a paused
 // timer stays paused.
 Flow Cmd_ADJUSTTIMER(GameWindow& w, ScriptRun& run, const std::string& line) {
-    w.MasterTimer->setPeriod(TicksToTimerPeriod(w.Math(run.Args())));
+    w.timers.MasterTimer.setPeriod(TicksToTimerPeriod(w.Math(run.Args())));
     return Flow::Next;
 }
 
 Flow Cmd_STOPTIMER(GameWindow& w, ScriptRun& run, const std::string&) {
-    w.MasterTimer->setMode(0);
-    w.TimerScript.clear();
+    w.timers.MasterTimer.setMode(0);
+    w.timers.TimerScript.clear();
     return Flow::Next;
 }
 
 // ON TIMER: the block's lines become the timer script, run every ticks.
 void GameWindow::StartTimerBlock(const std::string& body, int ticks) {
-    TimerScript = body;
-    MasterTimer->setMode(0);
-    MasterTimer->setPeriod(TicksToTimerPeriod(ticks));
-    MasterTimer->setMode(2);
+    timers.TimerScript = body;
+    timers.MasterTimer.setMode(0);
+    timers.MasterTimer.setPeriod(TicksToTimerPeriod(ticks));
+    timers.MasterTimer.setMode(2);
 }
 
 namespace {

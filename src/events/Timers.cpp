@@ -11,21 +11,21 @@ namespace kl {
 int TicksToTimerPeriod(double ticks) { return TruncToInt(ticks * 16.66666666676717); }
 
 void GameWindow::InstallTimerActions() {
-    MasterTimer->setAction([this] { MasterTimer_Action(); });
-    ScriptTimer->setAction([this] { ScriptTimer_Action(); });
-    dietimer->setAction([this] { dietimer_Action(); });
+    timers.MasterTimer.setAction([this] { MasterTimer_Action(); });
+    timers.ScriptTimer.setAction([this] { ScriptTimer_Action(); });
+    timers.dietimer.setAction([this] { dietimer_Action(); });
 }
 
 void GameWindow::MasterTimer_Action() {
     if (engine.runDepth > 0) return;  // a tick never starts while another script runs
     // No other test: an empty script runs nothing, and the engine runs no
     // line once the game has stopped.
-    ExecuteScript(TimerScript, CardLocation(", Timer 1"));
+    ExecuteScript(timers.TimerScript, CardLocation(", Timer 1"));
 }
 
 void GameWindow::ScriptTimer_Action() {
     if (engine.runDepth > 0) {
-        ScriptTimer->setMode(1);  // its turn comes when the running script has ended
+        timers.ScriptTimer.setMode(1);  // its turn comes when the running script has ended
         return;
     }
     ExecuteScript(game.GlobalScript(kGlobalOpenGame), "Global Open Game Event");

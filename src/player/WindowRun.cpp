@@ -1,5 +1,6 @@
 #include "player/WindowRun.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 
@@ -18,7 +19,9 @@
 #include "backends/qt/QtInput.h"
 #include "backends/qt/QtPlatform.h"
 #include "backends/qt/QtScale.h"
+#include "backends/qt/QtWindow.h"
 #include "backends/qt/QtScaleControl.h"
+#include "backends/qt/SingleInstance.h"
 #include "backends/qt/LibraryStore.h"
 #include "player/PlayerSetup.h"
 #include "formats/text/Visible.h"
@@ -70,6 +73,7 @@ int RunWindow(int& argc, char** argv, const CommandLine& cl) {
         return platform.grabWindow();
     });
     std::string played;
+    std::optional<SingleInstance> instance;
     platform.post([&] {
         // Under automation the dialogs are answered from the start, also a
         // start-up failure's alert.
@@ -84,6 +88,17 @@ int RunWindow(int& argc, char** argv, const CommandLine& cl) {
             return;
         }
         played = *chosen;
+        if (!automated && !played.empty() &&
+            instance.emplace(GameKey(QString::fromStdString(played))).alreadyPlaying([&platform] {
+                platform.record("raise");
+                QtWindow& w = platform.qtWindow();
+                if (w.isMinimized()) w.setWindowState(w.windowState() & ~Qt::WindowMinimized);
+                w.bringToFront();
+            })) {
+            std::fprintf(stderr, "kestrelite: %s is playing already; its window was raised\n", played.c_str());
+            platform.quit(0);
+            return;
+        }
         scale.forGame(played.empty() ? QString() : GameKey(QString::fromStdString(played)), game, !automated);
         OpenGame(game, played);
         scale.restorePlace();

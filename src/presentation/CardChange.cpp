@@ -71,7 +71,7 @@ void GameWindow::ChangeCard(int n) {
     }
     TextField& field = win.field();
     field.setReadOnly(true);
-    EditFix = 0;
+    fieldGuard.EditFix = 0;
     MayDrawpicture = false;
 
     const bool first = !CurrentCard();
@@ -136,7 +136,7 @@ void GameWindow::ChangeCard(int n) {
         if (c.SoundLooping && !c.SoundWaitFinished) LoopSound(GetSound(c.PlaySound));
     }
     if (first) {
-        ScriptTimer->setMode(1);
+        timers.ScriptTimer.setMode(1);
     } else {
         ExecuteScript(c.Scripts[kCardOpen], "Card " + Str(double(n)) + ", Open Card Event");
     }

@@ -58,11 +58,9 @@ void ShowError(Game& game, const std::string& location, const std::string& state
     game.platform.setBusyCursorEnabled(false);
     game.Running = false;
     if (GameWindow* w = game.window.get()) {
-        if (w->MasterTimer) {
-            w->MasterTimer->setMode(0);
-            w->MasterTimer->setPeriod(0);
-        }
-        w->TimerScript.clear();
+        w->timers.MasterTimer.setMode(0);
+        w->timers.MasterTimer.setPeriod(0);
+        w->timers.TimerScript.clear();
     }
     game.exitStatus = 1;
     game.reportError(location, statement, message);

@@ -14,7 +14,8 @@ GameWindow::GameWindow(Game& g)
     : game(g),
       platform(g.platform),
       win(g.platform.gameWindow()),
-      engine(*this, g.platform, win, g.Running, g.Methods) {
+      engine(*this, g.platform, win, g.Running, g.Methods),
+      timers(g.platform, [this] { return engine.runDepth > 0 || platform.insideScript(); }) {
     Files = std::make_unique<FileSlots>(platform.files(), RootFolder, g.dataFolder, g.settings.thegamename);
     Files->access.allowAnyFile = g.allowAnyFile;
     Files->launches.allowAll = g.allowLaunch;
@@ -23,14 +24,7 @@ GameWindow::GameWindow(Game& g)
     AddMediaBuiltins(engine);
     AddNetBuiltins(engine);
     engine.tracer = g.tracer;
-    auto busy = [this] { return engine.runDepth > 0 || platform.insideScript(); };
-    MasterTimer = std::make_unique<GameTimer>(platform, busy);
-    MasterTimer->setPeriod(1000);
-    ScriptTimer = std::make_unique<GameTimer>(platform, busy);
-    ScriptTimer->setPeriod(1);
-    dietimer = std::make_unique<GameTimer>(platform, busy);
     MakeMovieControl();
-    dietimer->setPeriod(1);
     InstallTimerActions();
     GameField_Open();
     win.setEventSink(this);

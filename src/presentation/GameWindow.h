@@ -16,9 +16,10 @@
 #include "formats/datafile/Records.h"
 #include "platform/Platform.h"
 #include "presentation/Composition.h"
+#include "presentation/FieldGuard.h"
 #include "presentation/Game.h"
-#include "presentation/GameTimer.h"
 #include "presentation/PictureCache.h"
+#include "presentation/WindowTimers.h"
 #include "script/Engine.h"
 #include "script/Variant.h"
 
@@ -57,17 +58,13 @@ public:
     std::vector<std::shared_ptr<KLSprite>> GameSprites = std::vector<std::shared_ptr<KLSprite>>(1);
     PicturePtr BlankPicture;
     PictureCache CardPictures;  // the decoded card pictures, bounded (a cache, not game state)
-    std::string TimerScript;
     bool MayDrawpicture = false;
     int PictureWidth = 267;
     std::string RootFolder;
     int PictureHeight = 291;
-    int EditFix = 0;
+    FieldGuard fieldGuard;  // the field's guard while input is open (events/GameField.cpp)
     std::shared_ptr<KLClickArea> CurrentCA;
     std::shared_ptr<KLSound> LastSound;
-    int LastGoodEditableSelStart = 0;
-    std::string FieldGoodText;
-    std::string FieldGoodStyl;
     int HighestSprite = 0;
     bool mayDoMoved = false;
     int screenchanges = 0;
@@ -77,10 +74,8 @@ public:
     // location and line being run.
     script::Engine engine;
 
-    // Timers of the window.
-    std::unique_ptr<GameTimer> MasterTimer;
-    std::unique_ptr<GameTimer> ScriptTimer;
-    std::unique_ptr<GameTimer> dietimer;
+    // The window's timers and the timer script (events/Timers.cpp).
+    WindowTimers timers;
     // The movie player control (media/Movie.h).
     std::unique_ptr<MoviePlayer> TheMovie;
 
@@ -168,7 +163,6 @@ public:
     // window's opening step; safe to call again).
     void SetUpMenus();
     void EnableMenuItems();  // while the game window is frontmost
-    bool restoringField = false;  // the input guard is putting the field back
     bool Waiting = false;         // a WAIT holds the game: menus take only Quit
     bool QuitAfterWait = false;   // Quit was chosen during a WAIT
 

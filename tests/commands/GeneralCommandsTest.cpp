@@ -219,8 +219,8 @@ TEST(GeneralCommands, InputOpensTheFieldAtTheEndOfItsText) {
     CmdGame g;
     g.run("PRINT \"Name?\";\nINPUT\nLETS L$ = L$ + \"goes on,\"");
     EXPECT_FALSE(g.field().readOnly());
-    EXPECT_EQ(g.w().EditFix, 5);
-    EXPECT_EQ(g.w().FieldGoodText, "Name?");
+    EXPECT_EQ(g.w().fieldGuard.EditFix, 5);
+    EXPECT_EQ(g.w().fieldGuard.FieldGoodText, "Name?");
     EXPECT_EQ(g.log(), "goes on,");
     g.card(1).Scripts[kCardInput] = test::Script("LETS L$ = L$ + INPUT$ + \",\"");
     g.game.GlobalScripts[kGlobalHelpAndInput] = test::EventGame::Log("global");

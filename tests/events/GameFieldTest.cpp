@@ -19,7 +19,7 @@ struct InputGame : test::EventGame {
 TEST(GameField, InputProtectsThePromptAgainstEveryEdit) {
     InputGame g;
     EXPECT_FALSE(g.field().readOnly());
-    EXPECT_EQ(g.w().EditFix, 6);
+    EXPECT_EQ(g.w().fieldGuard.EditFix, 6);
     EXPECT_EQ(g.field().selStart(), 6);
     g.events("type Al\nkey backspace\nkey backspace\nkey backspace\n");
     EXPECT_EQ(g.field().text(), "Name: ");  // Backspace at the edge is dropped
@@ -45,7 +45,7 @@ TEST(GameField, PasteCutAndDropOverThePromptAreUndone) {
     // A change of the prompt's text (a drop, a paste by the toolkit) is put back.
     g.platform.window().headlessField().setStyledText("Nope: xy", {});
     EXPECT_EQ(g.field().text(), "Name: xy");
-    EXPECT_EQ(g.field().selStart(), g.w().LastGoodEditableSelStart);
+    EXPECT_EQ(g.field().selStart(), g.w().fieldGuard.LastGoodEditableSelStart);
     g.events("menu EditSelectAll\n");
     EXPECT_EQ(g.field().selStart(), 6);
     EXPECT_EQ(g.field().selLength(), 2);
@@ -102,7 +102,7 @@ TEST(GameField, ReadOnlyKeysAreKeyDownEventsAndASecondInputMovesTheStart) {
     InputGame g;
     g.events("type ab\n");
     EXPECT_EQ(g.command("INPUT"), Flow::Next);
-    EXPECT_EQ(g.w().EditFix, 8);
+    EXPECT_EQ(g.w().fieldGuard.EditFix, 8);
     g.events("key backspace\n");
     EXPECT_EQ(g.field().text(), "Name: ab");
     g.w().ChangeCard(2);  // a card change ends the input without running it

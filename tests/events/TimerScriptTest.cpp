@@ -8,7 +8,7 @@ TEST(TimerScripts, OnTimerTicksAtItsPeriodAcrossCardChanges) {
     test::EventGame g;
     g.w().ChangeCard(1);
     g.run("ON TIMER(60)\nLETN n = n + 1\nEND TIMER");
-    EXPECT_EQ(g.w().MasterTimer->period(), 1000);
+    EXPECT_EQ(g.w().timers.MasterTimer.period(), 1000);
     EXPECT_EQ(g.num("n"), std::nullopt);  // the body does not run now
     g.platform.advanceTicks(5 * 60 + 1);
     EXPECT_EQ(g.num("n"), 5);
@@ -27,11 +27,11 @@ TEST(TimerScripts, TickLocationIsTheCurrentCardsAndAnErrorStopsTheTimer) {
     test::EventGame g;
     g.w().ChangeCard(2);
     g.run("ON TIMER(3)\nFAIL\nEND TIMER");
-    EXPECT_EQ(g.w().MasterTimer->period(), 50);
+    EXPECT_EQ(g.w().timers.MasterTimer.period(), 50);
     g.platform.advanceTicks(4);
     EXPECT_EQ(g.firstErrorLocation(), "Card 2, Timer 1");
-    EXPECT_EQ(g.w().MasterTimer->mode(), 0);
-    EXPECT_EQ(g.w().TimerScript, "");
+    EXPECT_EQ(g.w().timers.MasterTimer.mode(), 0);
+    EXPECT_EQ(g.w().timers.TimerScript, "");
     EXPECT_EQ(g.observer.errors.size(), 1u);
 }
 

@@ -12,13 +12,13 @@ TEST(Timers, TicksConvertWithTheFixedFactor) {
 
 TEST(Timers, CommandsPauseResumeAdjustAndStop) {
     test::EventGame g;
-    GameTimer& t = *g.w().MasterTimer;
-    g.w().TimerScript = "PRINT 1";
+    GameTimer& t = g.w().timers.MasterTimer;
+    g.w().timers.TimerScript = "PRINT 1";
     t.setPeriod(1000);
     t.setMode(2);
     g.command("PAUSETIMER");
     EXPECT_EQ(t.mode(), 0);
-    EXPECT_EQ(g.w().TimerScript, "PRINT 1");
+    EXPECT_EQ(g.w().timers.TimerScript, "PRINT 1");
     g.command("ADJUSTTIMER 3");
     EXPECT_EQ(t.period(), 50);
     EXPECT_EQ(t.mode(), 0);  // a paused timer stays paused
@@ -26,18 +26,18 @@ TEST(Timers, CommandsPauseResumeAdjustAndStop) {
     EXPECT_EQ(t.mode(), 2);
     g.command("STOPTIMER");
     EXPECT_EQ(t.mode(), 0);
-    EXPECT_EQ(g.w().TimerScript, "");
+    EXPECT_EQ(g.w().timers.TimerScript, "");
     g.command("RESUMETIMER");  // ticks with an empty script
     EXPECT_EQ(t.mode(), 2);
 }
 
 TEST(Timers, FirstCardChangeArmsTheStartUpTimerOnce) {
     test::EventGame g;
-    EXPECT_EQ(g.w().ScriptTimer->mode(), 0);
+    EXPECT_EQ(g.w().timers.ScriptTimer.mode(), 0);
     g.w().ChangeCard(1);
-    EXPECT_EQ(g.w().ScriptTimer->mode(), 1);
+    EXPECT_EQ(g.w().timers.ScriptTimer.mode(), 1);
     g.platform.advanceTicks(1);
-    EXPECT_EQ(g.w().ScriptTimer->mode(), 0);
+    EXPECT_EQ(g.w().timers.ScriptTimer.mode(), 0);
     g.w().ChangeCard(2);
-    EXPECT_EQ(g.w().ScriptTimer->mode(), 0);
+    EXPECT_EQ(g.w().timers.ScriptTimer.mode(), 0);
 }

@@ -62,7 +62,9 @@ TEST(FileAccess, PathsOutsideTheAllowedFoldersNameNoFile) {
         EXPECT_EQ(g.lastError(), "Invalid parameter in LAUNCH.") << c.what;
         // One note names a path refused by its text.
         ASSERT_EQ(g.notes.size(), c.noted ? 1u : 0u) << c.what;
-        if (c.noted) EXPECT_NE(g.notes[0].find(c.path), std::string::npos) << g.notes[0];
+        if (c.noted) {
+            EXPECT_NE(g.notes[0].find(c.path), std::string::npos) << g.notes[0];
+        }
     }
 }
 

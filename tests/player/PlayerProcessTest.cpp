@@ -147,3 +147,23 @@ TEST(PlayerProcess, ALeadingAnswerAnswersAPromptOfTheOpeningScript) {
     EXPECT_EQ(prompts[0]["answer"], "Ann") << r.out;
     EXPECT_EQ(prompts[0]["defaulted"], false) << r.out;
 }
+
+// A game source folder plays as the data file packed from it would; a
+// source that cannot be packed names its fault on standard error.
+TEST(PlayerProcess, PlaysAGameSourceFolder) {
+    const std::string src = std::string(KL_SOURCE_DIR) + "/examples/demo";
+    ProcessRun r = Player("--headless '" + src + "' --events '" + src + "/demo.events' --transcript - --dump-state");
+    EXPECT_EQ(r.status, 0) << r.out;
+    auto records = kl::test::ParseRecords(r.out);
+    auto states = kl::test::OfType(records, "state");
+    ASSERT_EQ(states.size(), 1u) << r.out;
+    EXPECT_EQ(states[0]["settings"]["gamename"], "The Locked Room");
+    EXPECT_EQ(states[0]["numvars"]["escaped"], 1) << r.out;
+
+    kl::test::TempDir d;
+    d.write("broken/game.json", "{\"cards\": [");
+    ProcessRun broken = Player("--headless '" + d.path() + "/broken' --transcript -", true);
+    EXPECT_EQ(broken.status, 1);
+    EXPECT_NE(broken.out.find("kestrelite: " + d.path() + "/broken: "), std::string::npos) << broken.out;
+    EXPECT_NE(broken.out.find("Can't open kestrelite.dat."), std::string::npos) << broken.out;
+}

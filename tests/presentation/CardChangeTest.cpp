@@ -30,8 +30,8 @@ TEST_F(CardChange, FirstChangeArmsTheStartUpTimerAndSetsNoRecentCard) {
     w.ChangeCard(2);
     EXPECT_EQ(w.card, 2);
     EXPECT_EQ(w.CurrentCard().get(), &g.card(2));
-    EXPECT_EQ(w.ScriptTimer->mode(), 1);
-    EXPECT_EQ(w.ScriptTimer->period(), 1);
+    EXPECT_EQ(w.timers.ScriptTimer.mode(), 1);
+    EXPECT_EQ(w.timers.ScriptTimer.period(), 1);
     EXPECT_EQ(recent(), nullptr);
     EXPECT_TRUE(win.visible());
     EXPECT_EQ(g.observer.cards, (std::vector<int>{2}));
@@ -39,11 +39,11 @@ TEST_F(CardChange, FirstChangeArmsTheStartUpTimerAndSetsNoRecentCard) {
 
 TEST_F(CardChange, LaterChangesSetRecentCardAndDoNotArmTheTimer) {
     w.ChangeCard(2);
-    w.ScriptTimer->setMode(0);
+    w.timers.ScriptTimer.setMode(0);
     w.ChangeCard(3);
     ASSERT_NE(recent(), nullptr);
     EXPECT_EQ(*recent(), 2);
-    EXPECT_EQ(w.ScriptTimer->mode(), 0);
+    EXPECT_EQ(w.timers.ScriptTimer.mode(), 0);
     w.ChangeCard(3);  // the card already shown is laid out again
     EXPECT_EQ(*recent(), 3);
     EXPECT_EQ(g.observer.cards, (std::vector<int>{2, 3, 3}));
@@ -67,13 +67,13 @@ TEST_F(CardChange, FieldGetsTheTextAtTheStartAndBecomesReadOnly) {
     win.field().setReadOnly(false);
     win.field().setText("old text that is longer");
     win.field().setSelection(5, 3);
-    w.EditFix = 7;
+    w.fieldGuard.EditFix = 7;
     w.ChangeCard(1);
     EXPECT_EQ(win.field().text(), "Hello\rworld");
     EXPECT_EQ(win.field().selStart(), 0);
     EXPECT_EQ(win.field().selLength(), 0);
     EXPECT_TRUE(win.field().readOnly());
-    EXPECT_EQ(w.EditFix, 0);
+    EXPECT_EQ(w.fieldGuard.EditFix, 0);
 }
 
 TEST_F(CardChange, WideCardHidesTheFieldAndNeedsANewOffScreenPicture) {

@@ -265,14 +265,14 @@ TEST(Loops, ExitOutsideALoopStopsTheNextForAfterOnePass) {
 TEST(Loops, OnTimerCapturesTheBlock) {
     TestGame g;
     g.run("ON TIMER 30\nLETN A = 1\nON TIMER 2\nBEEP\nEND TIMER\nEND TIMER\nLETN B = 1");
-    EXPECT_EQ(g.w().TimerScript, Script("LETN A = 1\nON TIMER 2\nBEEP\nEND TIMER"));
-    EXPECT_EQ(g.w().MasterTimer->mode(), 2);
-    EXPECT_EQ(g.w().MasterTimer->period(), 500);
+    EXPECT_EQ(g.w().timers.TimerScript, Script("LETN A = 1\nON TIMER 2\nBEEP\nEND TIMER"));
+    EXPECT_EQ(g.w().timers.MasterTimer.mode(), 2);
+    EXPECT_EQ(g.w().timers.MasterTimer.period(), 500);
     EXPECT_FALSE(HasNum(g, "A"));  // not run now
     EXPECT_EQ(Num(g, "B"), 1);
     for (auto [ticks, ms] : {std::pair{1, 16}, {60, 1000}}) {
         g.run("ON TIMER(" + std::to_string(ticks) + ")\nLETN A = 1\nEND TIMER");
-        EXPECT_EQ(g.w().MasterTimer->period(), ms);
+        EXPECT_EQ(g.w().timers.MasterTimer.period(), ms);
     }
     EXPECT_TRUE(g.observer.errors.empty()) << g.lastError();
 }

@@ -30,8 +30,9 @@ GOOD_TREE = {
     "src/backends/qt/Qt.h": '#include "automation/Transcript.h"\n#include "backends/std/StdFileSystem.h"\n',
     "src/player/Main.h": '#include "backends/qt/Qt.h"\n#include "backends/headless/Headless.h"\n',
     "src/main.cpp": '#include "player/Main.h"\n',
-    "tools/source/GameSource.h": '#include "formats/pict/Pict.h"\n',
-    "tools/check/GameCheck.h": '#include "commands/A.h"\n#include "tools/source/GameSource.h"\n',
+    "src/formats/gamesource/GameSource.h": '#include "formats/pict/Pict.h"\n',
+    "tools/golden/Golden.h": '#include "formats/pict/Pict.h"\n',
+    "tools/check/GameCheck.h": '#include "commands/A.h"\n#include "formats/gamesource/GameSource.h"\n',
     "tools/main.cpp": '#include "tools/Info.h"\n#include "tools/check/GameCheck.h"\n#include "backends/headless/Headless.h"\n',
     "tools/Info.h": "#pragma once\n",
     "tests/app/AppTest.cpp": '#include "backends/qt/Qt.h"\n',
@@ -59,31 +60,31 @@ class CheckIncludes(unittest.TestCase):
             # Inside the middle layer: the model includes a subsystem above it.
             ("src/presentation/Bad.cpp", '#include <string>\n#include "commands/A.h"\n', None,
              'src/presentation/Bad.cpp:2: includes "commands/A.h": '
-             'src/presentation (rank 8) may not include src/commands (rank 13)'),
+             'src/presentation (rank 7) may not include src/commands (rank 12)'),
             # Two subsystems of the middle layer: only one may include the other.
             ("src/shell/Bad.h", '#include "events/Menu.h"\n', None,
-             'src/shell/Bad.h:1: includes "events/Menu.h": src/shell (rank 9) may not include src/events (rank 12)'),
+             'src/shell/Bad.h:1: includes "events/Menu.h": src/shell (rank 8) may not include src/events (rank 11)'),
             ("src/script/Bad.cpp", '#include "presentation/Window.h"\n', "src/presentation/Window.h",
              'src/script/Bad.cpp:1: includes "presentation/Window.h": '
-             'src/script (rank 6) may not include src/presentation (rank 8)'),
+             'src/script (rank 5) may not include src/presentation (rank 7)'),
             ("src/platform/Bad.h", '#include "backends/qt/Qt.h"\n', None,
              'src/platform/Bad.h:1: includes "backends/qt/Qt.h": '
-             'src/platform (rank 2) may not include src/backends/qt (rank 19)'),
+             'src/platform (rank 2) may not include src/backends/qt (rank 18)'),
             # Two backends: each is a folder of its own.
             ("src/backends/std/Bad.cpp", '#include "backends/headless/Headless.h"\n', None,
              'src/backends/std/Bad.cpp:1: includes "backends/headless/Headless.h": '
-             'src/backends/std (rank 17) may not include src/backends/headless (rank 18)'),
+             'src/backends/std (rank 16) may not include src/backends/headless (rank 17)'),
             ("src/base/Bad.h", '#include "graphics/Picture.h"\n', None,
              'src/base/Bad.h:1: includes "graphics/Picture.h": src/base (rank 0) may not include src/graphics (rank 1)'),
             ("src/app/Bad.cpp", '#include "automation/Transcript.h"\n', None,
              'src/app/Bad.cpp:1: includes "automation/Transcript.h": '
-             'src/app (rank 15) may not include src/automation (rank 16)'),
+             'src/app (rank 14) may not include src/automation (rank 15)'),
             # The tool's folders take no more of the player than they need.
-            ("tools/source/Bad.cpp", '#include "script/Engine.h"\n', None,
-             'tools/source/Bad.cpp:1: includes "script/Engine.h": '
-             'tools/source (rank 5) may not include src/script (rank 6)'),
+            ("tools/golden/Bad.cpp", '#include "script/Engine.h"\n', None,
+             'tools/golden/Bad.cpp:1: includes "script/Engine.h": '
+             'tools/golden (rank 4) may not include src/script (rank 5)'),
             ("tools/check/Bad.cpp", '#include "tools/Info.h"\n', None,
-             'tools/check/Bad.cpp:1: includes "tools/Info.h": tools/check (rank 14) may not include tools (rank 22)'),
+             'tools/check/Bad.cpp:1: includes "tools/Info.h": tools/check (rank 13) may not include tools (rank 21)'),
             ("src/formats/Bad.cpp", '#include "tools/Info.h"\n', None,
              'src/formats/Bad.cpp:1: includes "tools/Info.h": src/ may not include tools/'),
             ("src/app/Bad2.cpp", '#include "tests/app/AppTest.cpp"\n', None,

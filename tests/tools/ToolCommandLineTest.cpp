@@ -9,6 +9,8 @@
 #include "formats/datafile/DataFile.h"
 #include "formats/datafile/DataFileWriter.h"
 #include "formats/datafile/RecordFormat.h"
+#include "formats/pict/Pict.h"
+#include "formats/png/Png.h"
 #include "backends/std/StdFileSystem.h"
 #include "support/Process.h"
 
@@ -120,6 +122,104 @@ TEST(ToolCommandLine, PackingOverAnOpenGameLeavesThePlayersCopyWhole) {
     EXPECT_NE(fs::file_size(dat), before.size());
     EXPECT_EQ(std::string(*open), before);  // the bytes held: no fault, same bytes
     EXPECT_FALSE(fs::exists(dir / "kestrelite.dat.partial"));
+}
+
+// picture draws a PICT file (its 512-byte header or none), a card's picture
+// and a sprite with the player's decoder, and names what it cannot draw.
+TEST(ToolCommandLine, PictureDrawsFilesCardsAndSpritesToPng) {
+#ifdef KL_NO_TOOL
+    GTEST_SKIP() << "this build has no kestrelite-tool";
+#endif
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(KL_BINARY_DIR) / "tool_picture";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string tool = std::string(KL_BINARY_DIR) + "/kestrelite-tool ";
+    const std::string demo = std::string(KL_BINARY_DIR) + "/examples/Demo.app";
+    auto png = [&](const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        std::ostringstream b;
+        b << in.rdbuf();
+        return kl::DecodePng(b.str());
+    };
+
+    kl::Picture p(5, 3);
+    p.fill({1, 1, 2, 1}, {200, 10, 30});
+    const std::string pict = kl::EncodePict(p);
+    std::ofstream(dir / "file.pict", std::ios::binary) << std::string(512, '\0') + pict;
+    std::ofstream(dir / "bare.pict", std::ios::binary) << pict;
+    for (const char* name : {"file.pict", "bare.pict"}) {
+        kl::test::ProcessRun r = kl::test::RunCommand(
+            tool + "picture '" + (dir / name).string() + "' -o '" + (dir / "out.png").string() + "'", true);
+        ASSERT_EQ(r.status, 0) << name << ": " << r.out;
+        auto got = png(dir / "out.png");
+        ASSERT_TRUE(got) << name;
+        EXPECT_EQ(got->pixels(), p.pixels()) << name;
+    }
+
+    std::ifstream in(demo + "/Contents/Resources/kestrelite.dat", std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    const kl::DataFile f = kl::ParseDataFile(bytes.str());
+    kl::test::ProcessRun card =
+        kl::test::RunCommand(tool + "picture '" + demo + "' --card 1 -o '" + (dir / "card.png").string() + "'", true);
+    ASSERT_EQ(card.status, 0) << card.out;
+    auto cardPng = png(dir / "card.png");
+    auto stored = kl::DecodePict(kl::ParseCardRecord(f.cards[0]).picture);
+    ASSERT_TRUE(cardPng && stored);
+    EXPECT_EQ(cardPng->pixels(), stored->pixels());
+
+    kl::test::ProcessRun sprite = kl::test::RunCommand(
+        tool + "picture '" + demo + "' --sprite 1 -o '" + (dir / "sprite.png").string() + "'", true);
+    ASSERT_EQ(sprite.status, 0) << sprite.out;
+    auto spritePng = png(dir / "sprite.png");
+    auto spritePict = kl::DecodePict(f.sprites[0].picture);
+    ASSERT_TRUE(spritePng && spritePict);
+    EXPECT_EQ(spritePng->width(), spritePict->width());
+    EXPECT_EQ(spritePng->hasMask(), !f.sprites[0].mask.empty());
+
+    const struct {
+        std::string args;
+        int status;
+        std::string says;
+    } faults[] = {
+        {"picture '" + demo + "' --card 99 -o x.png", 1, "kestrelite-tool: card 99 is not in the game (it has "},
+        {"picture '" + demo + "' --sprite 0 -o x.png", 1, "kestrelite-tool: sprite 0 is not in the game (it has "},
+        {"picture '" + demo + "' --card 1 --sprite 1 -o x.png", 2,
+         "kestrelite-tool: picture takes --card or --sprite, not both"},
+        {"picture '" + demo + "' --card", 2, "kestrelite-tool: --card needs a value"},
+        {"picture '" + (dir / "missing.pict").string() + "' -o x.png", 1, "kestrelite-tool: can't open "},
+        {"picture '" + demo + "/Contents/Resources/kestrelite.dat' -o x.png", 1, "kestrelite-tool: "},
+    };
+    for (const auto& c : faults) {
+        kl::test::ProcessRun r = kl::test::RunCommand(tool + c.args, true);
+        EXPECT_EQ(r.status, c.status) << c.args << ": " << r.out;
+        EXPECT_EQ(r.out.substr(0, c.says.size()), c.says) << c.args;
+    }
+}
+
+// kestrelite-tool new: a skeleton that checks clean and whose golden test
+// passes; it never writes over a folder that exists. The tool's commands take
+// the source folder itself.
+TEST(ToolCommandLine, NewMakesASkeletonThatChecksAndPasses) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(KL_BINARY_DIR) / "tool_fixtures" / "Skeleton";
+    fs::remove_all(dir);
+    fs::create_directories(dir.parent_path());
+    auto tool = [](const std::string& args) {
+        return kl::test::RunCommand(std::string(KL_BINARY_DIR) + "/kestrelite-tool " + args, true);
+    };
+    auto made = tool("new " + dir.string());
+    ASSERT_EQ(made.status, 0) << made.out;
+    EXPECT_TRUE(fs::exists(dir / "tests/greet.transcript"));
+    EXPECT_EQ(tool("check " + dir.string()).status, 0);
+    auto test = tool("test " + dir.string() + " " + (dir / "tests").string());
+    EXPECT_EQ(test.status, 0) << test.out;
+    EXPECT_NE(test.out.find("ok   greet\n"), std::string::npos) << test.out;
+    EXPECT_NE(tool("info " + dir.string()).out.find("Source: " + dir.string() + "\n"), std::string::npos);
+    auto again = tool("new " + dir.string());
+    EXPECT_EQ(again.status, 1);
+    EXPECT_NE(again.out.find("exists already"), std::string::npos) << again.out;
 }
 
 // info writes UTF-8 whatever the game's bytes: Mac OS Roman names converted,

@@ -4,6 +4,7 @@
 // coverage mask in picture pixels, then painted through the clip with an ink.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -68,6 +69,7 @@ public:
     bool exhausted() const { return budget_ <= 0; }
     // Takes n units of work from the budget that bounds crafted pictures.
     void spend(int64_t n) { budget_ -= n; }
+    int64_t budgetLeft() const { return std::max<int64_t>(budget_, 0); }
 
     // Picture coordinates (after the origin) to picture pixels.
     double mapX(double v) const;

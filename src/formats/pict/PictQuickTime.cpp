@@ -1,53 +1,13 @@
 // QuickTime-compressed images in pictures (CompressedQuickTime): the
 // matrix, the matte and mask region, the image description and the image
-// data, decoded by codec: JPEG through libjpeg, PNG through libpng, TIFF
-// through libtiff, and uncompressed 'raw ' pixels read here.
+// data, decoded by its codec (formats/quicktime/ImageCodec).
+#include <algorithm>
 #include <cmath>
 
-#include "formats/jpeg/Jpeg.h"
 #include "formats/pict/PictCanvas.h"
-#include "formats/png/Png.h"
-#include "formats/tiff/Tiff.h"
+#include "formats/quicktime/ImageCodec.h"
 
 namespace kl::pict {
-
-namespace {
-
-// 'raw ' pixels: 8 bits (grey), 16 (5-5-5), 24 (RGB) or 32 (ARGB) a pixel,
-// rows one after another.
-Decoded<Picture> decodeRaw(std::string_view data, int w, int h, int depth) {
-    const int bpp = depth == 16 ? 2 : depth == 24 ? 3 : depth == 32 ? 4 : depth == 8 || depth == 40 ? 1 : 0;
-    if (bpp == 0) return Refuse("raw pixels of depth " + std::to_string(depth) + " are not supported");
-    if (w <= 0 || h <= 0 || int64_t(w) * h > Picture::kMaxPixels) return Refuse("the raw image has no size we accept");
-    const size_t minRow = size_t(w) * size_t(bpp);
-    const size_t stride = std::max(minRow, data.size() / size_t(h));
-    if (data.size() < stride * size_t(h - 1) + minRow) return Refuse("the raw image data is cut short");
-    Picture p(w, h);
-    for (int y = 0; y < h; ++y) {
-        const auto* row = reinterpret_cast<const uint8_t*>(data.data() + stride * size_t(y));
-        for (int x = 0; x < w; ++x) {
-            const uint8_t* q = row + size_t(x) * size_t(bpp);
-            uint32_t v = 0;
-            if (bpp == 1) v = uint32_t(q[0]) * 0x010101u;
-            else if (bpp == 2) {
-                const unsigned s = unsigned(q[0]) << 8 | q[1];
-                auto five = [](unsigned c) { return (c << 3) | (c >> 2); };
-                v = five((s >> 10) & 31) << 16 | five((s >> 5) & 31) << 8 | five(s & 31);
-            } else if (bpp == 3) v = uint32_t(q[0]) << 16 | uint32_t(q[1]) << 8 | q[2];
-            else v = uint32_t(q[1]) << 16 | uint32_t(q[2]) << 8 | q[3];
-            p.setPixel(x, y, v);
-        }
-    }
-    return p;
-}
-
-std::string fourcc(uint32_t c) {
-    std::string s(4, ' ');
-    for (int i = 0; i < 4; ++i) s[size_t(i)] = char((c >> (24 - 8 * i)) & 0xFF);
-    return s;
-}
-
-}  // namespace
 
 bool DrawQuickTime(ByteReader& r, Canvas& cv, std::string& why, Canvas::PixRect& dst) {
     std::string_view whole = r.longBlock("a QuickTime image");
@@ -59,7 +19,8 @@ bool DrawQuickTime(ByteReader& r, Canvas& cv, std::string& why, Canvas::PixRect&
     for (double& e : m) e = int32_t(q.u32()) / 65536.0;
     const uint32_t matteSize = q.u32();
     q.skip(8);  // matteRect
-    q.skip(2);  // mode
+    // The graphics mode: only the alpha modes draw through the image's alpha.
+    const unsigned mode = q.u16();
     const QdRect src = readRect(q);
     q.skip(4);  // accuracy
     const uint32_t maskSize = q.u32();
@@ -68,26 +29,21 @@ bool DrawQuickTime(ByteReader& r, Canvas& cv, std::string& why, Canvas::PixRect&
     // The image description.
     const size_t descStart = q.pos();
     const uint32_t idSize = q.u32();
-    const uint32_t codec = q.u32();
-    q.skip(4 + 2 + 2 + 2 + 2 + 4 + 4 + 4);
-    const int w = q.u16(), h = q.u16();
-    q.skip(8);
+    q.skip(4 + 4 + 2 + 2 + 2 + 2 + 4 + 4 + 4 + 2 + 2 + 8);
     const uint32_t dataSize = q.u32();
-    q.skip(2 + 32);
-    const int depth = q.s16();
-    q.seek(descStart + idSize, "the image description");
+    q.seek(descStart, "the image description");
+    std::string_view description = q.bytes(idSize, "the image description");
     std::string_view data = q.bytes(std::min<size_t>(dataSize, q.remaining()), "the image data");
     if (!q.ok() || idSize < 86) {
         why = "the QuickTime image is damaged";
         return false;
     }
-    Decoded<Picture> img = Refuse("");
-    switch (codec) {
-    case 0x6A706567: img = DecodeJpeg(data); break;  // 'jpeg'
-    case 0x706E6720: img = DecodePng(data); break;   // 'png '
-    case 0x74696666: img = DecodeTiff(data); break;  // 'tiff'
-    case 0x72617720: img = decodeRaw(data, w, h, depth); break;  // 'raw '
-    default: img = Refuse("QuickTime images of type '" + fourcc(codec) + "' are not supported");
+    // An image may be finer than the picture, not without bound.
+    const int64_t most = std::min<int64_t>(Picture::kMaxPixels, cv.budgetLeft() / 4);
+    Decoded<Picture> img = DecodeQuickTimeImage(description, data, most);
+    if (img) {
+        cv.spend(int64_t(img->width()) * img->height());
+        if (mode < 0x100 || mode > 0x103) img->dropMask();
     }
     if (!img) {
         why = img.error().text;

@@ -118,11 +118,32 @@ public:
             w_.bytes(p);
         }
     }
+    // An image description of 86 bytes: the codec, its size and depth, the
+    // data's size and the colour table id (-1: the standard one).
+    static std::string imageDescription(const std::string& codec, int w, int h, int depth, size_t dataSize,
+                                        int clutId = -1) {
+        ByteWriter q;
+        q.u32(86);
+        q.bytes(codec);
+        q.u32(0), q.u16(0), q.u16(0), q.u16(0), q.u16(0), q.u32(0), q.u32(0), q.u32(0);
+        q.u16(unsigned(w)), q.u16(unsigned(h));
+        q.u32(72u << 16), q.u32(72u << 16);
+        q.u32(uint32_t(dataSize));
+        q.u16(1);
+        q.bytes(std::string(32, '\0'));
+        q.u16(unsigned(depth)), q.u16(uint16_t(int16_t(clutId)));
+        return q.take();
+    }
     // CompressedQuickTime: an image of the codec, its source rectangle moved
     // by (tx, ty) and scaled by `scale` through the matrix, with an optional
     // mask region record.
     void quickTime(const std::string& codec, int w, int h, int depth, const std::string& image, int tx, int ty,
                    int scale = 1, const std::string& maskRegion = {}) {
+        quickTimeDescribed(imageDescription(codec, w, h, depth, image.size()), w, h, image, tx, ty, scale, maskRegion);
+    }
+    // The same with a description of its own (a movie's sample description).
+    void quickTimeDescribed(const std::string& description, int w, int h, const std::string& image, int tx, int ty,
+                            int scale = 1, const std::string& maskRegion = {}) {
         ByteWriter q;
         q.u16(0);
         const int32_t matrix[9] = {scale << 16, 0, 0, 0, scale << 16, 0, tx << 16, ty << 16, 1 << 30};
@@ -134,15 +155,7 @@ public:
         q.u32(0);                       // accuracy
         q.u32(uint32_t(maskRegion.size()));
         q.bytes(maskRegion);
-        q.u32(86);
-        q.bytes(codec);
-        q.u32(0), q.u16(0), q.u16(0), q.u16(0), q.u16(0), q.u32(0), q.u32(0), q.u32(0);
-        q.u16(unsigned(w)), q.u16(unsigned(h));
-        q.u32(72u << 16), q.u32(72u << 16);
-        q.u32(uint32_t(image.size()));
-        q.u16(1);
-        q.bytes(std::string(32, '\0'));
-        q.u16(unsigned(depth)), q.u16(0xFFFF);
+        q.bytes(description);
         q.bytes(image);
         opcode(0x8200);
         w_.u32(uint32_t(q.size()));

@@ -135,7 +135,7 @@ TEST(EventsQt, ReturnEndsTheInput) {
 TEST(EventsQt, TimerScriptTicksAtItsPeriod) {
     EventsQt g;
     g.w().ExecuteScript(Script("ON TIMER(6)\nLETN n = n + 1\nEND TIMER"), "Test");
-    EXPECT_EQ(g.w().MasterTimer->period(), 100);
+    EXPECT_EQ(g.w().timers.MasterTimer.period(), 100);
     QTest::qWait(1050);
     EXPECT_GE(g.num("n"), 7);
     EXPECT_LE(g.num("n"), 11);

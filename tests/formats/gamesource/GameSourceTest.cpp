@@ -9,7 +9,7 @@
 #include "formats/pict/Pict.h"
 #include "formats/styl/Styl.h"
 #include "formats/datafile/DataFileWriter.h"
-#include "tools/source/GameSource.h"
+#include "formats/gamesource/GameSource.h"
 
 namespace fs = std::filesystem;
 using namespace kl;

@@ -1,4 +1,4 @@
-#include "tools/source/MediaFiles.h"
+#include "formats/gamesource/MediaFiles.h"
 
 #include <stdexcept>
 

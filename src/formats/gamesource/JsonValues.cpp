@@ -1,4 +1,4 @@
-#include "tools/source/JsonValues.h"
+#include "formats/gamesource/JsonValues.h"
 
 #include <stdexcept>
 

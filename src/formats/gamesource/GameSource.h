@@ -25,6 +25,14 @@ struct PackedGame {
 
 PackedGame PackSource(const std::string& sourceDir);
 
+// Whether path is a game source folder (it holds game.json).
+bool IsGameSource(const std::string& path);
+
+// The folder where a source's separate sound and movie files lie, as the
+// player looks for them beside a data file: its beside/ folder when it has
+// one, else the source folder itself.
+std::string BesideFolder(const std::string& sourceDir);
+
 // Writes the source of f into outDir (created when missing). dataFolder is the
 // folder of the data file, where separate sound files are looked for.
 // Whatever would not come back exactly in its readable form (an unusual

@@ -1,4 +1,4 @@
-#include "tools/source/GameSource.h"
+#include "formats/gamesource/GameSource.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -18,8 +18,8 @@
 #include "formats/text/Utf8.h"
 #include "formats/datafile/DataFileWriter.h"
 #include "formats/datafile/ScriptText.h"
-#include "tools/source/JsonValues.h"
-#include "tools/source/MediaFiles.h"
+#include "formats/gamesource/JsonValues.h"
+#include "formats/gamesource/MediaFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -570,6 +570,17 @@ PackedGame PackSource(const std::string& sourceDir) {
 
 void UnpackToSource(const DataFile& f, const std::string& dataFolder, const std::string& outDir) {
     Unpacker(outDir, dataFolder).unpack(f);
+}
+
+bool IsGameSource(const std::string& path) {
+    std::error_code ec;
+    return fs::is_directory(path, ec) && fs::is_regular_file(fs::path(path) / "game.json", ec);
+}
+
+std::string BesideFolder(const std::string& sourceDir) {
+    std::error_code ec;
+    const fs::path beside = fs::path(sourceDir) / "beside";
+    return fs::is_directory(beside, ec) ? beside.string() : sourceDir;
 }
 
 }  // namespace kl::source
