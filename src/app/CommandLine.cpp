@@ -16,6 +16,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
                                   {{"--verbose"}, &c.verbose},
                                   {{"--allow-any-file"}, &c.allowAnyFile},
                                   {{"--allow-launch"}, &c.allowLaunch},
+                                  {{"--allow-network"}, &c.allowNetwork},
                                   {{"--events"}, nullptr, &c.eventsFile},
                                   {{"--transcript"}, nullptr, &c.transcriptFile},
                                   {{"--screenshot"}, nullptr, &c.screenshotFile},
@@ -62,6 +63,8 @@ std::string UsageText() {
            "                       folder, the preferences and the temporary folder\n"
            "  --allow-launch       let a trusted game open any address or file, and start\n"
            "                       programs, without asking first\n"
+           "  --allow-network      let other computers connect to a trusted game that listens,\n"
+           "                       without asking first\n"
            "  --trace FILE         write every script line run and variable change as JSON lines\n"
            "                       (- for standard error)\n"
            "  --verbose            show the media libraries' notes on damaged movies and sounds\n"

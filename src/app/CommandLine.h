@@ -20,6 +20,7 @@ struct CommandLine {
     std::string screenshotFile;  // --screenshot FILE: the picture area (headless) or the window (Qt)
     bool allowAnyFile = false;   // --allow-any-file: the game's scripts may reach every file
     bool allowLaunch = false;    // --allow-launch: open any address or file without asking
+    bool allowNetwork = false;   // --allow-network: listening sockets answer other computers without asking
     // --scale N (1 to 8) or auto: the window drawn N times its size; 0 = auto,
     // the largest whole factor at which it fits 80 % of the screen.
     int scale = 0;

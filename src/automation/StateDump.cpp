@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 
 namespace kl {
 
@@ -92,34 +93,68 @@ void AddTextWindow(Json& o, const TextWindow& tw) {
 
 // A store's entries by their name as first written, sorted by the folded name
 // so that the record is the same from run to run.
-template <typename V, typename F>
-Json StoreJson(const NoCaseDict<V>& store, F&& value) {
+template <typename V>
+std::vector<std::pair<std::string, const V*>> Sorted(const NoCaseDict<V>& store) {
     std::vector<std::pair<std::string, const V*>> entries;
     store.ForEach([&](const std::string& name, const V& v) { entries.emplace_back(name, &v); });
     std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
         std::string fa = Fold(a.first), fb = Fold(b.first);
         return fa != fb ? fa < fb : a.first < b.first;
     });
+    return entries;
+}
+
+template <typename V, typename F>
+Json StoreJson(const NoCaseDict<V>& store, F&& value) {
     Json o = Json::object();
-    for (const auto& [name, v] : entries) o[name] = value(*v);
+    for (const auto& [name, v] : Sorted(store)) o[name] = value(*v);
     return o;
 }
 
+Json ArrayJson(const std::shared_ptr<KLNumArray>& a) {
+    Json list = Json::array();
+    if (a) {
+        list.get_ref<Json::array_t&>().reserve(a->thearray.size());
+        for (double v : a->thearray) list.push_back(NumberJson(v));
+    }
+    return list;
+}
+
 // The three variable stores: numbers, texts and numeric arrays (as lists).
-void AddVariables(Json& o, const VariableStores& vars) {
+// The texts and the arrays, which may hold up to the memory budget, are left
+// out when they are to be written as a stream.
+void AddVariables(Json& o, const VariableStores& vars, bool withLarge) {
     o["numvars"] = StoreJson(vars.numvars, [](double v) { return NumberJson(v); });
     // An empty operand (the end of "5+") makes a variable without a name
     // that reads 0; it is no variable of the game's, so it is not listed.
     if (auto& nums = o["numvars"]; nums.contains("") && nums[""] == 0) nums.erase("");
+    if (!withLarge) return;
     o["strvars"] = StoreJson(vars.strvars, [](const std::string& v) { return Json(v); });
-    o["numarrays"] = StoreJson(vars.numarrays, [](const std::shared_ptr<KLNumArray>& a) {
-        Json list = Json::array();
-        if (a) {
-            list.get_ref<Json::array_t&>().reserve(a->thearray.size());
-            for (double v : a->thearray) list.push_back(NumberJson(v));
-        }
-        return list;
-    });
+    o["numarrays"] = StoreJson(vars.numarrays, ArrayJson);
+}
+
+Json State(const Game& game, bool withLarge);
+
+// The texts and the arrays as Transcript::Line would write them, one value
+// at a time, so that no copy of them all is made.
+void WriteLargeVariables(std::ostream& out, const VariableStores& vars) {
+    auto dump = [](const Json& j) { return Transcript::Line(j); };
+    out << ",\"strvars\":{";
+    const char* comma = "";
+    for (const auto& [name, v] : Sorted(vars.strvars)) {
+        out << comma << dump(Json(name)) << ':' << dump(Json(*v));
+        comma = ",";
+    }
+    out << "},\"numarrays\":{";
+    comma = "";
+    for (const auto& [name, a] : Sorted(vars.numarrays)) {
+        out << comma << dump(Json(name)) << ":[";
+        if (*a)
+            for (size_t i = 0; i < (*a)->thearray.size(); ++i) out << (i ? "," : "") << dump(NumberJson((*a)->thearray[i]));
+        out << ']';
+        comma = ",";
+    }
+    out << '}';
 }
 
 // The movie control: its file, place and size, and how it plays.
@@ -147,7 +182,27 @@ Json NumberJson(double v) {
     return v;
 }
 
-Json DumpState(const Game& game) {
+Json DumpState(const Game& game) { return State(game, true); }
+
+void RecordState(Transcript& transcript, int64_t ticks, const Game& game) {
+    if (transcript.keepsRecords() || !transcript.stream()) {
+        transcript.record(ticks, "state", DumpState(game));
+        return;
+    }
+    // The line Transcript::record would write, with the variables streamed
+    // where they stand (after numvars).
+    std::ostream& out = *transcript.stream();
+    out << "{\"t\":" << ticks << ",\"type\":\"state\"";
+    const Json small = State(game, false);
+    for (auto it = small.begin(); it != small.end(); ++it) {
+        out << ',' << Transcript::Line(Json(it.key())) << ':' << Transcript::Line(*it);
+        if (it.key() == "numvars" && game.window) WriteLargeVariables(out, *game.window->engine.vars);
+    }
+    out << "}\n" << std::flush;
+}
+
+namespace {
+Json State(const Game& game, bool withLarge) {
     const Settings& s = game.settings;
     Json o = Json::object();
     o["settings"] = {
@@ -183,10 +238,11 @@ Json DumpState(const Game& game) {
             {"script", w->timers.TimerScript},
         };
         if (w->TheMovie && w->TheMovie->hasMovie()) o["movie"] = MovieJson(*w->TheMovie);
-        AddVariables(o, *w->engine.vars);
+        AddVariables(o, *w->engine.vars, withLarge);
     }
     AddTextWindow(o, game.platform.textWindow());
     return o;
 }
+}  // namespace
 
 }  // namespace kl

@@ -10,6 +10,12 @@ struct Game;
 // One JSON object (without "t" and "type").
 Json DumpState(const Game& game);
 
+// The "state" record in transcript. When the transcript only writes its
+// records (the players), the record is written as a stream: the variables'
+// texts and arrays, which may hold up to the memory budget, are never copied
+// into one JSON value and one line.
+void RecordState(Transcript& transcript, int64_t ticks, const Game& game);
+
 // A script number as JSON: a whole number as an integer, a fraction as a
 // double, and what JSON cannot hold (infinities, NaN) as its Str text.
 Json NumberJson(double v);

@@ -3,11 +3,12 @@
 namespace kl {
 
 void Transcript::record(int64_t ticks, const std::string& type, const Json& fields) {
+    if (!keep_ && !out_) return;  // nobody reads it
     Json r = {{"t", ticks}, {"type", type}};
     if (fields.is_object())
         for (const auto& [key, value] : fields.items()) r[key] = value;
     if (out_) *out_ << Line(r) << '\n' << std::flush;
-    records_.push_back(std::move(r));
+    if (keep_) records_.push_back(std::move(r));
 }
 
 std::vector<Json> Transcript::ofType(const std::string& type) const {

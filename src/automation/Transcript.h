@@ -19,6 +19,15 @@ public:
     // fields (a JSON object) in their order.
     void record(int64_t ticks, const std::string& type, const Json& fields = Json::object());
     void setStream(std::ostream* out) { out_ = out; }
+    std::ostream* stream() const { return out_; }
+    // Whether the records are kept for records() and ofType() (tests read
+    // them). A player only writes them: kept, a long run's records would
+    // grow without bound.
+    void keepRecords(bool keep) {
+        keep_ = keep;
+        if (!keep) records_ = {};
+    }
+    bool keepsRecords() const { return keep_; }
     const std::vector<Json>& records() const { return records_; }
     // The records of one type, in order.
     std::vector<Json> ofType(const std::string& type) const;
@@ -29,6 +38,7 @@ public:
 private:
     std::vector<Json> records_;
     std::ostream* out_ = nullptr;
+    bool keep_ = true;
 };
 
 }  // namespace kl

@@ -42,7 +42,7 @@ public:
     int Port = 0;
 
     void Connect() { socket_->connect(Address, Port); }
-    void Listen() { socket_->listen(Port); }
+    void Listen(bool everyInterface = false) { socket_->listen(Port, everyInterface); }
     void Close() { socket_->close(); }
     std::string LocalAddress() const { return socket_->localAddress(); }
     // The port connected to or listened on (the one chosen when Port is 0).
@@ -52,6 +52,8 @@ public:
     void sendCommand(std::string_view id, std::string_view data) { socket_->send(BuildFrame(id, data)); }
 
     const FrameReceiver& receiver() const { return receiver_; }
+    // What the socket holds: bytes to send and of the frame being received.
+    size_t HeldBytes() const { return socket_->pendingOutput() + receiver_.heldBytes(); }
 
 private:
     void DataAvailable(std::string_view bytes);

@@ -78,6 +78,8 @@ Flow Cmd_SOCKETSENDCMD(GameWindow& w, ScriptRun& run, const std::string& line) {
     EZprotocol* ez = Named(w, run, line, v);
     if (!ez) return Flow::End;
     if (auto* o = Observer(w)) o->socketSent(ez->MyIDnum, id, data);
+    // The frame waits to go out: it counts against the memory budget.
+    w.engine.CheckGrowth(id.size() + data.size() + 16);
     ez->sendCommand(id, data);
     return Flow::Next;
 }
@@ -104,6 +106,26 @@ Flow Cmd_KILLSOCKET(GameWindow& w, ScriptRun& run, const std::string& line) {
     return Flow::Next;
 }
 
+namespace {
+// Whether a listening socket answers other computers. Unless --allow-network
+// says so, the game's first listen asks; the answer holds for the run.
+// Declined, the socket listens on this computer's loopback address only.
+bool OthersMayConnect(GameWindow& w, int port) {
+    SocketSlots& s = w.GameSockets;
+    if (s.allowNetwork) return true;
+    if (!s.othersMayConnect) {
+        MessageBoxRequest req;
+        req.icon = AlertIcon::Caution;
+        req.message = "Let other computers connect to this game on port " + std::to_string(port) + "?";
+        req.explanation = "Otherwise only programs on this computer can connect to it.";
+        req.action = "Don't Allow";
+        req.alternate = "Allow";
+        s.othersMayConnect = w.platform.dialogs().messageBox(req) == "Allow";
+    }
+    return *s.othersMayConnect;
+}
+}  // namespace
+
 // SOCKETLISTEN$(number, port): listens and gives the machine's address.
 std::string fnSOCKETLISTEN(GameWindow& w, const Call& c) {
     int n = TruncToInt(w.Math(c.Arg(1)));
@@ -120,7 +142,7 @@ std::string fnSOCKETLISTEN(GameWindow& w, const Call& c) {
         return "";
     }
     ez->Port = port;
-    ez->Listen();
+    ez->Listen(OthersMayConnect(w, port));
     std::string address = ez->LocalAddress();
     if (auto* o = Observer(w)) {
         // Port 0 takes any free port: the record names the one taken.

@@ -12,6 +12,13 @@ namespace kl {
 SocketSlots::SocketSlots() = default;
 SocketSlots::~SocketSlots() = default;
 
+size_t SocketSlots::HeldBytes() const {
+    size_t n = 0;
+    for (const auto& ez : *this)
+        if (ez) n += ez->HeldBytes();
+    return n;
+}
+
 namespace {
 void RunSocketScripts(GameWindow& w, int cardSlot, const std::string& suffix, int globalSlot,
                       const std::string& globalLocation) {

@@ -60,8 +60,10 @@ public:
     virtual void setEvents(SocketEvents events) = 0;
     // Connects to a host name or dotted address; the port must be 1 to 65535.
     virtual void connect(const std::string& address, int port) = 0;
-    // Listens on every IPv4 interface; port 0 takes any free port (see port()).
-    virtual void listen(int port) = 0;
+    // Listens on this machine's loopback address (127.0.0.1) only, or on
+    // every IPv4 interface when everyInterface is true; port 0 takes any free
+    // port (see port()).
+    virtual void listen(int port, bool everyInterface = false) = 0;
     virtual void send(std::string_view bytes) = 0;
     virtual void close() = 0;
     virtual SocketState state() const = 0;
@@ -70,6 +72,8 @@ public:
     // The connection's local address when connected; otherwise the machine's
     // first non-loopback IPv4 address, or 127.0.0.1 when it has none.
     virtual std::string localAddress() const = 0;
+    // Bytes waiting to go out (part of the game's memory budget).
+    virtual size_t pendingOutput() const = 0;
 };
 
 }  // namespace kl

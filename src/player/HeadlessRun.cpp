@@ -24,6 +24,7 @@ int RunHeadless(const CommandLine& cl) {
     Game game(platform);
     game.allowAnyFile = cl.allowAnyFile;
     game.allowLaunch = cl.allowLaunch;
+    game.allowNetwork = cl.allowNetwork;
     if (!trace.open(cl, game, platform)) return 2;
     TranscriptObserver observer(platform.transcript(), platform);
     game.observer = &observer;
@@ -54,7 +55,7 @@ int RunHeadless(const CommandLine& cl) {
     platform.run();
     for (const std::string& w : player.warnings()) WriteNote(w);
     platform.record("quit", {{"status", game.exitStatus}});
-    if (cl.dumpState) platform.record("state", DumpState(game));
+    if (cl.dumpState) RecordState(platform.transcript(), platform.ticks(), game);
     shot.take();
     return shot.failed() ? 2 : game.exitStatus;
 }

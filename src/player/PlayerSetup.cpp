@@ -36,6 +36,7 @@ bool ReadEvents(const std::string& file, std::vector<ScriptedEvent>& out) {
 }
 
 bool OpenTranscript(const std::string& name, Transcript& transcript, std::ofstream& file) {
+    transcript.keepRecords(false);  // written as they come, never read back
     if (name == "-") {
         transcript.setStream(&std::cout);
     } else if (!name.empty()) {

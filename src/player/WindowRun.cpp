@@ -60,6 +60,7 @@ int RunWindow(int& argc, char** argv, const CommandLine& cl) {
     Game game(platform);
     game.allowAnyFile = cl.allowAnyFile;
     game.allowLaunch = cl.allowLaunch;
+    game.allowNetwork = cl.allowNetwork;
     if (!trace.open(cl, game, platform)) return 2;
     TranscriptObserver observer(transcript, platform);
     game.observer = &observer;
@@ -119,7 +120,7 @@ int RunWindow(int& argc, char** argv, const CommandLine& cl) {
     scale.save();
     for (const std::string& w : player.warnings()) WriteNote(w);
     transcript.record(platform.ticks(), "quit", {{"status", game.exitStatus}});
-    if (cl.dumpState) transcript.record(platform.ticks(), "state", DumpState(game));
+    if (cl.dumpState) RecordState(transcript, platform.ticks(), game);
     shot.take();
     return shot.failed() ? 2 : game.exitStatus;
 }

@@ -61,6 +61,7 @@ struct Game {
     int exitStatus = 0;  // 1 after a script error or fatal alert
     bool allowAnyFile = false;  // --allow-any-file: scripts may reach every file
     bool allowLaunch = false;   // --allow-launch: GOTOURL and LAUNCH open anything without asking
+    bool allowNetwork = false;  // --allow-network: SOCKETLISTEN$ answers other computers without asking
 
     void reportError(const std::string& location, const std::string& statement, const std::string& message) {
         if (observer) observer->scriptError(location, statement, message);

@@ -19,6 +19,7 @@ GameWindow::GameWindow(Game& g)
     Files = std::make_unique<FileSlots>(platform.files(), RootFolder, g.dataFolder, g.settings.thegamename);
     Files->access.allowAnyFile = g.allowAnyFile;
     Files->launches.allowAll = g.allowLaunch;
+    GameSockets.allowNetwork = g.allowNetwork;
     AddCommandBuiltins(engine);
     AddEventBuiltins(engine);
     AddMediaBuiltins(engine);
@@ -67,10 +68,11 @@ void MoveSprite(GameWindow& w, bool isX, const std::string& inner, double value)
 }
 }  // namespace
 
-// The memory budget's share of the window: the field's text and every
-// sprite's prepared picture (the loaded pictures are the game's own).
+// The memory budget's share of the window: the field's text, what the
+// sockets hold to send and of what they receive, and every sprite's prepared
+// picture (the loaded pictures are the game's own).
 size_t GameWindow::HeldBytes() const {
-    size_t n = win.field().textSize();
+    size_t n = win.field().textSize() + GameSockets.HeldBytes();
     for (const auto& s : GameSprites)
         if (s && s->Final) n += size_t(s->Final->width()) * size_t(s->Final->height()) * 5;
     return n;

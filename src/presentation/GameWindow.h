@@ -37,6 +37,13 @@ class EZprotocol;
 struct SocketSlots : std::array<std::unique_ptr<EZprotocol>, 11> {
     SocketSlots();
     ~SocketSlots();
+    // Bytes waiting to go out and held of frames being received.
+    size_t HeldBytes() const;
+    // Whether a listening socket answers other computers or this one only:
+    // --allow-network, or else the player's answer to the game's first
+    // listen, which holds for the rest of the run.
+    bool allowNetwork = false;
+    std::optional<bool> othersMayConnect;
 };
 
 class GameWindow : public WindowEvents, public script::Host {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "automation/StateDump.h"
 #include "automation/Transcript.h"
 #include "script/VariableStores.h"
@@ -74,6 +76,40 @@ TEST(StateDump, HoldsTheVariablesStringsAndArraysByTheirNames) {
     std::string line = Transcript::Line(DumpState(g.game));
     EXPECT_EQ(line.find('\n'), std::string::npos);
     EXPECT_EQ(DumpState(g.game)["numarrays"]["big"].size(), 1000000u);
+}
+
+}  // namespace
+}  // namespace kl::test
+
+namespace kl::test {
+namespace {
+
+// A player's transcript writes its records and keeps none; its state record
+// is streamed, and reads as the same line the kept record would give.
+TEST(StateDump, APlayersTranscriptKeepsNoRecordAndStreamsTheSameStateLine) {
+    TestGame g(1);
+    g.w().Open();
+    g.w().ChangeCard(1);
+    g.run("LETN Score = 5\nLETS Name$ = \"Ro\" + CHR$(255) + \"bin\"\nLETS a$ = \"\"\nDIM Board(3)\nLETN Board(2) = 0.25\n"
+          "DIM empty(0)");
+    g.platform.textWindow().show("Notes", "text", {0, 0, 100, 100});
+    Transcript kept;
+    RecordState(kept, 9, g.game);
+    ASSERT_EQ(kept.records().size(), 1u);
+    std::ostringstream out;
+    Transcript streamed;
+    streamed.setStream(&out);
+    streamed.keepRecords(false);
+    for (int i = 0; i < 1000; ++i) streamed.record(1, "prompt", {{"answer", "x"}});
+    RecordState(streamed, 9, g.game);
+    EXPECT_TRUE(streamed.records().empty());
+    const std::string text = out.str();
+    EXPECT_EQ(text.substr(text.rfind('\n', text.size() - 2) + 1), Transcript::Line(kept.records()[0]) + "\n");
+    // Without a stream and without keeping, nothing is built at all.
+    Transcript none;
+    none.keepRecords(false);
+    none.record(1, "prompt");
+    EXPECT_TRUE(none.records().empty());
 }
 
 }  // namespace

@@ -19,12 +19,13 @@ struct FakeSocket : Socket {
     explicit FakeSocket(std::shared_ptr<Log> log, SocketEvents* events) : log(log), events(events) {}
     void setEvents(SocketEvents e) override { *events = std::move(e); }
     void connect(const std::string&, int) override {}
-    void listen(int) override {}
+    void listen(int, bool) override {}
     void send(std::string_view bytes) override { log->writes.emplace_back(bytes); }
     void close() override { ++log->closes; }
     SocketState state() const override { return SocketState::Connected; }
     int port() const override { return 0; }
     std::string localAddress() const override { return "127.0.0.1"; }
+    size_t pendingOutput() const override { return 0; }
     std::shared_ptr<Log> log;
     SocketEvents* events;
 };

@@ -231,3 +231,51 @@ TEST(SocketCommands, AWaitDeliversSocketEventsAsTheyCome) {
     EXPECT_EQ(g.platform.ticks() - before, 30);
     EXPECT_EQ(Text(g, "got$"), "MOVE=12,34");
 }
+
+TEST(SocketCommands, AGameListensForThisComputerOnlyUnlessThePlayerAgrees) {
+    struct Case {
+        const char* what;
+        std::optional<std::string> answer;  // to the question, when one is asked
+        bool allowNetwork;
+        bool asked, everyInterface;
+    } cases[] = {
+        {"unanswered", std::nullopt, false, true, false},
+        {"declined", "Don't Allow", false, true, false},
+        {"agreed", "Allow", false, true, true},
+        {"--allow-network", std::nullopt, true, false, true},
+    };
+    for (const Case& c : cases) {
+        Player g;
+        g.w().GameSockets.allowNetwork = c.allowNetwork;
+        if (c.answer) g.platform.headlessDialogs().queue({DialogAnswer::Text, *c.answer});
+        g.run("CREATESOCKET 1\nCREATESOCKET 2\nLETS a$ = SOCKETLISTEN$(1, 0)\nLETS b$ = SOCKETLISTEN$(2, 0)");
+        auto alerts = g.platform.transcript().ofType("alert");
+        ASSERT_EQ(alerts.size(), c.asked ? 1u : 0u) << c.what;  // once for the run
+        if (c.asked) {
+            EXPECT_EQ(alerts[0]["message"], "Let other computers connect to this game on port 0?");
+            EXPECT_EQ(alerts[0]["buttons"], (Json{"Don't Allow", "Allow"}));
+        }
+        EXPECT_EQ(g.str("a$").value_or("") == "127.0.0.1", !c.everyInterface) << c.what;
+        // Either way this computer's programs reach it.
+        int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in sa{};
+        sa.sin_family = AF_INET;
+        sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        sa.sin_port = htons(uint16_t(g.w().GameSockets[1]->LocalPort()));
+        EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa), 0) << c.what;
+        ::close(fd);
+    }
+}
+
+TEST(SocketCommands, WhatWaitsToBeSentCountsAgainstTheMemoryBudget) {
+    // Frames sent while the connection is being made wait in memory: sixty
+    // sends of 64 MiB would hold 4 GiB. 4 MiB frames against a 16 MiB budget.
+    Player g;
+    g.w().engine.memoryBudget = size_t(16) << 20;
+    g.run("CREATESOCKET 1\nCONNECTSOCKET 1 | \"127.0.0.1\" | " + std::to_string(FreePort(g)) +
+              "\nLETS A$ = \"x\"\nFOR I = 1 TO 22\nLETS A$ = A$ + A$\nNEXT\nFOR I = 1 TO 60\n"
+              "SOCKETSENDCMD 1 | \"BIG\" | A$\nNEXT",
+          "Loc");
+    EXPECT_EQ(g.lastError().rfind("OutOfMemoryException", 0), 0u) << g.lastError();
+    EXPECT_LE(g.w().HeldBytes(), size_t(16) << 20);
+}

@@ -82,7 +82,7 @@ public:
         resolvePending_ = true;  // resolved at the next poll, so connect() never blocks
     }
 
-    void listen(int port) override {
+    void listen(int port, bool everyInterface) override {
         if (state_ != SocketState::Closed) return queueError(SocketError::WrongState);
         if (port < 0 || port > 65535) return queueError(SocketError::InvalidPort);
         int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
@@ -91,7 +91,7 @@ public:
         setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
         sockaddr_in sa{};
         sa.sin_family = AF_INET;
-        sa.sin_addr.s_addr = htonl(INADDR_ANY);
+        sa.sin_addr.s_addr = htonl(everyInterface ? INADDR_ANY : INADDR_LOOPBACK);
         sa.sin_port = htons(uint16_t(port));
         if (::bind(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa) != 0 || ::listen(fd, 1) != 0) {
             int err = errno;
@@ -102,6 +102,7 @@ public:
         getsockname(fd, reinterpret_cast<sockaddr*>(&sa), &len);
         fd_ = fd;
         port_ = ntohs(sa.sin_port);
+        loopbackOnly_ = !everyInterface;
         state_ = SocketState::Listening;
     }
 
@@ -136,8 +137,10 @@ public:
                 if (!text.empty()) return text;
             }
         }
+        if (state_ == SocketState::Listening && loopbackOnly_) return "127.0.0.1";  // the only address it answers on
         return MachineIPv4Address();
     }
+    size_t pendingOutput() const override { return out_.size() - outPos_; }
 
     // --- served by the hub ---
     bool active() const { return state_ != SocketState::Closed || !queued_.empty(); }
@@ -355,6 +358,7 @@ private:
     int fd_ = -1;
     std::string host_;
     int port_ = 0;
+    bool loopbackOnly_ = true;
     bool resolvePending_ = false;
     std::vector<Address> candidates_;
     size_t next_ = 0;

@@ -76,17 +76,18 @@ public:
         conn_->connectToHost(QString::fromStdString(address), quint16(port));
     }
 
-    void listen(int port) override {
+    void listen(int port, bool everyInterface) override {
         if (state_ != SocketState::Closed) return queue(Kind::Error, SocketError::WrongState);
         if (port < 0 || port > 65535) return queue(Kind::Error, SocketError::InvalidPort);
         server_ = new QTcpServer(ctx_);
         server_->setMaxPendingConnections(1);
-        if (!server_->listen(QHostAddress::AnyIPv4, quint16(port))) {
+        if (!server_->listen(everyInterface ? QHostAddress::AnyIPv4 : QHostAddress::LocalHost, quint16(port))) {
             int code = QtSocketErrorCode(int(server_->serverError()));
             releaseServer();
             return queue(Kind::Error, code);
         }
         port_ = server_->serverPort();
+        loopbackOnly_ = !everyInterface;
         state_ = SocketState::Listening;
         QObject::connect(server_, &QTcpServer::newConnection, ctx_, [this, alive = alive_] {
             if (!*alive || !server_) return;
@@ -118,8 +119,10 @@ public:
     int port() const override { return port_; }
     std::string localAddress() const override {
         if (conn_ && state_ == SocketState::Connected) return conn_->localAddress().toString().toStdString();
+        if (state_ == SocketState::Listening && loopbackOnly_) return "127.0.0.1";  // the only address it answers on
         return QtMachineIPv4Address();
     }
+    size_t pendingOutput() const override { return conn_ ? size_t(std::max<qint64>(conn_->bytesToWrite(), 0)) : 0; }
 
 private:
     // The state changes when an event is delivered, not when Qt signals it,
@@ -228,6 +231,7 @@ private:
     SocketEvents ev_;
     SocketState state_ = SocketState::Closed;
     int port_ = 0;
+    bool loopbackOnly_ = true;
     std::deque<std::pair<Kind, int>> events_;
     bool scheduled_ = false;
     bool delivering_ = false;

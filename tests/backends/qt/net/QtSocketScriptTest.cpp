@@ -79,6 +79,7 @@ TEST(QtSocketScripts, AGameConnectsToAPeerAndAnswersItsCommands) {
 
 TEST(QtSocketScripts, AGameListensAndTakesThePeerAsItsConnection) {
     ScriptedQtGame g;
+    g.w().GameSockets.allowNetwork = true;  // --allow-network: nothing is asked
     g.run("CREATESOCKET 1\nLETS here$ = SOCKETLISTEN$(1, 0)");
     ASSERT_TRUE(g.w().GameSockets[1]);
     ASSERT_EQ(g.w().GameSockets[1]->state(), SocketState::Listening);

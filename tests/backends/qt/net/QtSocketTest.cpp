@@ -77,7 +77,7 @@ TEST_F(QtSockets, ConnectsToAPeerAndExchangesCommands) {
 TEST_F(QtSockets, ListensForOnePeerOnEveryInterface) {
     auto player = MakePlayer(1);
     player->Port = 0;
-    player->Listen();
+    player->Listen(true);  // as with --allow-network, or the player's consent
     ASSERT_EQ(player->state(), SocketState::Listening);
     EXPECT_EQ(player->LocalAddress(), QtMachineIPv4Address());
     QHostAddress dotted;
