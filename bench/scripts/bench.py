@@ -7,9 +7,16 @@ median of the per-pair ratios ours / peer is printed per workload and peer.
 
 A workload is workloads/NAME.{kl,yab,lua,py}, with @N@ for its size. In
 NAME.kl the lines before the first "#function NAME PARAMS" are the open
-script of the game's one card (the game's opening script runs twice at start); each such line starts a numeric function of the game.
-Script parameters are game-wide variables, so fib.kl restores N itself."""
+script of the game's one card (the game's opening script runs twice at start); each such line starts a numeric function of the game,
+each "#method NAME PARAMS" line a method (called as a statement).
+Script parameters are game-wide variables, so fib.kl restores N itself.
+Lua runs each program twice: as written (locals) and with every "local"
+dropped (globals, the closer match to the game's variables).
+The probe_* workloads time one statement kind each (IFL, an IF block, a
+function call, a method call) in a loop. KL_BENCH_ONLY=name,name runs only
+those workloads."""
 import os
+import re
 import sys
 import tempfile
 
@@ -31,28 +38,39 @@ WORKLOADS = [
     ("calls", 350000),
     ("fib", 15),
     ("vars", 20000),
+    ("probe_ifl", 5000000),
+    ("probe_if", 5000000),
+    ("probe_call", 1500000),
+    ("probe_method", 1500000),
 ]
+if os.environ.get("KL_BENCH_ONLY"):
+    WORKLOADS = [w for w in WORKLOADS if w[0] in os.environ["KL_BENCH_ONLY"].split(",")]
 
-PEERS = [("yabasic", ["yabasic"], "yab"), ("lua5.4", ["lua5.4"], "lua"), ("python3", [PYTHON], "py")]
+PEERS = [("yabasic", ["yabasic"], "yab"), ("lua5.4", ["lua5.4"], "lua"), ("luaglob", ["lua5.4"], "glob.lua"),
+         ("python3", [PYTHON], "py")]
 
 
 def source(name, ext, n):
-    with open(os.path.join(HERE, "workloads", name + "." + ext)) as f:
-        return f.read().replace("@N@", str(n))
+    globals_only = ext == "glob.lua"
+    with open(os.path.join(HERE, "workloads", name + "." + ("lua" if globals_only else ext))) as f:
+        text = f.read().replace("@N@", str(n))
+    return re.sub(r"\blocal\s+", "", text) if globals_only else text
 
 
 def our_game(name, n, work):
     """Packs the workload as a one-card game; gives the data file's path."""
     text = source(name, "kl", n)
-    parts = text.split("\n#function ")
+    parts = re.split(r"\n#(function|method) ", text)
     files = {"card-open.txt": parts[0].rstrip("\n")}
     methods = []
-    for k, part in enumerate(parts[1:], 1):
+    for k in range(1, len(parts) // 2 + 1):
+        kind, part = parts[2 * k - 1], parts[2 * k]
         head, _, body = part.partition("\n")
         fname, _, params = head.partition(" ")
         path = "methods/%d.txt" % k
         files[path] = body.rstrip("\n")
-        methods.append({"name": fname, "parameters": params.strip(), "returnType": 1, "script": path})
+        methods.append({"name": fname, "parameters": params.strip(), "returnType": 1 if kind == "function" else 0,
+                        "script": path})
     game = {"settings": {"name": name}, "cards": [{"text": "", "scripts": {"open": "card-open.txt"}}],
             "methods": methods}
     folder = os.path.join(work, name)

@@ -29,6 +29,8 @@ ArgumentSet BreakUpByUnit(std::string_view text);
 // parentheses stay in their argument; a call's closing parenthesis is dropped
 // from the last argument when the text carries one.
 ArgumentSet BreakUpByComma(std::string_view text);
+// The same arguments as parts of text (no copies).
+std::vector<std::string_view> CommaPieces(std::string_view text);
 
 }  // namespace GameMethods
 

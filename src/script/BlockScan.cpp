@@ -7,12 +7,6 @@ namespace kl {
 
 uint16_t LineMarks(std::string_view l) {
     if (l.empty()) return kLineEmpty;
-    // Only lines whose first letter may begin a block word need the tests
-    // (a non-ASCII first character might fold to one).
-    const unsigned char c = static_cast<unsigned char>(l[0]) | 0x20;
-    if (static_cast<unsigned char>(l[0]) < 0x80 && c != 'i' && c != 's' && c != 'e' && c != 'c' && c != 'f' &&
-        c != 'n' && c != 'o')
-        return 0;
     struct Test {
         uint16_t mark;
         bool whole;
@@ -20,16 +14,22 @@ uint16_t LineMarks(std::string_view l) {
     };
     static constexpr Test kTests[] = {
         {kIsEndIf, true, "END IF"},           {kIsEndSelect, true, "END SELECT"},
-        {kIsElse, true, "ELSE"},              {kStartsIf, false, "IF "},
+        {kIsElse, true, "ELSE"},              {kStartsEndSelect, false, "END SELECT"},
+        {kStartsEndIf, false, "END IF"},      {kStartsElse, false, "ELSE"},
+        {kStartsEndTimer, false, "END TIMER"}, {kStartsIf, false, "IF "},
         {kStartsSelect, false, "SELECT "},    {kStartsSelectCase, false, "SELECT CASE "},
-        {kStartsEndSelect, false, "END SELECT"}, {kStartsEndIf, false, "END IF"},
-        {kStartsElse, false, "ELSE"},         {kStartsCase, false, "CASE "},
-        {kStartsFor, false, "FOR"},           {kStartsNext, false, "NEXT"},
-        {kStartsOnTimer, false, "ON TIMER"},  {kStartsEndTimer, false, "END TIMER"},
+        {kStartsCase, false, "CASE "},        {kStartsFor, false, "FOR"},
+        {kStartsNext, false, "NEXT"},         {kStartsOnTimer, false, "ON TIMER"},
     };
+    // Only the tests of the line's first letter apply; a non-ASCII first
+    // character might fold to any of them.
+    const unsigned char first = static_cast<unsigned char>(l[0]);
+    const unsigned char c = first | 0x20;
     uint16_t m = 0;
-    for (const Test& t : kTests)
+    for (const Test& t : kTests) {
+        if (first < 0x80 && c != (static_cast<unsigned char>(t.text[0]) | 0x20)) continue;
         if (t.whole ? EqualsNoCase(l, t.text) : StartsWithNoCase(l, t.text)) m |= t.mark;
+    }
     return m;
 }
 

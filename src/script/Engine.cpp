@@ -155,11 +155,15 @@ const Row* FindIn(const std::vector<const Row*>& rows, std::string_view operand)
 
 void Engine::CheckGrowth(size_t bytes) const {
     if (bytes < kBudgetCheckFrom) return;
+    CheckHeld(bytes);
+}
+
+void Engine::CheckHeld(size_t bytes) const {
     if (bytes > memoryBudget || HeldBytes() > memoryBudget - bytes) throw std::bad_alloc();
 }
 
 size_t Engine::HeldBytes() const {
-    size_t n = host_.HeldBytes();
+    size_t n = host_.HeldBytes() + *formBytes;
     vars->strvars.ForEach([&](const std::string&, const std::string& v) { n += v.capacity(); });
     vars->numarrays.ForEach([&](const std::string&, const std::shared_ptr<KLNumArray>& a) {
         if (a) n += a->thearray.capacity() * sizeof(double);
@@ -207,7 +211,8 @@ void ReportFault(script::Engine& e, const std::string& location, const std::stri
 
 std::shared_ptr<ScriptPlan> ScriptPlanOf(script::Engine& e, const std::string& script) {
     if (script.empty()) return nullptr;
-    return e.Caches().scripts.Get(script, [&](std::string_view t) { return MakeScriptPlan(e, t); });
+    FlagScope scriptText(e.computedText, false);  // a script's text is the game's own
+    return FormOf(e, e.Caches().scripts, script, [&](std::string_view t) { return MakeScriptPlan(e, t); });
 }
 
 std::shared_ptr<ScriptPlan> script::Engine::Plan(const std::string& script) { return ScriptPlanOf(*this, script); }

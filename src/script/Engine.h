@@ -149,6 +149,11 @@ public:
     // more would take what the game holds past kMemoryBudgetBytes. Growth
     // below kBudgetCheckFrom passes without counting.
     void CheckGrowth(size_t bytes) const;
+    // The same for any growth, however small.
+    void CheckHeld(size_t bytes) const;
+    // What the parsed forms of long texts hold while they live (shared with
+    // the forms, which may outlive the engine in a method's record).
+    std::shared_ptr<size_t> formBytes = std::make_shared<size_t>(0);
     size_t memoryBudget = kMemoryBudgetBytes;  // tests lower it
     // What the variables, the arrays and the host hold now.
     size_t HeldBytes() const;

@@ -40,12 +40,80 @@ Flow Cmd_SELECT(script::Engine& e, ScriptRun& run, const std::string& line);
 Flow Cmd_IFL(script::Engine& e, ScriptRun& run, const std::string& line);
 Flow Cmd_IF(script::Engine& e, ScriptRun& run, const std::string& line);
 
+// ProcessString's reading of a string expression: literal(piece) for each
+// piece of literal text in order (a doubled double quote is the piece "\"";
+// pieces in a row make one literal), operand(text) for each operand, both
+// parts of e. False when the operands' parentheses do not balance.
+template <typename Literal, typename Operand>
+bool ScanStringExpression(std::string_view e, Literal&& literal, Operand&& operand) {
+    int mode = 0, depth = 0;  // 0 between items, 1 in an operand, 2 in a literal
+    size_t from = 0;          // where the operand or literal began
+    char prev = 0;
+    // Byte by byte: the characters that matter are ASCII, and the others are
+    // taken whole. The step past the end flushes the last operand.
+    for (size_t k = 0; k <= e.size(); ++k) {
+        const bool end = k == e.size();
+        const char ch = end ? 0 : e[k];
+        if (mode == 0) {
+            if (ch == '"') {
+                if (prev == '"') literal(e.substr(k, 1));
+                mode = 2;
+                from = k + 1;
+            } else if (ch != '+' && ch != ' ') {
+                mode = 1;
+                from = k;
+            }
+        } else if (mode == 1) {
+            if (ch == '(') {
+                ++depth;
+            } else if (ch == ')') {
+                --depth;
+            } else if ((ch == '+' || end) && depth == 0) {
+                operand(e.substr(from, k - from));
+                mode = 0;
+            }
+        } else if (ch == '"') {
+            literal(e.substr(from, k - from));
+            mode = 0;
+        }
+        // A literal left open at the end is dropped.
+        prev = ch;
+    }
+    return depth == 0;
+}
+
+// The parsed form of a long text counts towards the memory budget while it
+// lives, wherever it is held (a cache, the form of a longer text, a line's
+// plan, a nested evaluation going on): a line that nests a long text deeply
+// holds a form of it per level.
+constexpr size_t kChargedFormBytes = size_t(16) << 10;
+
+// make(text) as a shared form, charged to the budget when it is long: an
+// out-of-memory fault when the budget cannot take it.
+template <typename T, typename Make>
+std::shared_ptr<T> MakeForm(script::Engine& e, std::string_view text, Make&& make) {
+    if (text.size() < kChargedFormBytes / 4) return std::make_shared<T>(make(text));
+    e.CheckHeld(4 * text.size());  // what the form will about hold, before it is made
+    auto form = std::make_unique<T>(make(text));
+    const size_t cost = text.size() + form->Bytes();
+    e.CheckHeld(cost);
+    std::shared_ptr<size_t> held = e.formBytes;
+    *held += cost;
+    return std::shared_ptr<T>(form.release(), [held, cost](T* p) {
+        *held -= cost;
+        delete p;
+    });
+}
+
 // The form of text from cache, or, while a computed text is evaluated, made
 // on the spot and not kept.
 template <typename T, typename Make>
 std::shared_ptr<T> FormOf(script::Engine& e, TextCache<T>& cache, std::string_view text, Make&& make) {
-    if (e.computedText) return std::make_shared<T>(make(text));
-    return cache.Get(text, make);
+    if (e.computedText) return MakeForm<T>(e, text, make);
+    if (auto kept = cache.Find(text)) return kept;
+    auto form = MakeForm<T>(e, text, make);
+    cache.Keep(text, form);
+    return form;
 }
 
 // Sets a flag for a scope and puts back what it was.

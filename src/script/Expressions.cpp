@@ -167,49 +167,8 @@ StringPlan MakeStringPlan(std::string_view e) {
         if (!plan.items.empty() && plan.items.back().literal) plan.items.back().text += t;
         else plan.items.push_back({true, std::string(t), nullptr});
     };
-    std::string operand;
-    int mode = 0, depth = 0;
-    char prev = 0;
-    // Byte by byte: the characters that matter are ASCII, and the others are
-    // copied whole. The step past the end flushes the last operand.
-    for (size_t k = 0; k <= e.size(); ++k) {
-        bool end = k == e.size();
-        char ch = end ? 0 : e[k];
-        if (mode == 0) {
-            if (ch == '"') {
-                if (prev == '"') literal("\"");
-                mode = 2;
-            } else if (ch != '+' && ch != ' ') {
-                if (!end) operand += ch;
-                mode = 1;
-            }
-        } else if (mode == 1) {
-            if (ch == '(') {
-                ++depth;
-                operand += ch;
-            } else if (ch == ')') {
-                --depth;
-                operand += ch;
-            } else if ((ch == '+' || end) && depth == 0) {
-                plan.items.push_back({false, std::move(operand), nullptr});
-                operand.clear();
-                mode = 0;
-            } else if (!end) {
-                operand += ch;
-            }
-        } else {
-            if (ch == '"') {
-                literal(operand);
-                operand.clear();
-                mode = 0;
-            } else if (!end) {
-                operand += ch;
-            }
-            // A literal left open at the end is dropped.
-        }
-        prev = ch;
-    }
-    plan.unbalanced = depth != 0;
+    auto operand = [&](std::string_view t) { plan.items.push_back({false, std::string(t), nullptr}); };
+    plan.unbalanced = !ScanStringExpression(e, literal, operand);
     plan.single = plan.items.size() == 1 && !plan.items[0].literal && !plan.unbalanced;
     return plan;
 }

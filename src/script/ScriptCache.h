@@ -28,18 +28,18 @@ class TextCache {
 public:
     explicit TextCache(size_t budget) : budget_(budget) {}
 
-    // The form of text, made by make(text) when it is not cached yet.
-    // T::Bytes() estimates the memory a form holds.
-    template <typename Make>
-    std::shared_ptr<T> Get(std::string_view text, Make&& make) {
+    // The cached form of text, or null.
+    std::shared_ptr<T> Find(std::string_view text) const {
         auto it = map_.find(text);
-        if (it != map_.end()) return it->second;
-        auto form = std::make_shared<T>(make(text));
+        return it == map_.end() ? nullptr : it->second;
+    }
+    // Keeps form as the form of text, unless it is too big to keep.
+    // T::Bytes() estimates the memory a form holds.
+    void Keep(std::string_view text, const std::shared_ptr<T>& form) {
         size_t cost = 2 * text.size() + form->Bytes() + kEntryOverhead;
-        if (cost > budget_ / 8) return form;  // too big to keep
+        if (cost > budget_ / 8) return;
         Charge(cost);
         map_.emplace(std::string(text), form);
-        return form;
     }
     // Counts memory that a cached form has taken on later.
     void Charge(size_t bytes) {

@@ -1,6 +1,9 @@
 #include "script/ScriptCheck.h"
 
 #include <algorithm>
+#include <new>
+
+#include "formats/text/Utf8.h"
 
 #include "script/Arguments.h"
 #include "script/BlockScan.h"
@@ -101,7 +104,13 @@ public:
             if (consumed[n]) continue;
             n_ = here(n);
             text_ = &textOf(n);
-            Line(plan, n);
+            try {
+                Line(plan, n);
+            } catch (const std::bad_alloc&) {
+                // The forms of the line's long texts pass the memory budget,
+                // as they would when the player runs it.
+                Add("the line nests long texts too deeply for the memory budget (the player reports \"OutOfMemoryException\")");
+            }
         }
     }
 
@@ -276,9 +285,11 @@ private:
                 " (the player reports \"Tried to access uninitialized array.\")");
     }
 
-    // An expression, as Math or ProcessString would take it.
-    void Expr(const std::string& text) {
-        if (Trim(text).empty()) return;
+    // An expression, as Math or ProcessString would take it. The texts of
+    // its operands and arguments are read as parts of it, not copied, so a
+    // line nested deep around a long text costs its own length.
+    void Expr(std::string_view text) {
+        if (TrimView(text).empty()) return;
         size_t quotes = 0;
         for (char ch : text) quotes += ch == '"';
         if (quotes % 2) {
@@ -286,13 +297,12 @@ private:
             return;
         }
         if (IsStringExpression(text)) {
-            auto plan = StringPlanOf(e_, text);
-            if (plan->unbalanced) {
+            std::vector<std::string_view> operands;
+            if (!ScanStringExpression(text, [](std::string_view) {}, [&](std::string_view op) { operands.push_back(op); })) {
                 Add("a parenthesis is not closed (the player reports \"Missing closing parenthesis.\")");
                 return;
             }
-            for (const auto& item : plan->items)
-                if (!item.literal) TextOperand(item.text);
+            for (std::string_view op : operands) TextOperand(op);
             return;
         }
         int depth = 0;
@@ -306,12 +316,15 @@ private:
             Add("a parenthesis is not closed (passed over in silence: the rest of the line joins the operand)");
             return;
         }
-        auto plan = MathPlanOf(e_, text);
+        auto plan = MathPlanOf(e_, std::string(text));
         for (const auto& op : plan->operands) NumberOperand(*op);
     }
 
     void Arguments(const std::vector<std::string>& args) {
         for (size_t k = 1; k < args.size(); ++k) Expr(args[k]);
+    }
+    void Arguments(const std::vector<std::string_view>& args) {
+        for (std::string_view a : args) Expr(a);
     }
 
     void FunctionCount(const KLMethod& m, const ArgumentSet& a, const std::string& args) {
@@ -343,19 +356,22 @@ private:
         Add("no function " + info.base + " is defined (the player reports \"Unknown integer function.\")");
     }
 
-    void TextOperand(const std::string& operand) {
-        std::string op = Trim(operand);
+    void TextOperand(std::string_view operand) {
+        std::string_view op = TrimView(operand);
         size_t p = op.find('(');
-        if (p == std::string::npos) return;  // a string variable
-        std::string callText = op.substr(p + 1);
+        if (p == std::string_view::npos) return;  // a string variable
+        std::string_view callText = op.substr(p + 1);
+        // The text after "(" without its last character (the call's ")").
+        const size_t chars = utf8::Length(callText);
+        std::string_view list = callText.substr(0, chars ? utf8::Offset(callText, chars - 1) : 0);
         if (e_.FindText(op)) {
-            Arguments(GameMethods::BreakUpByComma(Left(callText, Len(callText) - 1)).Arguments);
+            Arguments(GameMethods::CommaPieces(list));
             return;
         }
-        std::string base = NthField(op, "(", 1);
+        std::string base(op.substr(0, p));
         if (const KLMethod* m = MethodNamed(base, 2)) {
             // As the call passes them: the list without its ")", checked against the text after "(".
-            FunctionCount(*m, GameMethods::BreakUpByComma(Mid(callText, 1, Len(callText) - 1)), callText);
+            FunctionCount(*m, GameMethods::BreakUpByComma(list), std::string(callText));
             return;
         }
         Add("no string function " + base + " is defined (the player reports \"Unknown string function.\")");

@@ -424,10 +424,12 @@ size_t endOfNonSpace(std::string_view s, size_t from) {
 }
 }  // namespace
 
-std::string Trim(std::string_view s) {
+std::string_view TrimView(std::string_view s) {
     size_t b = firstNonSpace(s);
-    return std::string(s.substr(b, endOfNonSpace(s, b) - b));
+    return s.substr(b, endOfNonSpace(s, b) - b);
 }
+
+std::string Trim(std::string_view s) { return std::string(TrimView(s)); }
 
 std::string LTrim(std::string_view s) { return std::string(s.substr(firstNonSpace(s))); }
 

@@ -73,6 +73,7 @@ std::vector<std::string> Split(std::string_view s, std::string_view sep);
 // characters such as Chr(28)..Chr(31) (the script separators) are kept.
 bool IsWhiteSpace(char32_t c);
 std::string Trim(std::string_view s);
+std::string_view TrimView(std::string_view s);  // Trim, as a part of s
 std::string LTrim(std::string_view s);
 std::string RTrim(std::string_view s);
 

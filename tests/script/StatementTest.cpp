@@ -436,6 +436,33 @@ TEST(Runaway, OneMemoryBudgetBoundsEverythingTheScriptsGrowTogether) {
     EXPECT_TRUE(g.observer.errors.empty()) << g.lastError();
 }
 
+TEST(Runaway, TheFormsOfALineNestedAroundALongTextCountTowardsTheBudget) {
+    // Each level of a nested call holds the parsed form of its argument
+    // text, so a line nested deep around a long literal holds about depth x
+    // length: the budget covers it (999 x 300 KB held 1.8 GB, 900 x 1 MB
+    // ended in an uncaught allocation failure). Within the budget it runs.
+    auto nested = [](int depth, size_t length) {
+        std::string line = "LETS A$ = ";
+        for (int i = 0; i < depth; ++i) line += "UPPERCASE$(";
+        line += "\"" + std::string(length, 'x') + "\"";
+        for (int i = 0; i < depth; ++i) line += ")";
+        return line;
+    };
+    {
+        TestGame g;
+        g.w().engine.memoryBudget = size_t(64) << 20;
+        g.run(nested(999, 100000), "Loc");
+        ASSERT_EQ(g.observer.errors.size(), 1u);
+        EXPECT_EQ(g.lastError().rfind("OutOfMemoryException", 0), 0u) << g.lastError();
+        EXPECT_FALSE(g.str("A$"));
+    }
+    TestGame g;
+    g.w().engine.memoryBudget = size_t(64) << 20;
+    g.run(nested(40, 100000), "Loc");
+    EXPECT_TRUE(g.observer.errors.empty()) << g.lastError();
+    EXPECT_EQ(g.str("A$"), std::string(100000, 'X'));
+}
+
 TEST(Runaway, ReplaceAllStopsBeforeItsResultPassesTheLimitOfOneText) {
     // 2 MiB of "x", each replaced by the whole text: 4 TiB if it were built.
     TestGame g;

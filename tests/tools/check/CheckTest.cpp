@@ -90,6 +90,32 @@ TEST(Check, EveryMistakeIsFoundAtItsScriptAndLine) {
     }
 }
 
+TEST(Check, ALineNestedDeepAroundALongTextIsReadInItsOwnSize) {
+    // 999 calls around a long literal: the checker reads the operands as
+    // parts of the line (around 300 KB it held 1.5 GB). A line whose parsed
+    // forms pass the budget is a finding, not an allocation failure.
+    auto nested = [](const char* fn, int depth, size_t length) {
+        std::string line = "LETS A$ = ";
+        for (int i = 0; i < depth; ++i) line += std::string(fn) + "(";
+        line += "\"" + std::string(length, 'x') + "\"";
+        for (int i = 0; i < depth; ++i) line += ")";
+        return line;
+    };
+    TestGame g(1);
+    g.card(1).Scripts[kCardOpen] = Script(nested("UPPERCASE$", 999, 60000));
+    std::string deepNumber = "LETN M = ";
+    for (int i = 0; i < 400; ++i) deepNumber += "ABS(";
+    deepNumber += "1" + std::string(300000, '0') + std::string(400, ')');
+    g.card(1).Scripts[kCardClose] = Script("BEEP\nLETN N = LEN(\"abc\")\n" + deepNumber);
+    g.w().engine.memoryBudget = size_t(64) << 20;
+    auto findings = tool::CheckGame(g.game);
+    std::ostringstream report;
+    tool::WriteFindings(findings, report);
+    ASSERT_EQ(findings.size(), 1u) << report.str();
+    EXPECT_EQ(findings[0].line, 3u) << report.str();
+    EXPECT_NE(findings[0].message.find("OutOfMemoryException"), std::string::npos) << report.str();
+}
+
 TEST(Check, CorrectScriptsHaveNoFindings) {
     TestGame g(2);
     AddMethod(g.game, "GREET", 0, "who$", "PRINT \"Hello \" + who$");
