@@ -11,7 +11,7 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_SMOKE_SECONDS ?= 20
 
-.PHONY: deps build play test test-asan bench fuzz fuzz-build fuzz-smoke clean
+.PHONY: deps build play test test-asan bench fuzz fuzz-build fuzz-smoke clean deb
 
 deps:
 	@bash scripts/install-deps.sh
@@ -25,6 +25,11 @@ play: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD) -j $(JOBS) --target kestrelite demo_game
 	bash scripts/play.sh $(BUILD)
+
+# A Debian package of the player: build/kestrelite_VERSION_ARCH.deb, for
+# `sudo apt install ./build/kestrelite_*.deb`.
+deb: build
+	cd $(BUILD) && cpack -G DEB
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

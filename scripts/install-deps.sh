@@ -15,6 +15,7 @@ packages=(
   fonts-dejavu-core fonts-urw-base35
   ffmpeg
   libarchive-dev     # games packed as .zip or .tar
+  appstream dpkg-dev  # make deb, and its test (appstreamcli validate, dpkg-shlibdeps)
   xvfb openbox xdotool x11-utils imagemagick   # tests in a real X window (keys, focus, full screen)
 )
 missing=()

@@ -222,7 +222,7 @@ int Sound(const std::string& game, const std::string& name, const std::string& o
     } else {
         kl::Game g(platform);
         if (!LoadGame(game, g)) return 1;
-        auto s = g.window ? g.window->GetSound(name) : nullptr;
+        auto s = g.window ? g.window->sounds.GetSound(name) : nullptr;
         if (!s) {
             std::cerr << "kestrelite-tool: the game has no sound named \"" << name << "\"\n";
             return 1;
@@ -299,6 +299,7 @@ int PictureOfGame(const std::string& game, const std::string& card, const std::s
         pic = w.Cards[n]->ShownPicture();
     } else {
         // As CREATESPRITE makes it: a copy at 100 percent.
+        w.Sprites[n]->Decode();
         auto s = w.Sprites[n]->Clone();
         s->xScale = s->yscale = 100;
         s->PreparePicture(g);

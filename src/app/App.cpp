@@ -46,11 +46,11 @@ namespace {
 // GameMethods.DealWithString of a record's bytes: marked UTF-8, unchanged.
 std::string Utf8Text(std::string_view bytes) { return std::string(bytes); }
 
-// The loader's steps 4 to 11 on either form of the records. cardBytes(i)
-// gives card record i as stored bytes, which the card keeps (its picture is
-// decoded when first shown).
-template <class File, class CardBytes>
-void BuildModel(Game& game, const File& f, CardBytes cardBytes) {
+// The loader's steps 4 to 11 on either form of the records. stored(bytes)
+// gives part of the file as stored bytes, which the cards and the library's
+// sprites keep: their pictures are decoded when first shown.
+template <class File, class Stored>
+void BuildModel(Game& game, const File& f, Stored stored) {
     ImportGlobals(game, std::string(f.settings));
     if (game.settings.HideDesk) DesktopShieldWindow::Show(game);
 
@@ -68,12 +68,11 @@ void BuildModel(Game& game, const File& f, CardBytes cardBytes) {
     for (const auto& r : f.sprites) {
         auto s = std::make_shared<KLSprite>();
         s->Name = std::string(r.name);
-        s->MyPicture = Conversions::StringToPicture(r.picture, false);
-        s->MyMask = Conversions::StringToPicture(r.mask, false);
+        s->Keep(stored(r.picture), stored(r.mask));
         w.Sprites.push_back(std::move(s));
     }
 
-    w.Sounds.resize(1);
+    w.sounds.Sounds.resize(1);
     for (const auto& r : f.sounds) {
         auto s = std::make_shared<KLSound>();
         s->name = std::string(r.name);
@@ -86,7 +85,7 @@ void BuildModel(Game& game, const File& f, CardBytes cardBytes) {
             s->data = std::string(r.data);
             s->isQuickTimeSound = IsQuickTimeSoundData(r.data);
         }
-        w.Sounds.push_back(std::move(s));
+        w.sounds.Sounds.push_back(std::move(s));
     }
 
     w.Cards.resize(1);
@@ -94,7 +93,7 @@ void BuildModel(Game& game, const File& f, CardBytes cardBytes) {
         auto c = std::make_shared<KLCard>();
         w.Cards.push_back(c);
         try {
-            c->ImportFromString(cardBytes(i), true, false);
+            c->ImportFromString(stored(f.cards[i]), true, false);
         } catch (const DataError& e) {
             throw e.within("card " + std::to_string(i + 1));
         }
@@ -125,11 +124,11 @@ void BuildModel(Game& game, const File& f, CardBytes cardBytes) {
 }  // namespace
 
 void App::LoadModel(Game& game, const DataFile& f) {
-    BuildModel(game, f, [&](size_t i) { return StoredBytes::Copy(f.cards[i]); });
+    BuildModel(game, f, [](std::string_view b) { return StoredBytes::Copy(b); });
 }
 
 void App::LoadModel(Game& game, const DataFileView& f, const std::shared_ptr<const void>& file) {
-    BuildModel(game, f, [&](size_t i) { return StoredBytes{file, f.cards[i]}; });
+    BuildModel(game, f, [&](std::string_view b) { return StoredBytes{file, b}; });
 }
 
 std::string App::FindDataFile(const FileSystem& fs, const std::string& gameArg) {

@@ -228,7 +228,7 @@ Json State(const Game& game, bool withLarge) {
         o["card"] = w->card;
         o["cards"] = int(w->Cards.size()) - 1;
         o["sprites"] = w->SpriteCount();
-        o["sounds"] = w->SoundCount();
+        o["sounds"] = w->sounds.SoundCount();
         AddWindow(o, *w);
         o["spriteslots"] = SpriteSlots(*w);
         o["highestsprite"] = w->HighestSprite;

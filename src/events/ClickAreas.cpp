@@ -13,7 +13,7 @@ namespace {
 void ActionSound(GameWindow& w, const std::string& name, bool waitFinished, bool looping) {
     if (name.empty()) return;
     w.PlaySound(name, waitFinished);
-    if (looping && !waitFinished) w.LoopSound(w.GetSound(name));
+    if (looping && !waitFinished) w.LoopSound(w.sounds.GetSound(name));
 }
 }  // namespace
 

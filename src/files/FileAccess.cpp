@@ -149,8 +149,18 @@ std::optional<std::string> FileAccess::ResolveInGame(const std::string& text, co
 }
 
 std::optional<GameFile> FileAccess::Refuse(const std::string& item, const char* why) {
-    if (noted_.insert(item).second && note)
-        note("refused access to " + item + ": " + why + " (--allow-any-file lifts this)");
+    // The first paths are named once each; past them a game probing for
+    // files would fill standard error (and the set) without end, so the
+    // rest are only counted, and the count is told as it reaches 1, 10, 100...
+    if (noted_.size() < kNamedRefusals || noted_.count(item)) {
+        if (noted_.insert(item).second && note)
+            note("refused access to " + item + ": " + why + " (--allow-any-file lifts this)");
+    } else if (++unnamedRefusals_ == nextCountNote_) {
+        nextCountNote_ *= 10;
+        if (note)
+            note("refused access to " + std::to_string(kNamedRefusals) + " paths and " +
+                 std::to_string(unnamedRefusals_) + " more (not named one by one)");
+    }
     return std::nullopt;
 }
 

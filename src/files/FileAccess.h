@@ -106,7 +106,9 @@ private:
     const std::string& dataFolder_;
     const std::string& gameName_;
     std::set<std::string> chosen_;
-    std::set<std::string> noted_;
+    std::set<std::string> noted_;  // the refused paths named so far
+    static constexpr size_t kNamedRefusals = 100;
+    uint64_t unnamedRefusals_ = 0, nextCountNote_ = 1;
     std::unique_ptr<ShippedFiles> shipped_;
 };
 

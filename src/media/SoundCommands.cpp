@@ -25,20 +25,20 @@ Flow Cmd_PLAYSOUND(GameWindow& w, ScriptRun& run, const std::string& line) {
 
 Flow Cmd_LOOPSOUND(GameWindow& w, ScriptRun& run, const std::string& line) {
     std::string name;
-    if (SoundName(w, run, name)) w.LoopSound(w.GetSound(name));
+    if (SoundName(w, run, name)) w.LoopSound(w.sounds.GetSound(name));
     return Flow::Next;
 }
 
 Flow Cmd_STOPSOUND(GameWindow& w, ScriptRun& run, const std::string& line) {
     std::string name;
-    if (SoundName(w, run, name)) w.StopSound(w.GetSound(name));
+    if (SoundName(w, run, name)) w.StopSound(w.sounds.GetSound(name));
     return Flow::Next;
 }
 
 double fnSOUNDPLAYING(GameWindow& w, const Call& c) {
     std::string name = w.ProcessString(c.argText);
     if (!w.game.Running) return 0;
-    return w.IsSoundPlaying(w.GetSound(name)) ? 1 : 0;
+    return w.IsSoundPlaying(w.sounds.GetSound(name)) ? 1 : 0;
 }
 
 namespace {

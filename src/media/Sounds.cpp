@@ -61,7 +61,7 @@ void NoteMissingFile(GameWindow& w, KLSound& s) {
 
 }  // namespace
 
-std::shared_ptr<KLSound> GameWindow::GetSound(const std::string& name) const {
+std::shared_ptr<KLSound> SoundSlots::GetSound(const std::string& name) const {
     for (size_t i = 1; i < Sounds.size(); ++i)
         if (Sounds[i] && EqualsNoCase(Sounds[i]->name, name)) return Sounds[i];
     return nullptr;
@@ -69,7 +69,7 @@ std::shared_ptr<KLSound> GameWindow::GetSound(const std::string& name) const {
 
 void GameWindow::PlaySound(const std::string& name, bool wait) {
     BusyCursorOff busy(platform);
-    std::shared_ptr<KLSound> s = GetSound(name);
+    std::shared_ptr<KLSound> s = sounds.GetSound(name);
     if (!s) {
         GameMethods::ShowError(game, engine.ScriptLocation, engine.ScriptLine, "Sound \"" + name + "\" can't be found.");
         return;
@@ -81,7 +81,7 @@ void GameWindow::PlaySound(const std::string& name, bool wait) {
             s->Play(platform);
         }))
         return;
-    LastSound = s;
+    sounds.LastSound = s;
     if (!wait) return;
     // No time limit and no game events meanwhile. Each pass waits out what
     // is left of the sound, asking on the way whether it has ended; the
@@ -96,7 +96,7 @@ void GameWindow::PlaySound(const std::string& name, bool wait) {
 }
 
 void GameWindow::LoopSound(const std::shared_ptr<KLSound>& s) {
-    std::shared_ptr<KLSound> target = s ? s : LastSound;
+    std::shared_ptr<KLSound> target = s ? s : sounds.LastSound;
     if (!target) return;
     NoteMissingFile(*this, *target);
     Preparing(*this, [&] {
@@ -110,21 +110,21 @@ void GameWindow::StopSound(const std::shared_ptr<KLSound>& s) {
         s->Stop();
         return;
     }
-    for (size_t i = 1; i < Sounds.size(); ++i)
-        if (Sounds[i]) Sounds[i]->Stop();
+    for (size_t i = 1; i < sounds.Sounds.size(); ++i)
+        if (sounds.Sounds[i]) sounds.Sounds[i]->Stop();
 }
 
 bool GameWindow::IsSoundPlaying(const std::shared_ptr<KLSound>& s) const {
     if (s) return s->IsPlaying();
-    for (size_t i = 1; i < Sounds.size(); ++i)
-        if (Sounds[i] && Sounds[i]->IsPlaying()) return true;
+    for (size_t i = 1; i < sounds.Sounds.size(); ++i)
+        if (sounds.Sounds[i] && sounds.Sounds[i]->IsPlaying()) return true;
     return false;
 }
 
 // Movies are served only while a QuickTime sound plays.
 void GameWindow::PollMovies() {
-    for (size_t i = 1; i < Sounds.size(); ++i) {
-        if (Sounds[i] && Sounds[i]->IsPlaying() && Sounds[i]->isQuickTimeSound) {
+    for (size_t i = 1; i < sounds.Sounds.size(); ++i) {
+        if (sounds.Sounds[i] && sounds.Sounds[i]->IsPlaying() && sounds.Sounds[i]->isQuickTimeSound) {
             GameMethods::MoviesTask(game);
             return;
         }

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "app/App.h"
+#include "presentation/GameWindow.h"
 #include "automation/EventPlayer.h"
 #include "automation/Screenshot.h"
 #include "presentation/GameWindow.h"
@@ -21,6 +22,7 @@
 #include "backends/qt/QtScale.h"
 #include "backends/qt/QtWindow.h"
 #include "backends/qt/QtScaleControl.h"
+#include "backends/qt/QtFullScreen.h"
 #include "backends/qt/SingleInstance.h"
 #include "backends/qt/LibraryStore.h"
 #include "player/PlayerSetup.h"
@@ -75,6 +77,10 @@ int RunWindow(int& argc, char** argv, const CommandLine& cl) {
     });
     std::string played;
     std::optional<SingleInstance> instance;
+    QtFullScreen fullScreen(platform, scale, [&game] {
+        auto card = game.window ? game.window->CurrentCard() : nullptr;
+        return (card && !card->Scripts[kCardKeyDown].empty()) || !game.GlobalScript(kGlobalKeyDown).empty();
+    });
     platform.post([&] {
         // Under automation the dialogs are answered from the start, also a
         // start-up failure's alert.
@@ -103,7 +109,10 @@ int RunWindow(int& argc, char** argv, const CommandLine& cl) {
         scale.forGame(played.empty() ? QString() : GameKey(QString::fromStdString(played)), game, !automated);
         OpenGame(game, played);
         scale.restorePlace();
-        if (game.window) OpenDroppedGames(platform);
+        if (game.window) {
+            OpenDroppedGames(platform);
+            fullScreen.install();
+        }
         // The first event waits from the end of the opening, so that the
         // start-up timer's run comes first however long the opening took.
         if (automated) {

@@ -133,7 +133,7 @@ void GameWindow::ChangeCard(int n) {
     DrawPicture();
     if (!c.PlaySound.empty()) {
         PlaySound(c.PlaySound, c.SoundWaitFinished);
-        if (c.SoundLooping && !c.SoundWaitFinished) LoopSound(GetSound(c.PlaySound));
+        if (c.SoundLooping && !c.SoundWaitFinished) LoopSound(sounds.GetSound(c.PlaySound));
     }
     if (first) {
         timers.ScriptTimer.setMode(1);

@@ -188,7 +188,10 @@ void GameWindow::Paint() {
 
 std::shared_ptr<KLSprite> GameWindow::GetSprite(const std::string& name) const {
     for (size_t i = 1; i < Sprites.size(); ++i)
-        if (Sprites[i] && EqualsNoCase(Sprites[i]->Name, name)) return Sprites[i];
+        if (Sprites[i] && EqualsNoCase(Sprites[i]->Name, name)) {
+            Sprites[i]->Decode();  // the library's pictures, on first use
+            return Sprites[i];
+        }
     return nullptr;
 }
 

@@ -19,6 +19,7 @@
 #include "presentation/FieldGuard.h"
 #include "presentation/Game.h"
 #include "presentation/PictureCache.h"
+#include "presentation/SoundSlots.h"
 #include "presentation/WindowTimers.h"
 #include "script/Engine.h"
 #include "script/Variant.h"
@@ -60,7 +61,7 @@ public:
     // ---- fields, in declaration order ----
     int card = 0;
     std::vector<std::shared_ptr<KLCard>> Cards = std::vector<std::shared_ptr<KLCard>>(1);
-    std::vector<std::shared_ptr<KLSound>> Sounds = std::vector<std::shared_ptr<KLSound>>(1);
+    SoundSlots sounds;  // the game's sounds and the last one played (media/)
     std::vector<std::shared_ptr<KLSprite>> Sprites = std::vector<std::shared_ptr<KLSprite>>(1);
     std::vector<std::shared_ptr<KLSprite>> GameSprites = std::vector<std::shared_ptr<KLSprite>>(1);
     PicturePtr BlankPicture;
@@ -71,7 +72,6 @@ public:
     int PictureHeight = 291;
     FieldGuard fieldGuard;  // the field's guard while input is open (events/GameField.cpp)
     std::shared_ptr<KLClickArea> CurrentCA;
-    std::shared_ptr<KLSound> LastSound;
     int HighestSprite = 0;
     bool mayDoMoved = false;
     int screenchanges = 0;
@@ -182,8 +182,6 @@ public:
     std::optional<GameFile> SpecialGetFolderItem(const std::string& path, bool forWriting = false);
 
     // ---- media/ ----
-    int SoundCount() const { return int(Sounds.size()) - 1; }
-    std::shared_ptr<KLSound> GetSound(const std::string& name) const;
     void PlaySound(const std::string& name, bool wait);
     void LoopSound(const std::shared_ptr<KLSound>& s);
     void StopSound(const std::shared_ptr<KLSound>& s);            // none: every sound

@@ -5,12 +5,28 @@
 #include <algorithm>
 #include <cstdint>
 #include <new>
+#include <utility>
+
+#include "formats/datafile/Conversions.h"
 
 #include "presentation/GameEnd.h"
 #include "presentation/GameWindow.h"
 #include "presentation/PictureEffects.h"
 
 namespace kl {
+
+void KLSprite::Keep(StoredBytes picture, StoredBytes mask) {
+    storedPicture_ = std::move(picture);
+    storedMask_ = std::move(mask);
+    stored_ = true;
+}
+
+void KLSprite::Decode() {
+    if (!std::exchange(stored_, false)) return;
+    MyPicture = Conversions::StringToPicture(storedPicture_.bytes, false);
+    MyMask = Conversions::StringToPicture(storedMask_.bytes, false);
+    storedPicture_ = storedMask_ = {};
+}
 
 std::shared_ptr<KLSprite> KLSprite::Clone() const {
     auto s = std::make_shared<KLSprite>();

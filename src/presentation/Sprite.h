@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "formats/datafile/Records.h"
 #include "graphics/Picture.h"
 
 namespace kl {
@@ -23,6 +24,11 @@ struct KLSprite {
     int fade = 0;
     int xrepeat = 1, yrepeat = 1;
 
+    // A sprite of the library keeps its stored picture and mask, decoded by
+    // Decode() when a script first uses it (until then both are none).
+    void Keep(StoredBytes picture, StoredBytes mask);
+    void Decode();
+
     // A new sprite sharing the pictures, with the place, scales, flips and
     // flags copied; Final none, fade 0, repeat counts 1.
     std::shared_ptr<KLSprite> Clone() const;
@@ -35,6 +41,10 @@ struct KLSprite {
     // width x height (an edge counts), or the rectangle r of a partial redraw.
     bool TouchesArea(int width, int height) const;
     bool TouchesRect(const Rect& r) const;
+
+private:
+    StoredBytes storedPicture_, storedMask_;
+    bool stored_ = false;
 };
 
 }  // namespace kl

@@ -154,7 +154,14 @@ const Row* FindIn(const std::vector<const Row*>& rows, std::string_view operand)
 }  // namespace
 
 void Engine::CheckGrowth(size_t bytes) const {
-    if (bytes < kBudgetCheckFrom) return;
+    // Small growths pass without counting, until together they reach the
+    // threshold: a loop of many values just under it is counted too.
+    if (bytes < kBudgetCheckFrom) {
+        uncountedGrowth_ += bytes;
+        if (uncountedGrowth_ < kBudgetCheckFrom) return;
+        bytes = uncountedGrowth_;
+    }
+    uncountedGrowth_ = 0;
     CheckHeld(bytes);
 }
 

@@ -146,8 +146,8 @@ public:
         return keywords_;
     }
     // The memory budget (script/Limits.h): throws std::bad_alloc when bytes
-    // more would take what the game holds past kMemoryBudgetBytes. Growth
-    // below kBudgetCheckFrom passes without counting.
+    // more would take what the game holds past kMemoryBudgetBytes. Growths
+    // below kBudgetCheckFrom pass without counting until together they reach it.
     void CheckGrowth(size_t bytes) const;
     // The same for any growth, however small.
     void CheckHeld(size_t bytes) const;
@@ -155,6 +155,7 @@ public:
     // the forms, which may outlive the engine in a method's record).
     std::shared_ptr<size_t> formBytes = std::make_shared<size_t>(0);
     size_t memoryBudget = kMemoryBudgetBytes;  // tests lower it
+    mutable size_t uncountedGrowth_ = 0;       // growth let through since the last count
     // What the variables, the arrays and the host hold now.
     size_t HeldBytes() const;
     // The position in Keywords() of the first row named keyword (ignoring

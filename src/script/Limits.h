@@ -19,7 +19,8 @@ constexpr size_t kMaxArrayElements = size_t(16) << 20;   // one numeric array (1
 // sprite pictures) ask script::Engine::CheckGrowth before they allocate; a
 // growth that would pass the budget is an out-of-memory fault. Results under
 // kBudgetCheckFrom are let through without counting, so that ordinary
-// statements cost nothing: the per-value limits above bound them.
+// statements cost nothing, until together they reach it: then they are
+// counted as one.
 constexpr size_t kMemoryBudgetBytes = size_t(1) << 30;
 constexpr size_t kBudgetCheckFrom = size_t(1) << 20;
 

@@ -44,21 +44,24 @@ TEST(Loader, LoadsEveryKindOfRecord) {
     EXPECT_EQ(w.Sprites[0], nullptr);
     const KLSprite& s = *w.Sprites[1];
     EXPECT_EQ(s.Name, "Ball");
+    // The library's pictures are decoded when a script first names the sprite.
+    EXPECT_EQ(s.MyPicture, nullptr);
+    EXPECT_EQ(w.GetSprite("ball").get(), &s);
     ASSERT_NE(s.MyPicture, nullptr);
     EXPECT_EQ(s.MyPicture->pixel(1, 1), 0x123456u);
     ASSERT_NE(s.MyMask, nullptr);
     EXPECT_EQ(s.xrepeat, 1);
     EXPECT_EQ(s.yrepeat, 1);
 
-    ASSERT_EQ(w.SoundCount(), 2);
-    EXPECT_EQ(w.Sounds[1]->name, "Bell");
-    EXPECT_EQ(w.Sounds[1]->data, test::BellResource());
-    EXPECT_FALSE(w.Sounds[1]->isQuickTimeSound);
-    EXPECT_EQ(w.Sounds[1]->soundFolderItem, "");
-    EXPECT_EQ(w.Sounds[2]->data, "");
-    EXPECT_TRUE(w.Sounds[2]->isQuickTimeSound);
+    ASSERT_EQ(w.sounds.SoundCount(), 2);
+    EXPECT_EQ(w.sounds.Sounds[1]->name, "Bell");
+    EXPECT_EQ(w.sounds.Sounds[1]->data, test::BellResource());
+    EXPECT_FALSE(w.sounds.Sounds[1]->isQuickTimeSound);
+    EXPECT_EQ(w.sounds.Sounds[1]->soundFolderItem, "");
+    EXPECT_EQ(w.sounds.Sounds[2]->data, "");
+    EXPECT_TRUE(w.sounds.Sounds[2]->isQuickTimeSound);
     // Not shipped beside the game: the name is looked for in the game's data folder.
-    EXPECT_EQ(w.Sounds[2]->soundFolderItem, std::string(getenv("XDG_DATA_HOME")) + "/kestrelite/games/Sample/theme.mov");
+    EXPECT_EQ(w.sounds.Sounds[2]->soundFolderItem, std::string(getenv("XDG_DATA_HOME")) + "/kestrelite/games/Sample/theme.mov");
 
     ASSERT_EQ(w.Cards.size(), 3u);
     const KLCard& c = *w.Cards[1];
@@ -114,8 +117,8 @@ TEST(Loader, NoMenuItemsAndDuplicateNames) {
     EXPECT_TRUE(l.game->GameMenuItems.empty());
     ASSERT_EQ(l.w().SpriteCount(), 2);
     EXPECT_EQ(l.w().Sprites[2]->Name, "Ball");
-    ASSERT_EQ(l.w().SoundCount(), 3);
-    EXPECT_EQ(l.w().GetSound("bell"), l.w().Sounds[1]);  // the lower number wins
+    ASSERT_EQ(l.w().sounds.SoundCount(), 3);
+    EXPECT_EQ(l.w().sounds.GetSound("bell"), l.w().sounds.Sounds[1]);  // the lower number wins
 }
 
 TEST(Loader, QuickTimeSoundDataOpensWithTheQtBrand) {
@@ -135,8 +138,8 @@ TEST(Loader, QuickTimeSoundDataOpensWithTheQtBrand) {
     for (const Case& c : cases) f.sounds.push_back({"S", c.data, ""});
     test::Loaded l(EncodeDataFile(f));
     for (size_t i = 0; i < std::size(cases); ++i) {
-        EXPECT_EQ(l.w().Sounds[i + 1]->isQuickTimeSound, cases[i].quickTime) << i;
-        EXPECT_EQ(l.w().Sounds[i + 1]->data, cases[i].data);
+        EXPECT_EQ(l.w().sounds.Sounds[i + 1]->isQuickTimeSound, cases[i].quickTime) << i;
+        EXPECT_EQ(l.w().sounds.Sounds[i + 1]->data, cases[i].data);
     }
 }
 
@@ -238,7 +241,7 @@ std::string MakeFifo(const test::TempDir& dir, const std::string& name) {
 
 bool Prepares(Game& g, int sound) {
     try {
-        g.window->Sounds[size_t(sound)]->Prepare(g.platform);
+        g.window->sounds.Sounds[size_t(sound)]->Prepare(g.platform);
         return true;
     } catch (const std::exception&) {
         return false;
@@ -297,7 +300,7 @@ TEST(Loader, SeparateSoundsComeFromTheGamesFolderOnly) {
     }
     test::Loaded l(EncodeDataFile(f));
     for (size_t i = 0; i < std::size(cases); ++i)
-        EXPECT_EQ(!l.w().Sounds[i + 1]->soundFolderItem.empty(), cases[i].found) << cases[i].fileName;
+        EXPECT_EQ(!l.w().sounds.Sounds[i + 1]->soundFolderItem.empty(), cases[i].found) << cases[i].fileName;
 }
 
 TEST(Loader, ASeparateSoundThatIsAPipeIsNotPlayed) {

@@ -23,7 +23,7 @@ struct OrderGame : test::EventGame {
         auto s = std::make_shared<KLSound>();
         s->name = "Bell";
         s->data = test::SndOfTicks(30);
-        w().Sounds.push_back(s);
+        w().sounds.Sounds.push_back(s);
         game.GlobalScripts[kGlobalSaveGame] = test::Script("BEEP");
         w().ChangeCard(1);
         platform.advanceTicks(1);

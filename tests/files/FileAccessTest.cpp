@@ -352,3 +352,16 @@ TEST(FileAccess, TheFileKindsOfTheOpenDialog) {
         EXPECT_EQ(listed, c.listed) << c.kinds;
     }
 }
+
+TEST(FileAccess, ProbingForFilesNamesAHundredPathsThenCountsTheRest) {
+    // Two million probes once wrote 913 MB to standard error and held every path.
+    FileGame g("sandbox_probes");
+    g.run("FOR I = 1 TO 20000\nLETN K = FILEEXISTS(\"/etc/probe\" + STR$(I))\nNEXT I", kLoc);
+    ASSERT_EQ(g.notes.size(), 105u);  // a hundred named, then 1, 10, 100, 1000 and 10000 more
+    EXPECT_NE(g.notes[99].find("/etc/probe100"), std::string::npos) << g.notes[99];
+    EXPECT_EQ(g.notes[100].rfind("refused access to 100 paths and 1 more", 0), 0u) << g.notes[100];
+    EXPECT_EQ(g.notes[104].rfind("refused access to 100 paths and 10000 more", 0), 0u) << g.notes[104];
+    // A path already named is not counted again.
+    g.run("LETN K = FILEEXISTS(\"/etc/probe1\")", kLoc);
+    EXPECT_EQ(g.notes.size(), 105u);
+}

@@ -16,7 +16,7 @@ TEST(SoundCommands, PlaySoundStartsAndGoesOnAtOnceTheSoundEndsByItself) {
     EXPECT_EQ(g.platform.ticks(), 0);  // no wait
     EXPECT_EQ(g.num("p"), 1);
     EXPECT_TRUE(a->prepared);
-    EXPECT_EQ(g.w().LastSound, a);
+    EXPECT_EQ(g.w().sounds.LastSound, a);
     g.platform.advanceTicks(29);
     EXPECT_TRUE(a->IsPlaying());
     g.platform.advanceTicks(1);
@@ -59,7 +59,7 @@ TEST(SoundCommands, LoopSoundOfAnUnknownNameLoopsTheSoundLastPlayed) {
     auto a = g.add("Bell", SndOfTicks(30));
     auto b = g.add("Drum", SndOfTicks(30));
     g.run("PLAYSOUND \"Bell\"\nLOOPSOUND \"Drum\"\nLOOPSOUND \"Drym\"");
-    EXPECT_EQ(g.w().LastSound, a);  // LOOPSOUND does not change it
+    EXPECT_EQ(g.w().sounds.LastSound, a);  // LOOPSOUND does not change it
     g.platform.advanceTicks(600);
     EXPECT_TRUE(a->IsPlaying());
     EXPECT_TRUE(b->IsPlaying());

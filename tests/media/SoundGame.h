@@ -51,7 +51,7 @@ struct SoundGame : TestGame {
         s->data = std::move(data);
         s->isQuickTimeSound = quickTime || !file.empty();
         s->soundFolderItem = file;
-        w().Sounds.push_back(s);
+        w().sounds.Sounds.push_back(s);
         return s;
     }
     // "play A, stop A, loop B" from the transcript's sound records.

@@ -90,7 +90,7 @@ TEST(SoundWait, SoundsThatCannotBePreparedEndTheGameWithAClearError) {
         EXPECT_EQ(g.observer.errors[0].message, c.error + " (ExecuteScript)");
         EXPECT_EQ(g.observer.errors[0].statement, "PLAYSOUND \"Bad\"");
         EXPECT_EQ(g.num("after"), std::nullopt);
-        EXPECT_EQ(g.w().LastSound, nullptr);
+        EXPECT_EQ(g.w().sounds.LastSound, nullptr);
 
         // A card's own sound has no script around it: reported the same way.
         SoundGame card;

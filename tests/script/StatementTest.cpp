@@ -419,6 +419,12 @@ TEST(Runaway, OneMemoryBudgetBoundsEverythingTheScriptsGrowTogether) {
     } cases[] = {
         {"texts", fourMiB + "LETS B$ = A$\nLETS C$ = A$\nLETS D$ = A$\nLETS E$ = A$"},
         {"arrays", fourMiB + "DIM P(1000000)\nDIM Q(1000000)\nDIM R(1000000)\nDIM S(1000000)"},
+        // Many texts each under the size that is counted at once (512 KiB).
+        {"many small texts", [] {
+             std::string s = "LETS A$ = \"xxxxxxxxxxxxxxxx\"\nFOR I = 1 TO 15\nLETS A$ = A$ + A$\nNEXT\n";
+             for (int i = 0; i < 64; ++i) s += "LETS T" + std::to_string(i) + "$ = A$ + \"y\"\n";
+             return s;
+         }()},
         {"appended", fourMiB + "DIM P(0)\nFOR I = 1 TO 2000000\nAPPENDARRAY P | I\nNEXT"},
         {"printed", fourMiB + "PRINT A$\nPRINT A$\nPRINT A$\nPRINT A$"},
     };

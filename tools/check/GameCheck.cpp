@@ -43,8 +43,8 @@ std::vector<script::Finding> CheckGame(Game& game) {
     script::Engine& e = w.engine;
     script::CheckContext base;
     base.cards = game.settings.numcards;
-    for (size_t i = 1; i < w.Sounds.size(); ++i)
-        if (w.Sounds[i]) base.sounds.push_back(w.Sounds[i]->name);
+    for (size_t i = 1; i < w.sounds.Sounds.size(); ++i)
+        if (w.sounds.Sounds[i]) base.sounds.push_back(w.sounds.Sounds[i]->name);
     for (size_t i = 1; i < w.Sprites.size(); ++i)
         if (w.Sprites[i]) base.sprites.push_back(w.Sprites[i]->Name);
 

@@ -20,6 +20,7 @@
 #include "base/Menus.h"
 #include "backends/qt/QtDialogs.h"
 #include "backends/qt/QtMenus.h"
+#include "backends/qt/PlayerIcon.h"
 #include "backends/qt/QtShell.h"
 #include "backends/qt/QtSocket.h"
 #include "backends/qt/QtStartupGuard.h"
@@ -130,6 +131,7 @@ std::unique_ptr<QApplication> MakeApplication(int& argc, char** argv) {
 
 QtPlatform::QtPlatform(int& argc, char** argv) : d(std::make_unique<Impl>()) {
     if (!QApplication::instance()) d->ownedApp = MakeApplication(argc, argv);
+    UsePlayerIcon();
     d->clock.start();
     d->dialogs = std::make_unique<QtDialogs>(d->nested);
     d->dialogs->setParentWindow([this]() -> QWidget* { return d->window.get(); });

@@ -67,7 +67,7 @@ void QtScaleControl::forGame(const QString& key, Game& game, bool remember) {
 int QtScaleControl::fitting(bool wholeScreen) const {
     QtWindow& w = p_.qtWindow();
     const QSize avail = AvailablePixels(ScreenOf(w), wholeScreen);
-    const QSize size = w.size();  // unscaled: content area and menu bar
+    const QSize size = w.contentSize();  // unscaled: content area and menu bar
     if (wholeScreen) {
         // All of the screen, not a share of it.
         return std::clamp(std::min(avail.width() / std::max(size.width(), 1), avail.height() / std::max(size.height(), 1)), 1, 8);
@@ -127,7 +127,9 @@ bool QtScaleControl::change(int f, bool chosen, bool wholeScreen) {
     f = std::clamp(f, 1, fitting(wholeScreen));
     if (chosen) chosen_ = true;
     if (f == factor_) return false;
-    if (!w.isVisible()) {
+    if (!w.isVisible() || w.centredLayout()) {
+        // Hidden, or full screen (the window keeps the screen's size and
+        // is laid out anew by its resize).
         SetScreensFactor(f);
         factor_ = f;
         p_.record("scale", {{"factor", factor_}});

@@ -129,12 +129,51 @@ void QtWindow::setMenuBar(QMenuBar* bar) {
     applySize();
 }
 
-// The window is the menu bar's height taller than its content area.
+// The window is the menu bar's height taller than its content area. Laid
+// out centred (full screen), the menu bar and the content area keep their
+// size in the middle of the window, on black.
 void QtWindow::applySize() {
     int mh = menuBar_ ? menuBar_->sizeHint().height() : 0;
-    if (menuBar_) menuBar_->setGeometry(0, 0, surface_.width(), mh);
-    canvas_->setGeometry(0, mh, surface_.width(), surface_.height());
-    setFixedSize(surface_.width(), surface_.height() + mh);
+    const QSize content(surface_.width(), surface_.height() + mh);
+    QPoint at(0, 0);
+    if (centred_) {
+        at = QPoint(std::max(0, (width() - content.width()) / 2), std::max(0, (height() - content.height()) / 2));
+    }
+    if (menuBar_) menuBar_->setGeometry(at.x(), at.y(), surface_.width(), mh);
+    canvas_->setGeometry(at.x(), at.y() + mh, surface_.width(), surface_.height());
+    if (!centred_) setFixedSize(content);
+}
+
+QSize QtWindow::contentSize() const {
+    return {surface_.width(), surface_.height() + (menuBar_ ? menuBar_->sizeHint().height() : 0)};
+}
+
+void QtWindow::setCentredLayout(bool on) {
+    if (on == centred_) return;
+    centred_ = on;
+    setAutoFillBackground(on);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, on ? QColor(Qt::black) : QApplication::palette().color(QPalette::Window));
+    setPalette(p);
+    // The menu bar keeps the system's colours on the black.
+    if (menuBar_) {
+        // Set role by role: a palette copied whole would still take the window's black.
+        QPalette system = QApplication::palette(), mp = menuBar_->palette();
+        for (auto role : {QPalette::Window, QPalette::WindowText, QPalette::Button, QPalette::ButtonText})
+            mp.setColor(role, system.color(role));
+        menuBar_->setPalette(mp);
+        menuBar_->setAutoFillBackground(on);
+    }
+    if (on) {
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+    applySize();
+}
+
+void QtWindow::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    if (centred_) applySize();
 }
 
 Rect QtWindow::geometry() const {

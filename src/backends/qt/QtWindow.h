@@ -82,6 +82,12 @@ public:
     void setMenuBar(QMenuBar* bar);
     // While a script waits, input to the game's controls is dropped.
     void setInputBlocked(bool b) { inputBlocked_ = b; }
+    // The menu bar and content area together, unscaled.
+    QSize contentSize() const;
+    // Full screen: the content centred in the window on black, the window's
+    // size free; off, the window is the content's size again.
+    void setCentredLayout(bool on);
+    bool centredLayout() const { return centred_; }
     // Called before the window is shown while hidden (the scale is fitted then).
     void setBeforeShow(std::function<void()> fn) { beforeShow_ = std::move(fn); }
     // While quiet, moves the player makes (a new scale, a remembered place)
@@ -105,6 +111,7 @@ protected:
     void keyPressEvent(QKeyEvent*) override;
     void focusInEvent(QFocusEvent*) override;
     void moveEvent(QMoveEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
     void closeEvent(QCloseEvent*) override;
     bool eventFilter(QObject* obj, QEvent* ev) override;
 
@@ -117,6 +124,7 @@ private:
     QMenuBar* menuBar_ = nullptr;
     bool inputBlocked_ = false;
     bool movesQuiet_ = false;
+    bool centred_ = false;
     std::function<void()> beforeShow_;
     std::string title_;
     Color bg_ = Color::white();

@@ -23,6 +23,7 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #if defined(__linux__)
@@ -111,6 +112,56 @@ std::optional<std::string> StdFileSystem::readFile(const std::string& path, uint
     }
     ::close(fd);
     return out;
+}
+
+// A large file is read into memory of its own that the system may back by
+// huge pages: a 50 MiB game then costs a few dozen page faults instead of
+// thirteen thousand. The bytes are still the program's own copy.
+std::shared_ptr<const std::string_view> StdFileSystem::holdFile(const std::string& path, uint64_t maxBytes) const {
+#ifdef _WIN32
+    return FileSystem::holdFile(path, maxBytes);
+#else
+    constexpr size_t kLarge = size_t(4) << 20;
+    std::optional<uint64_t> size = fileSize(path);
+    if (!size || *size < kLarge || *size > maxBytes) return FileSystem::holdFile(path, maxBytes);
+    int fd = OpenRegularFile(path, O_RDONLY);
+    if (fd < 0) return nullptr;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || uint64_t(st.st_size) != *size) {
+        ::close(fd);
+        return FileSystem::holdFile(path, maxBytes);
+    }
+    const size_t n = size_t(st.st_size);
+    void* mem = ::mmap(nullptr, n, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mem == MAP_FAILED) {
+        ::close(fd);
+        return nullptr;
+    }
+#ifdef MADV_HUGEPAGE
+    ::madvise(mem, n, MADV_HUGEPAGE);
+#endif
+    char* buf = static_cast<char*>(mem);
+    size_t done = 0;
+    while (done < n) {
+        ssize_t got = ::read(fd, buf + done, n - done);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        done += size_t(got);
+    }
+    ::close(fd);
+    if (done != n) {
+        ::munmap(mem, n);
+        return nullptr;
+    }
+    ::mprotect(mem, n, PROT_READ);
+    struct Held {
+        std::string_view view;
+        ~Held() { ::munmap(const_cast<char*>(view.data()), view.size()); }
+    };
+    auto held = std::make_shared<Held>();
+    held->view = std::string_view(buf, n);
+    return std::shared_ptr<const std::string_view>(held, &held->view);
+#endif
 }
 
 // The running program's own file, as each system tells it; "" when it cannot.

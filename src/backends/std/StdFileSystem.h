@@ -17,6 +17,8 @@ public:
     bool isDirectory(const std::string& path, const std::string& within = {}) const override;
     bool isRegularFile(const std::string& path, const std::string& within = {}) const override;
     std::optional<std::string> readFile(const std::string& path, uint64_t maxBytes = UINT64_MAX) const override;
+    std::shared_ptr<const std::string_view> holdFile(const std::string& path,
+                                                     uint64_t maxBytes = UINT64_MAX) const override;
     std::optional<uint64_t> fileSize(const std::string& path, const std::string& within = {}) const override;
     std::string executablePath() const override;
     // A folder of this run's own (mode 0700) in the system's temporary

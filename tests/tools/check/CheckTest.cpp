@@ -32,7 +32,7 @@ TEST(Check, EveryMistakeIsFoundAtItsScriptAndLine) {
     TestGame g(3);
     auto sound = std::make_shared<KLSound>();
     sound->name = "Bell";
-    g.w().Sounds.push_back(sound);
+    g.w().sounds.Sounds.push_back(sound);
     AddMethod(g.game, "GREET", 0, "who$,times", "PRINT who$");
     AddMethod(g.game, "DOUBLE", 1, "x", "RETURN x * 2");
     g.game.GlobalScripts[6] = Script("FROB 1\nIF a = 1 THEN\nBEEP");

@@ -26,7 +26,7 @@ TEST(QtSounds, TheDemosSoundsPlayWaitLoopAndStop) {
     ASSERT_TRUE(game.window);
     ASSERT_TRUE(game.Running);
     GameWindow& w = *game.window;
-    auto knock = w.GetSound("Knock"), chime = w.GetSound("Chime");
+    auto knock = w.sounds.GetSound("Knock"), chime = w.sounds.GetSound("Chime");
     ASSERT_TRUE(knock && chime);
     EXPECT_FALSE(knock->isQuickTimeSound);
     EXPECT_TRUE(chime->isQuickTimeSound);
