@@ -198,7 +198,12 @@ void App::Open(Game& game, const std::string& gameArg) {
         parsed = true;
         LoadModel(game, f, bytes);
     } catch (const DataError& e) {
-        if (!parsed && !StartupReport::HasSettingsRecord(*bytes)) StartupReport::NotAGame(std::cerr, path);
+        // A file that is no game at all is called so in the alert as on standard error.
+        if (!parsed && !StartupReport::HasSettingsRecord(*bytes)) {
+            StartupReport::NotAGame(std::cerr, path);
+            FatalQuit(game, StartupReport::NotAGameText(path) + ".", kDamaged);
+            return;
+        }
         FatalQuit(game, e.message(), kDamaged);
         return;
     } catch (...) {

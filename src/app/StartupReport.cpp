@@ -41,8 +41,12 @@ void NotFound(std::ostream& err, const FileSystem& fs, const std::string& gameAr
 
 void CannotRead(std::ostream& err, const std::string& path) { err << NoteLine("cannot read " + path); }
 
+std::string NotAGameText(const std::string& path) {
+    return path + " is not a Kestrelite game (it has no settings record)";
+}
+
 void NotAGame(std::ostream& err, const std::string& path) {
-    err << NoteLine(path + " is not a Kestrelite game (it has no settings record)");
+    err << NoteLine(NotAGameText(path));
 }
 
 }  // namespace kl::StartupReport

@@ -24,6 +24,8 @@ bool HasSettingsRecord(std::string_view bytes);
 // line follows.
 void NotFound(std::ostream& err, const FileSystem& fs, const std::string& gameArg);
 void CannotRead(std::ostream& err, const std::string& path);
+// "PATH is not a Kestrelite game (...)": the words of both the alert and the note.
+std::string NotAGameText(const std::string& path);
 void NotAGame(std::ostream& err, const std::string& path);
 
 }  // namespace StartupReport

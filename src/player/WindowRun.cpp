@@ -20,6 +20,7 @@
 #include "backends/qt/QtInput.h"
 #include "backends/qt/QtPlatform.h"
 #include "backends/qt/QtScale.h"
+#include "backends/qt/QtStartupGuard.h"
 #include "backends/qt/QtWindow.h"
 #include "backends/qt/QtScaleControl.h"
 #include "backends/qt/QtFullScreen.h"
@@ -44,6 +45,7 @@ std::optional<std::string> GameToOpen(QtPlatform& platform, const std::string& g
 int RunWindow(int& argc, char** argv, const CommandLine& cl) {
     std::vector<ScriptedEvent> events;
     if (!ReadEvents(cl.eventsFile, events)) return 2;
+    QuietQtMessages(cl.verbose);
     const int startScale = ApplyWindowScale(argc, argv, cl.scale);
     QtPlatform platform(argc, argv);
     QtScaleControl scale(platform, cl.scale, startScale);

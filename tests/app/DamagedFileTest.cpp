@@ -17,7 +17,9 @@ std::string DamageAlert(const test::Loaded& l) {
     if (messages.size() != 1 || l.game->exitStatus != 1 || !l.platform.quitRequested()) return "";
     const std::string& m = messages[0];
     const std::string prefix = "kestrelite.dat is damaged: ", suffix = ".\n\n" + kDetail;
-    if (!m.starts_with(prefix) || !m.ends_with(suffix)) return "";
+    // A file without a whole settings record is called no game, as on standard error.
+    const bool noGame = m.find(" is not a Kestrelite game (it has no settings record).") != std::string::npos;
+    if ((!m.starts_with(prefix) && !noGame) || !m.ends_with(suffix)) return "";
     return m;
 }
 }  // namespace
@@ -39,7 +41,7 @@ TEST(DamagedFile, AlertNamesTheRecordAndTheItem) {
         size_t cut;
         std::string message;
     } cases[] = {
-        {1, "the settings record: the length runs past the end of the file"},
+        {1, "kestrelite.dat is not a Kestrelite game (it has no settings record)"},
         {full.size() - 1, "game menu item 1: the script runs past the end of the file"},
     };
     for (const Case& c : cases) {

@@ -99,8 +99,9 @@ TEST(PlayerProcess, StartUpFailuresNameThePath) {
     const Case cases[] = {
         {d.path() + "/nothing", "Can't find kestrelite.dat.", "kestrelite: no game at " + d.path() + "/nothing"},
         {d.path() + "/folder", "Can't find kestrelite.dat.", "kestrelite: no game at " + d.path() + "/folder"},
-        {notGame, "kestrelite.dat is damaged", "kestrelite: " + notGame + " is not a Kestrelite game"},
-        {empty, "kestrelite.dat is damaged", "kestrelite: " + empty + " is not a Kestrelite game"},
+        // One wording for a file that is no game, in the alert and on standard error.
+        {notGame, notGame + " is not a Kestrelite game", "kestrelite: " + notGame + " is not a Kestrelite game"},
+        {empty, empty + " is not a Kestrelite game", "kestrelite: " + empty + " is not a Kestrelite game"},
     };
     for (const Case& c : cases) {
         ProcessRun r = Player("--headless '" + c.arg + "' --transcript /dev/null", true);

@@ -47,7 +47,8 @@ QString Caption(const std::string& text) { return QString::fromStdString(text).r
 
 std::string QtDialogs::messageBox(const MessageBoxRequest& req) {
     QMessageBox box;
-    if (!title_.isEmpty()) box.setWindowTitle(title_);
+    // Before a game has named itself (the start-up alerts) the player's name.
+    box.setWindowTitle(title_.isEmpty() ? QString("Kestrelite") : title_);
     switch (req.icon) {
         case AlertIcon::Note: box.setIcon(QMessageBox::Information); break;
         case AlertIcon::Caution: box.setIcon(QMessageBox::Warning); break;

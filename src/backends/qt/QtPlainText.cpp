@@ -30,7 +30,14 @@ QString ShownText(const std::string& text, size_t maxChars) {
     for (qsizetype i = 0; i < s.size(); ++i) {
         QChar c = s[i];
         const char16_t u = c.unicode();
-        if (u >= 0x1C && u <= 0x1F) c = QChar(char16_t(0x2400 + u));
+        // The separators of the game's script text, which fonts have no glyph
+        // for, as the game source's notation writes them.
+        if (u >= 0x1C && u <= 0x1F) {
+            static const char* const kNames[] = {"{x1C}", "{GS}", "{RS}", " | "};
+            out += QString::fromLatin1(kNames[u - 0x1C]);
+            run = 0;
+            continue;
+        }
         if (u == '\r') {
             if (i + 1 < s.size() && s[i + 1] == QChar('\n')) continue;
             c = QChar('\n');

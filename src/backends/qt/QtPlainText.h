@@ -22,7 +22,7 @@ QString PlainTitle(const std::string& utf8);
 // What a dialog shows of a game's text, which may be megabytes long: its
 // first maxChars characters (and "…" when there were more), its line ends
 // (Chr(13), as the game writes them) as line feeds, the separators
-// Chr(28) to Chr(31) as their visible symbols (U+241C to U+241F, since fonts
+// Chr(28) to Chr(31) as the game source notation writes them ({x1C}, {GS}, {RS}, " | ", since fonts
 // draw them as a missing glyph), and a place to wrap (U+200B) in every run of
 // 30 characters without one, so that a long word wraps instead of widening
 // the dialog past the screen. Only what is read of text is converted.

@@ -20,6 +20,7 @@
 #include "base/Menus.h"
 #include "backends/qt/QtDialogs.h"
 #include "backends/qt/QtMenus.h"
+#include "formats/text/Visible.h"
 #include "backends/qt/PlayerIcon.h"
 #include "backends/qt/QtShell.h"
 #include "backends/qt/QtSocket.h"
@@ -211,6 +212,9 @@ void QtPlatform::speak(const std::string& text) {
     if (!d->speechChecked) {
         d->speechChecked = true;
         if (!QTextToSpeech::availableEngines().isEmpty()) d->speech = std::make_unique<QTextToSpeech>();
+        else
+            WriteNote("no speech engine is installed: the game's spoken text is not heard "
+                      "(install qt6-speech-flite-plugin)");
     }
     if (!d->speech) return;
     d->speech->stop();

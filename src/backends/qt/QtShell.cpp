@@ -1,5 +1,8 @@
 #include "backends/qt/QtShell.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include <QEvent>
 #include <QFontMetrics>
 #include <QMouseEvent>
@@ -92,13 +95,20 @@ QtDesktopShield::QtDesktopShield() : QWidget(nullptr, Qt::Window | Qt::Frameless
 
 void QtDesktopShield::show(const Rect& r) {
     placing_ = true;
-    setGeometry(ToQ(r));
+    // The original left its own screen-wide menu bar above the shield; here
+    // the menus are in the game's window, so the shield covers that strip too
+    // (the game still sees the place it asked for).
+    asked_ = r;
+    QRect g = ToQ(r);
+    if (QScreen* s = QGuiApplication::screenAt(g.center()); s && r.top > 0 && r.top <= 24) g.setTop(s->geometry().top());
+    setGeometry(g);
     if (!isVisible()) QWidget::show();
     placing_ = false;
 }
 
 Rect QtDesktopShield::geometry() const {
     QRect g = QWidget::geometry();
+    if (asked_.width > 0 && g.top() < asked_.top) g.setTop(asked_.top);
     return {g.x(), g.y(), g.width(), g.height()};
 }
 

@@ -49,6 +49,7 @@ protected:
     void moveEvent(QMoveEvent*) override;
 
 private:
+    Rect asked_{};
     std::function<void()> onMoved_, onActivate_, onMouseDown_;
     bool placing_ = false;
 };

@@ -10,6 +10,9 @@
 
 namespace kl {
 
+// From now on Qt's debug, info and warning messages are dropped, unless verbose.
+void QuietQtMessages(bool verbose);
+
 class QtStartupGuard {
 public:
     QtStartupGuard();

@@ -38,6 +38,11 @@ struct QtAlerts : ::testing::Test {
 }  // namespace
 
 TEST_F(QtAlerts, TitledWithTheGamesName) {
+    readAndAnswer();
+    MessageBoxRequest start;
+    start.message = "Can't find kestrelite.dat.";
+    p.dialogs().messageBox(start);
+    EXPECT_EQ(title, "Kestrelite");  // before the game has a name
     p.setApplicationName("The Locked Room");
     readAndAnswer();
     MessageBoxRequest req;
@@ -47,14 +52,15 @@ TEST_F(QtAlerts, TitledWithTheGamesName) {
     EXPECT_EQ(p.qtAboutBox().windowTitle(), "The Locked Room");
 }
 
-TEST_F(QtAlerts, SeparatorsShowAsSymbolsAndTheTranscriptKeepsThem) {
+// As the game source's notation writes them (a font has no glyph for them).
+TEST_F(QtAlerts, SeparatorsShowAsTheNotationWritesThemAndTheTranscriptKeepsThem) {
     Transcript t;
     p.setTranscript(&t);
     readAndAnswer();
     MessageBoxRequest req;
     req.message = std::string("LETN a = 1") + char(30) + "b" + char(31) + "c" + char(29) + char(28);
     p.dialogs().messageBox(req);
-    EXPECT_EQ(text, QString::fromUtf8("LETN a = 1\u241Eb\u241Fc\u241D\u241C"));
+    EXPECT_EQ(text, QString::fromUtf8("LETN a = 1{RS}b | c{GS}{x1C}"));
     auto alerts = t.ofType("alert");
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0]["message"], req.message);
