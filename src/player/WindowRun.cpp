@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 
 #include <QApplication>
@@ -24,6 +25,7 @@
 #include "backends/qt/QtWindow.h"
 #include "backends/qt/QtScaleControl.h"
 #include "backends/qt/QtFullScreen.h"
+#include "backends/qt/QtKeyboardFocus.h"
 #include "backends/qt/SingleInstance.h"
 #include "backends/qt/LibraryStore.h"
 #include "player/PlayerSetup.h"
@@ -39,6 +41,18 @@ std::optional<std::string> GameToOpen(QtPlatform& platform, const std::string& g
     if (!gameArg.empty() || !App::FindDataFile(platform.files(), "").empty()) return gameArg;
     return ChooseFromLibrary(platform);
 }
+
+// The transcript's observer, which also tells the window's keyboard handling
+// of each card shown.
+class WindowObserver : public TranscriptObserver {
+public:
+    using TranscriptObserver::TranscriptObserver;
+    std::function<void(int)> onCard;
+    void cardChanged(int card) override {
+        TranscriptObserver::cardChanged(card);
+        if (onCard) onCard(card);
+    }
+};
 
 }  // namespace
 
@@ -66,7 +80,7 @@ int RunWindow(int& argc, char** argv, const CommandLine& cl) {
     game.allowLaunch = cl.allowLaunch;
     game.allowNetwork = cl.allowNetwork;
     if (!trace.open(cl, game, platform)) return 2;
-    TranscriptObserver observer(transcript, platform);
+    WindowObserver observer(transcript, platform);
     game.observer = &observer;
     QtInput input(platform);
     EventPlayer player(platform, input, std::move(events));
@@ -79,10 +93,13 @@ int RunWindow(int& argc, char** argv, const CommandLine& cl) {
     });
     std::string played;
     std::optional<SingleInstance> instance;
-    QtFullScreen fullScreen(platform, scale, [&game] {
+    auto gameTakesKeys = [&game] {
         auto card = game.window ? game.window->CurrentCard() : nullptr;
         return (card && !card->Scripts[kCardKeyDown].empty()) || !game.GlobalScript(kGlobalKeyDown).empty();
-    });
+    };
+    QtFullScreen fullScreen(platform, scale, gameTakesKeys);
+    QtKeyboardFocus keyboard(platform, gameTakesKeys);
+    observer.onCard = [&keyboard](int card) { keyboard.cardShown(card); };
     platform.post([&] {
         // Under automation the dialogs are answered from the start, also a
         // start-up failure's alert.
@@ -114,6 +131,8 @@ int RunWindow(int& argc, char** argv, const CommandLine& cl) {
         if (game.window) {
             OpenDroppedGames(platform);
             fullScreen.install();
+            keyboard.install();
+            if (game.window->card > 0) keyboard.cardShown(game.window->card);
         }
         // The first event waits from the end of the opening, so that the
         // start-up timer's run comes first however long the opening took.

@@ -2,7 +2,10 @@
 // of the script engine's shared fields, receiver of every user event.
 // Its routines live in the folder of the subsystem that owns them:
 // presentation/ (opening, card change, drawing), script/ (the engine),
-// events/ (window, control, timer and menu events), media/, net/.
+// events/ (window, control, timer and menu events), media/, net/. A
+// subsystem's state is a type of its own that the window holds (FieldGuard,
+// WindowTimers, SoundSlots, SocketSlots, FileSlots), declared here in the
+// model's folder, its code in the subsystem's.
 #pragma once
 
 #include <array>

@@ -292,8 +292,9 @@ KL_ALWAYS_INLINE inline Variant script::Engine::Run(const std::shared_ptr<Script
             const int k = keywords[at];
             // A simple LETN line on values it has taken: Cmd_LETN's own first test.
             if (const InlineLet* q = inlineLets[at];
-                q && q->stamp == vars->numvars.Stamp() && runDepth < kMaxExpressionNesting && !tracer) {
+                q && q->stamp == vars->numvars.Stamp() && runDepth < kMaxExpressionNesting) {
                 q->Run();
+                if (tracer) [[unlikely]] TraceInline(*this, *q);
             } else if (k >= 0) [[likely]] {
                 run.argOffset = argOffsets[at];
                 Flow f = table[size_t(k)]->run(*this, run, *line);

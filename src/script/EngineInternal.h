@@ -150,6 +150,10 @@ inline void SetNumTargetInPlace(script::Engine& e, const NumTarget& t, double va
     }
 }
 
+// The trace's record of a LETN line done on its values taken (InlineLet),
+// as the full way would give it: attaching a trace takes the same ways.
+void TraceInline(script::Engine& e, const InlineLet& q);
+
 // The cached forms.
 std::shared_ptr<OperandInfo> OperandOf(script::Engine& e, std::string_view op);
 // GetStringVariable's form of an operand, and the operand turned into text.

@@ -115,6 +115,7 @@ struct InlineLet {
     uint64_t arrayStamp = 0;
     HeldElement elementTarget, elementA, elementB;  // array null: not an element
     double kIndex[3] = {0, 0, 0};                   // constant indexes
+    const std::string* name = nullptr;              // the target as the trace names it (its array's, for an element)
     // Taken only from a plan in its place (a and b may point into it).
     InlineLet() = default;
     InlineLet(const InlineLet&) : InlineLet() {}

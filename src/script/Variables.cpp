@@ -215,6 +215,7 @@ KL_NOINLINE void TakeInline(script::Engine& e, const LetPlan& p) {
         }
     }
     q.target = target;
+    q.name = p.num.plain ? &p.num.name : &p.element.written;
     q.a = at[0];
     q.b = at[1];
     q.op = m.shape == MathPlan::Shape::Two ? m.op : 0;
@@ -346,23 +347,32 @@ KL_ALWAYS_INLINE inline bool RunElements(const InlineLet& q, VariableStores& var
 KL_NOINLINE Flow LetElements(script::Engine& e, ScriptRun& run, const LetPlan* plan) {
     const InlineLet& q = plan->quick;
     if (q.elementStamp == e.vars->numvars.Stamp() && e.runDepth < kMaxExpressionNesting && e.Running() &&
-        !e.tracer && RunElements(q, *e.vars, e.runDepth))
+        RunElements(q, *e.vars, e.runDepth)) {
+        if (e.tracer) [[unlikely]] TraceInline(e, q);
         return Flow::Next;
+    }
     return LetNumber(e, run, plan);
 }
 
 }  // namespace
 
+void TraceInline(script::Engine& e, const InlineLet& q) {
+    if (q.elementTarget.array)
+        e.tracer->Number(*q.name + "(" + std::to_string(int(*q.elementTarget.index)) + ")", *q.elementTarget.At());
+    else
+        e.tracer->Number(*q.name, *q.target);
+}
+
 Flow Cmd_LETN(script::Engine& e, ScriptRun& run, const std::string&) {
     // What QuickMath, the running test and Assign would do, on the values
-    // taken; everything else (a trace among it) another way. Kept small, so
-    // that it needs no stack frame: the other ways are tail calls.
+    // taken; everything else another way. Kept small, so that it needs no
+    // stack frame: the other ways are tail calls.
     const auto* plan = static_cast<const LetPlan*>(run.plan->plans[run.i - 1].get());
     if (plan) [[likely]] {
         const InlineLet& q = plan->quick;
-        if (q.stamp == e.vars->numvars.Stamp() && e.runDepth < kMaxExpressionNesting && e.Running() &&
-            !e.tracer) [[likely]] {
+        if (q.stamp == e.vars->numvars.Stamp() && e.runDepth < kMaxExpressionNesting && e.Running()) [[likely]] {
             q.Run();
+            if (e.tracer) [[unlikely]] TraceInline(e, q);
             return Flow::Next;
         }
         if (plan->route != LetPlan::Route::Full) [[unlikely]] {

@@ -90,6 +90,27 @@ TEST(LineTrace, ArraysAndResetAreTraced) {
     EXPECT_EQ(changes[3]["type"], "reset");
 }
 
+TEST(LineTrace, ALoopTracedRunsItsLinesTheWayItRunsUntraced) {
+    // After their first pass, LETN lines of variables and elements run on the
+    // values they have taken; with a trace attached they still do, and each
+    // assignment is still a set record. The trace is attached to a game that
+    // has run the loop once untraced, so the lines start on their values.
+    const std::string loop = "FOR i = 1 to 3\nLETN s = s + i\nLETN a(2) = a(2) + i\nNEXT";
+    TestGame g;
+    g.run("DIM a(3)\n" + loop);
+    std::ostringstream out;
+    LineTrace trace(out, g.platform);
+    g.w().engine.tracer = &trace;
+    g.run(loop);
+    g.w().engine.tracer = nullptr;
+    std::vector<std::string> sets;
+    for (const Json& r : Records(out.str()))
+        if (r["type"] == "set") sets.push_back(r["name"].get<std::string>() + "=" + r["value"].dump());
+    const std::vector<std::string> want = {"i=1", "s=7", "a(2)=7", "i=2", "s=9", "a(2)=9", "i=3", "s=12", "a(2)=12"};
+    EXPECT_EQ(sets, want) << out.str();
+    EXPECT_EQ(g.num("s"), 12);
+}
+
 }  // namespace
 }  // namespace kl::test
 

@@ -64,7 +64,9 @@ std::string QtDialogs::messageBox(const MessageBoxRequest& req) {
     if (!req.cancel.empty()) cancel = box.addButton(Caption(req.cancel), QMessageBox::RejectRole);
     if (!req.alternate.empty()) alt = box.addButton(Caption(req.alternate), QMessageBox::DestructiveRole);
     box.setDefaultButton(action);
-    if (cancel) box.setEscapeButton(cancel);
+    // Escape and the close box cancel; with no Cancel they take the default
+    // button (the question before opening an address: "Don't Open").
+    box.setEscapeButton(cancel ? cancel : action);
     bool defaulted = automated_;
     if (automated_) {
         QPushButton* press = action;

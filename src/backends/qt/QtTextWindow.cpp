@@ -4,6 +4,7 @@
 #include <QMenuBar>
 #include <QCloseEvent>
 #include <QResizeEvent>
+#include <QShortcut>
 
 #include "backends/qt/QtGeometry.h"
 #include "backends/qt/QtMenus.h"
@@ -11,7 +12,7 @@
 
 namespace kl {
 
-QtTextWindowWidget::QtTextWindowWidget(MenuBar& menus) : QWidget(nullptr, Qt::Window) {
+QtTextWindowWidget::QtTextWindowWidget(MenuBar& menus) : QWidget(nullptr, Qt::Window), menus_(menus) {
     setAttribute(Qt::WA_DeleteOnClose);
     bar_ = new QMenuBar(this);
     view_ = std::make_unique<QtMenuView>(menus, bar_, false);
@@ -25,6 +26,17 @@ QtTextWindowWidget::QtTextWindowWidget(MenuBar& menus) : QWidget(nullptr, Qt::Wi
     setMinimumSize(TextWindowLayout::kMinSize, TextWindowLayout::kMinSize + mh);
     setMaximumSize(TextWindowLayout::kMaxSize, TextWindowLayout::kMaxSize + mh);
     setContentSize(TextWindowLayout::kWidth, TextWindowLayout::kHeight);
+    // Escape closes it too (Close, Ctrl+W, is the game's menu item).
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
+}
+
+// The menus' enabled items follow the window in front (Close is enabled
+// while this one is): at once, not only once a menu has been opened.
+bool QtTextWindowWidget::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate || e->type() == QEvent::WindowDeactivate) menus_.refresh();
+    return QWidget::event(e);
 }
 
 // The copy of the menus goes before the widgets it names.

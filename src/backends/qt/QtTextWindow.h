@@ -32,10 +32,12 @@ public:
     void setOnClosed(std::function<void()> fn) { onClosed_ = std::move(fn); }
 
 protected:
+    bool event(QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    MenuBar& menus_;
     QMenuBar* bar_;
     std::unique_ptr<QtMenuView> view_;
     QWidget* content_;

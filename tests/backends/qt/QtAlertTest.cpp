@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include "backends/qt/QtDialogs.h"
@@ -80,4 +81,31 @@ TEST_F(QtAlerts, TheServicesAreRecordedOnlyWithATranscript) {
     EXPECT_EQ(types, (std::vector<std::string>{"beep", "speak"}));
     EXPECT_EQ(t.ofType("speak")[0]["text"], "Hello");
     p.setTranscript(nullptr);
+}
+
+// Escape cancels: with no Cancel button it takes the default one, so the
+// question before opening an address answers "Don't Open".
+TEST_F(QtAlerts, EscapeOnTheQuestionBeforeOpeningAnswersDontOpen) {
+    Transcript t;
+    p.setTranscript(&t);
+    QTimer::singleShot(10, [] {
+        auto press = [](auto& self) -> void {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) {
+                QTimer::singleShot(10, [&self] { self(self); });
+                return;
+            }
+            QTest::keyClick(box, Qt::Key_Escape);
+        };
+        static auto again = press;
+        again(again);
+    });
+    MessageBoxRequest req;
+    req.message = "The game asks to open this address:";
+    req.action = "Don't Open";
+    req.alternate = "Open";
+    EXPECT_EQ(p.dialogs().messageBox(req), "Don't Open");
+    auto alerts = t.ofType("alert");
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0]["answer"], "Don't Open");
 }
