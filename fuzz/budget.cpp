@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "ScriptRun.h"
 #include "backends/headless/HeadlessPlatform.h"
 #include "presentation/Game.h"
 #include "presentation/GameWindow.h"
@@ -32,18 +33,5 @@ public:
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size > 4096) return 0;
-    std::string script(reinterpret_cast<const char*>(data), size);
-    for (char& c : script)
-        if (c == '\n') c = '\r';
-    Counting platform;
-    kl::Game game(platform);
-    platform.game = &game;
-    game.settings.numcards = 1;
-    game.window = std::make_unique<kl::GameWindow>(game);
-    game.window->engine.memoryBudget = kBudget;
-    game.Running = true;
-    game.window->ExecuteScript(script, "Fuzz");
-    game.window.reset();
-    return 0;
+    return kl::fuzz::RunScript<Counting>(data, size, kBudget);
 }

@@ -1,5 +1,6 @@
 // A card's or a sprite's stored picture, through the decoder the card loader
-// uses: PICT with its QuickTime images (JPEG, PNG, TIFF inside opcode 0x8200).
+// uses: PICT with its text (FreeType and fontconfig, as the player loads them)
+// and its QuickTime images (opcode 0x8200: every codec of the image table).
 // Drawing costs up to 64 units a frame pixel, so pictures whose frame is
 // larger than 256 x 256 are left out to keep runs quick; the decoder's own
 // bounds for larger frames are the same code.

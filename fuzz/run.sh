@@ -16,6 +16,8 @@ targets=("$@")
 logs="$build/fuzz/logs"
 mkdir -p "$logs"
 demo="$build/examples/Demo.app/Contents/Resources"
+# Leaks inside the system's libraries that are not ours (lsan.supp says which).
+export LSAN_OPTIONS="suppressions=$here/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 declare -A pids
 for name in "${targets[@]}"; do

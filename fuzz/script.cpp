@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
+#include "ScriptRun.h"
 #include "backends/headless/HeadlessPlatform.h"
 #include "presentation/Game.h"
-#include "presentation/GameWindow.h"
 
 namespace {
 
@@ -27,18 +27,5 @@ public:
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size > 4096) return 0;
-    std::string script(reinterpret_cast<const char*>(data), size);
-    for (char& c : script)
-        if (c == '\n') c = '\r';
-    StepBudget platform;
-    kl::Game game(platform);
-    platform.game = &game;
-    game.settings.numcards = 1;
-    game.window = std::make_unique<kl::GameWindow>(game);
-    game.window->engine.memoryBudget = size_t(64) << 20;
-    game.Running = true;
-    game.window->ExecuteScript(script, "Fuzz");
-    game.window.reset();
-    return 0;
+    return kl::fuzz::RunScript<StepBudget>(data, size, size_t(64) << 20);
 }

@@ -137,7 +137,7 @@ def prints(work):
     headless player's for 40k."""
     games = {n: print_game(work, n) for n in (0, 10000, 20000, 40000)}
     times = {n: [] for n in games}
-    for _ in range(3):
+    for _ in range(5):
         for n, g in games.items():
             times[n].append(window(g)[0])
     base = kbench.median(times[0])

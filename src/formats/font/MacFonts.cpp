@@ -40,7 +40,7 @@ constexpr MacFamily kFamilies[] = {
     {22, "Courier", "Nimbus Mono PS",
      {"NimbusMonoPS-Regular.otf", "NimbusMonoPS-Bold.otf", "NimbusMonoPS-Italic.otf", "NimbusMonoPS-BoldItalic.otf"},
      false},
-    {23, "Symbol", "Standard Symbols PS", {"StandardSymbolsPS.otf", nullptr, nullptr, nullptr}, true},
+    {23, "Symbol", "Standard Symbols PS", {"StandardSymbolsPS.t1", nullptr, nullptr, nullptr}, true},
     {33, "Avant Garde", "URW Gothic",
      {"URWGothic-Book.otf", "URWGothic-Demi.otf", "URWGothic-BookOblique.otf", "URWGothic-DemiOblique.otf"}, false},
     {34, "New Century Schlbk", "C059", {"C059-Roman.otf", "C059-Bold.otf", "C059-Italic.otf", "C059-BdIta.otf"}, false},

@@ -25,8 +25,9 @@ constexpr int kLargestBitmapSize = 24;
 // number, else the number's family.
 std::optional<fonts::FontChoice> chooseFont(const Canvas::State& st, bool bold, bool italic) {
     if (auto named = st.fontNames.find(st.txFont); named != st.fontNames.end()) {
-        if (const fonts::MacFamily* f = fonts::FamilyByName(named->second)) return fonts::ChooseFont(*f, bold, italic);
-        if (auto c = fonts::ChooseFontByName(named->second, bold, italic)) return c;
+        const std::string name = utf8::FromMacRoman(named->second);
+        if (const fonts::MacFamily* f = fonts::FamilyByName(name)) return fonts::ChooseFont(*f, bold, italic);
+        if (auto c = fonts::ChooseFontByName(name, bold, italic)) return c;
     }
     return fonts::ChooseFont(fonts::FamilyByNumber(st.txFont), bold, italic);
 }

@@ -63,8 +63,9 @@ char32_t unicodeOf(unsigned char c) {
     return c < 0x80 ? c : high.at(c);
 }
 
-// The text drawn in black on white from the file, one line per CR.
-Picture reference(const std::string& path, int size, const std::string& s) {
+// The text drawn in black on white from the file, one line per CR: the
+// characters of `s`, or `chars` when given (a symbol font's).
+Picture reference(const std::string& path, int size, const std::string& s, const std::u32string& chars = {}) {
     Picture p(kW, kH);
     p.fillAll({255, 255, 255});
     FT_Library lib = nullptr;
@@ -74,13 +75,16 @@ Picture reference(const std::string& path, int size, const std::string& s) {
         return p;
     }
     FT_Set_Pixel_Sizes(face, FT_UInt(size), FT_UInt(size));
+    std::u32string text = chars;
+    if (text.empty())
+        for (unsigned char c : s) text += c == '\r' ? U'\r' : unicodeOf(c);
     int pen = kX, base = kY;
-    for (unsigned char c : s) {
+    for (char32_t c : text) {
         if (c == '\r') {
             pen = kX, base += int((face->size->metrics.height + 32) >> 6);
             continue;
         }
-        if (FT_Load_Char(face, unicodeOf(c), FT_LOAD_TARGET_MONO | FT_LOAD_RENDER)) continue;
+        if (FT_Load_Char(face, c, FT_LOAD_TARGET_MONO | FT_LOAD_RENDER)) continue;
         const FT_GlyphSlot g = face->glyph;
         for (unsigned y = 0; y < g->bitmap.rows; ++y)
             for (unsigned x = 0; x < g->bitmap.width; ++x)
@@ -117,6 +121,7 @@ TEST(PictTextTest, FamiliesSizesAndFacesDrawAsTheirFontFiles) {
         std::string bytes;
         const char* family;
         const char* file;
+        std::u32string chars = {};  // what a symbol font's bytes are
     };
     const Case cases[] = {
         {"Helvetica 12", 21, 12, 0, "Hello, world", "Nimbus Sans", "NimbusSans-Regular.otf"},
@@ -131,12 +136,14 @@ TEST(PictTextTest, FamiliesSizesAndFacesDrawAsTheirFontFiles) {
         {"Palatino 12 bold italic", 16, 12, Bold | Italic, "\xAEsop", "P052", "P052-BoldItalic.otf"},
         {"Avant Garde 12", 33, 12, 0, "Avant", "URW Gothic", "URWGothic-Book.otf"},
         {"two lines; the line end is not drawn", 21, 12, 0, "one\rtwo", "Nimbus Sans", "NimbusSans-Regular.otf"},
+        {"Symbol: its bytes are Greek", 23, 14, 0, "abgpD", "Standard Symbols PS", "StandardSymbolsPS.t1",
+         U"\u03B1\u03B2\u03B3\u03C0\u0394"},
     };
     for (const Case& c : cases) {
         const std::string path = pinned(c.family, c.file);
         if (path.empty()) continue;
         const Picture got = play(text(c.font, c.size, c.face, c.bytes));
-        EXPECT_EQ(firstDifference(got, reference(path, c.size, c.bytes)), "") << c.what;
+        EXPECT_EQ(firstDifference(got, reference(path, c.size, c.bytes, c.chars)), "") << c.what;
     }
 }
 
