@@ -26,6 +26,7 @@
 #include "backends/qt/QtScaleControl.h"
 #include "backends/qt/QtFullScreen.h"
 #include "backends/qt/QtKeyboardFocus.h"
+#include "backends/qt/QtScreenshotKey.h"
 #include "backends/qt/SingleInstance.h"
 #include "backends/qt/LibraryStore.h"
 #include "player/PlayerSetup.h"
@@ -99,6 +100,7 @@ int RunWindow(int& argc, char** argv, const CommandLine& cl) {
     };
     QtFullScreen fullScreen(platform, scale, gameTakesKeys);
     QtKeyboardFocus keyboard(platform, gameTakesKeys);
+    QtScreenshotKey screenshotKey(platform);
     observer.onCard = [&keyboard](int card) { keyboard.cardShown(card); };
     platform.post([&] {
         // Under automation the dialogs are answered from the start, also a
@@ -132,6 +134,7 @@ int RunWindow(int& argc, char** argv, const CommandLine& cl) {
             OpenDroppedGames(platform);
             fullScreen.install();
             keyboard.install();
+            screenshotKey.install();
             if (game.window->card > 0) keyboard.cardShown(game.window->card);
         }
         // The first event waits from the end of the opening, so that the
