@@ -188,6 +188,7 @@ void App::Open(Game& game, const std::string& gameArg) {
     const std::string folder = ParentFolder(path).empty() ? std::string(".") : ParentFolder(path);
     const std::string resolved = p.files().canonicalPath(folder);
     game.dataFolder = resolved.empty() ? ParentFolder(path) : resolved;
+    game.dataBytes = bytes;
     bool parsed = false;
     try {
         // The whole file is split into its records first, so that a damaged

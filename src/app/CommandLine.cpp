@@ -22,6 +22,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
                                   {{"--screenshot"}, nullptr, &c.screenshotFile},
                                   {{"--scale"}, nullptr, &scale},
                                   {{"--trace"}, nullptr, &c.traceFile},
+                                  {{"--load-state"}, nullptr, &c.loadState},
                                   {{"--trace-skip"}, nullptr, &c.traceSkip},
                                   {{"--trace-only"}, nullptr, &c.traceOnly}},
                                  games, {.maxPositionals = 1});
@@ -65,6 +66,7 @@ std::string UsageText() {
            "                       programs, without asking first\n"
            "  --allow-network      let other computers connect to a trusted game that listens,\n"
            "                       without asking first\n"
+           "  --load-state FILE    put back a save state of the game before the first event\n"
            "  --trace FILE         write every script line run and variable change as JSON lines\n"
            "                       (- for standard error)\n"
            "  --verbose            show the media libraries' notes on damaged movies and sounds,\n"

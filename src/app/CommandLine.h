@@ -13,6 +13,7 @@ struct CommandLine {
     std::string eventsFile;  // --events FILE ("-" for standard input)
     std::string transcriptFile;  // --transcript FILE ("-" for standard output)
     bool dumpState = false;
+    std::string loadState;   // --load-state FILE: a save state put back before the first event
     bool verbose = false;  // the media libraries' log on standard error
     std::string traceFile;   // --trace FILE ("-" for standard error): every script line and variable change
     std::string traceSkip;   // --trace-skip PATTERNS: locations whose lines the trace leaves out ("|" between patterns)

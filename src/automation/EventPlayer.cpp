@@ -64,6 +64,13 @@ void EventPlayer::deliver(const ScriptedEvent& e) {
         case ScriptedEvent::Wait: input_.waitTicks(e.ticks); break;
         case ScriptedEvent::WindowMove: input_.moveWindow(e.x, e.y); break;
         case ScriptedEvent::Close: input_.closeWindow(); break;
+        case ScriptedEvent::SaveState:
+        case ScriptedEvent::LoadState: {
+            auto& f = e.kind == ScriptedEvent::SaveState ? saveState_ : loadState_;
+            std::string failed = f ? f(e.text) : std::string("save states are not available here");
+            if (!failed.empty()) warn(e, failed);
+            break;
+        }
         case ScriptedEvent::State:
             if (writeState_) writeState_();
             break;

@@ -31,6 +31,13 @@ public:
     const std::vector<std::string>& warnings() const { return warnings_; }
     // Writes the state record of the `state` event.
     void setStateWriter(std::function<void()> write) { writeState_ = std::move(write); }
+    // Takes and puts back save states (`savestate FILE`, `loadstate FILE`):
+    // "" when done, else what went wrong, noted on the events line.
+    void setSaveStates(std::function<std::string(const std::string&)> save,
+                       std::function<std::string(const std::string&)> load) {
+        saveState_ = std::move(save);
+        loadState_ = std::move(load);
+    }
 
 private:
     void warn(const ScriptedEvent& e, const std::string& what);
@@ -41,6 +48,7 @@ private:
     size_t next_ = 0;
     std::vector<std::string> warnings_;
     std::function<void()> writeState_;
+    std::function<std::string(const std::string&)> saveState_, loadState_;
 };
 
 }  // namespace kl

@@ -91,6 +91,10 @@ std::optional<std::vector<ScriptedEvent>> ParseEventScript(const std::string& te
                      : verb == "exit" ? ScriptedEvent::Exit
                      : verb == "state" ? ScriptedEvent::State
                                        : ScriptedEvent::Close;
+        } else if (verb == "savestate" || verb == "loadstate") {
+            if (rest.empty()) return fail("expected a file");
+            e.kind = verb == "savestate" ? ScriptedEvent::SaveState : ScriptedEvent::LoadState;
+            e.text = rest;
         } else if (verb == "key") {
             e.kind = ScriptedEvent::Key;
             e.text = KeyText(rest);

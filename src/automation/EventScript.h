@@ -29,10 +29,11 @@ struct ScriptedEvent {
     enum Kind {
         Click, Down, Drag, Up, Move, Enter, Exit, Key, Type, Button, Menu,
         AnswerOk, AnswerCancel, AnswerQuit, AnswerText, AnswerFile, Wait, WindowMove, Close, State,
+        SaveState, LoadState,
     } kind = Click;
     int x = 0, y = 0;      // mouse and window positions; Button: N
     int64_t ticks = 0;     // Wait
-    std::string text;      // Key: the key's one-character text; Type, Menu, answers: the text
+    std::string text;      // Key: the key's one-character text; Type, Menu, answers: the text; save states: the file
     int line = 0;          // line number in the events file
 };
 

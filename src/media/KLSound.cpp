@@ -34,11 +34,13 @@ void KLSound::Prepare(Platform& p) {
 
 void KLSound::Play(Platform& p) {
     Prepare(p);
+    looping = false;
     player->play(false);
 }
 
 void KLSound::PlayLooping(Platform& p) {
     Prepare(p);
+    looping = true;
     player->play(true);
 }
 

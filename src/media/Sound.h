@@ -19,6 +19,7 @@ struct KLSound {
     std::string soundFolderItem;  // path of the separate file, or empty
     std::string fileName;         // the separate file's name as the game gives it
     bool missingNoted = false;    // its absence has been told once
+    bool looping = false;         // last started looping (for save states)
     // The system's player: of the decoded sound resource (InternalSound) or
     // of the movie (player).
     std::unique_ptr<SoundPlayer> player;

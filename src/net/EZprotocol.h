@@ -44,6 +44,11 @@ public:
     void Connect() { socket_->connect(Address, Port); }
     void Listen(bool everyInterface = false) { socket_->listen(Port, everyInterface); }
     void Close() { socket_->close(); }
+    // Closed as if the peer had gone: the game gets its socket error (102).
+    void Gone() {
+        socket_->close();
+        Error(102);
+    }
     std::string LocalAddress() const { return socket_->localAddress(); }
     // The port connected to or listened on (the one chosen when Port is 0).
     int LocalPort() const { return socket_->port(); }

@@ -71,7 +71,9 @@ int RunHeadless(const CommandLine& cl) {
         if (game.Running && game.window) RestrictFiles(cl, game, answered);
     });
     HeadlessInput input(platform);
+    AddLoadState(events, cl);
     EventPlayer player(platform, input, std::move(events));
+    ConnectSaveStates(player, game, [&](const std::string& type, const Json& r) { platform.record(type, r); });
     // As in the window: the answers at the head of the events are queued
     // before the game opens, for the dialogs of its start (a prompt in the
     // opening script, a start-up alert).

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "app/App.h"
+#include "automation/SaveState.h"
 #include "events/RuntimeMenu.h"
 #include "backends/std/GameArchive.h"
 #include "presentation/GameEnd.h"
@@ -93,6 +94,42 @@ void OpenGame(Game& game, const std::string& gameArg) {
     }
     App::Open(game, path);
     if (game.window) game.window->SetUpMenus();
+}
+
+void ConnectSaveStates(EventPlayer& player, Game& game, std::function<void(const std::string&, const Json&)> record) {
+    auto save = [&game, record](const std::string& file) -> std::string {
+        if (!game.window || !game.Running) return "no game is running to save";
+        std::string failed = SaveStateFile(game, file);
+        Json r = {{"action", "save"}, {"file", file}};
+        if (!failed.empty()) r["refused"] = failed;
+        record("savestate", r);
+        return failed;
+    };
+    auto load = [&game, record](const std::string& file) -> std::string {
+        if (!game.window || !game.Running) return "no game is running to load into";
+        std::string notice;
+        std::string failed = LoadStateFile(game, file, notice);
+        Json r = {{"action", "load"}, {"file", file}};
+        if (!failed.empty()) r["refused"] = failed;
+        else if (!notice.empty()) r["notice"] = notice;
+        record("savestate", r);
+        return failed;
+    };
+    player.setSaveStates(save, load);
+}
+
+void AddLoadState(std::vector<ScriptedEvent>& events, const CommandLine& cl) {
+    if (!cl.loadState.empty()) {
+        // Before every event but the answers for the start.
+        size_t at = 0;
+        while (at < events.size() && events[at].kind >= ScriptedEvent::AnswerOk &&
+               events[at].kind <= ScriptedEvent::AnswerFile)
+            ++at;
+        ScriptedEvent e;
+        e.kind = ScriptedEvent::LoadState;
+        e.text = cl.loadState;
+        events.insert(events.begin() + std::ptrdiff_t(at), e);
+    }
 }
 
 }  // namespace kl

@@ -4,11 +4,13 @@
 #pragma once
 
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "automation/EventPlayer.h"
 #include "automation/EventScript.h"
 #include "automation/LineTrace.h"
 #include "automation/Transcript.h"
@@ -33,6 +35,13 @@ private:
     std::ofstream file_;
     std::unique_ptr<LineTrace> trace_;
 };
+
+// Save states from the events file (`savestate FILE`, `loadstate FILE`) and
+// --load-state FILE (a load before the first event): each is a transcript
+// record, {"type":"savestate","action":"save"|"load","file":...} with the
+// load's "notice", or "refused" and the reason.
+void ConnectSaveStates(EventPlayer& player, Game& game, std::function<void(const std::string&, const Json&)> record);
+void AddLoadState(std::vector<ScriptedEvent>& events, const CommandLine& cl);
 
 // The application's open event: the menu bar first, then the loader. A
 // .zip or .tar GAME is unpacked first (backends/std/GameArchive.h).

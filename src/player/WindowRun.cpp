@@ -84,7 +84,10 @@ int RunWindow(int& argc, char** argv, const CommandLine& cl) {
     WindowObserver observer(transcript, platform);
     game.observer = &observer;
     QtInput input(platform);
+    AddLoadState(events, cl);
     EventPlayer player(platform, input, std::move(events));
+    ConnectSaveStates(player, game,
+                      [&](const std::string& type, const Json& r) { transcript.record(platform.ticks(), type, r); });
     QtEventPump pump(platform, player, input);
     player.setStateWriter([&] { transcript.record(platform.ticks(), "state", DumpState(game)); });
     // The whole window, when the events have run out or at the end.

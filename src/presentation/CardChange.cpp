@@ -61,6 +61,53 @@ PicturePtr GameWindow::ShownPicture(const std::shared_ptr<KLCard>& c) {
     return p;
 }
 
+bool GameWindow::LayOutCard(const KLCard& c) {
+    TextField& field = win.field();
+    FixButtons(c.NumButtons);
+    if (c.WidePicture) {
+        PictureWidth = 540 + 2 * wo();
+        Rect g = field.geometry();
+        field.setGeometry({g.left, -500, g.width, g.height});
+        field.setEnabled(false);
+        field.setVisible(false);
+    } else {
+        PictureWidth = 267 + wo();
+        Rect g = field.geometry();
+        if (g.top != 6) {
+            field.setGeometry({g.left, 6, g.width, g.height});
+            field.setEnabled(true);
+            field.setVisible(true);
+        }
+    }
+    const bool relaid = BlankPicture && (BlankPicture->width() != PictureWidth || BlankPicture->height() != PictureHeight);
+    MakeNewScrap();
+    if (!BlankPicture) return false;  // the alert has been shown; nothing is drawn
+    MayDrawpicture = true;
+    if (relaid) {
+        // Between a wide and a normal card the picture area changes its shape:
+        // the window is erased, as the system would erase what the wide picture
+        // left beside the frames (the row below the field is not framed).
+        win.surface().fillAll(win.backgroundColor());
+        win.update(win.surface().bounds());
+    }
+    DrawBoxes();
+    if (win.backgroundColor() != c.BGColor) {
+        // The window is erased in its new colour; its frames are drawn again
+        // at once, as its paint handler would (the picture follows below).
+        win.setBackgroundColor(c.BGColor);
+        DrawBoxes();
+    }
+    return true;
+}
+
+void GameWindow::ShowCardAsIs(int n) {
+    if (n < 1 || size_t(n) >= Cards.size() || !Cards[size_t(n)]) return;
+    card = n;
+    MayDrawpicture = false;
+    if (!LayOutCard(*Cards[size_t(n)])) return;
+    win.show();
+}
+
 void GameWindow::ChangeCard(int n) {
     BusyCursorOff busy(platform);
     if (n < 1 || n > game.settings.numcards || size_t(n) >= Cards.size() || !Cards[size_t(n)]) {
@@ -87,40 +134,7 @@ void GameWindow::ChangeCard(int n) {
     card = n;
     if (game.observer) game.observer->cardChanged(n);
     KLCard& c = *Cards[size_t(n)];
-    FixButtons(c.NumButtons);
-    if (c.WidePicture) {
-        PictureWidth = 540 + 2 * wo();
-        Rect g = field.geometry();
-        field.setGeometry({g.left, -500, g.width, g.height});
-        field.setEnabled(false);
-        field.setVisible(false);
-    } else {
-        PictureWidth = 267 + wo();
-        Rect g = field.geometry();
-        if (g.top != 6) {
-            field.setGeometry({g.left, 6, g.width, g.height});
-            field.setEnabled(true);
-            field.setVisible(true);
-        }
-    }
-    const bool relaid = BlankPicture && (BlankPicture->width() != PictureWidth || BlankPicture->height() != PictureHeight);
-    MakeNewScrap();
-    if (!BlankPicture) return;  // the alert has been shown; nothing is drawn
-    MayDrawpicture = true;
-    if (relaid) {
-        // Between a wide and a normal card the picture area changes its shape:
-        // the window is erased, as the system would erase what the wide picture
-        // left beside the frames (the row below the field is not framed).
-        win.surface().fillAll(win.backgroundColor());
-        win.update(win.surface().bounds());
-    }
-    DrawBoxes();
-    if (win.backgroundColor() != c.BGColor) {
-        // The window is erased in its new colour; its frames are drawn again
-        // at once, as its paint handler would (the picture follows below).
-        win.setBackgroundColor(c.BGColor);
-        DrawBoxes();
-    }
+    if (!LayOutCard(c)) return;
     for (int i = 1; i <= std::min(c.NumButtons, 8); ++i)
         if (c.Buttons[size_t(i)]) c.Buttons[size_t(i)]->PosessPushButton(win.button(i - 1));
     if (!c.WidePicture) {

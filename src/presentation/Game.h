@@ -55,6 +55,7 @@ struct Game {
     std::vector<std::shared_ptr<KLMethod>> Methods = std::vector<std::shared_ptr<KLMethod>>(1);
     std::vector<std::shared_ptr<KLGameMenuItem>> GameMenuItems;
     std::string dataFolder;  // the folder that holds kestrelite.dat
+    std::shared_ptr<const std::string_view> dataBytes;  // the data file's bytes as loaded (save states name them)
     std::unique_ptr<GameWindow> window;
     GameObserver* observer = nullptr;
     script::Tracer* tracer = nullptr;  // given to the window's engine: the line trace (--trace)

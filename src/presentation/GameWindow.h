@@ -95,6 +95,13 @@ public:
     // The card's picture, decoded on its first showing and kept in CardPictures.
     PicturePtr ShownPicture(const std::shared_ptr<KLCard>& c);
     void ChangeCard(int n);
+    // Card n laid out and its frames drawn as a card change does, but with
+    // no scripts, no sound and the field and buttons left as they are: a
+    // save state being put back (the picture is drawn by the caller).
+    void ShowCardAsIs(int n);
+    // The layout part of a card change; false when the picture area could
+    // not be made (the alert has been shown).
+    bool LayOutCard(const KLCard& c);
     void MakeNewScrap();
     void FixButtons(int count);
     void DrawBoxes();
