@@ -61,11 +61,14 @@ int RunHeadless(const CommandLine& cl) {
     TranscriptObserver observer(platform.transcript(), platform);
     game.observer = &observer;
     // Once the game has started, the kernel holds the player to the game's
-    // places too (where it can): the answers of the events file name files
-    // a dialog may give.
+    // places too (where it can): the events file names files a dialog may
+    // give, and the save states it writes and reads.
     std::vector<std::string> answered;
     for (const ScriptedEvent& e : events)
-        if (e.kind == ScriptedEvent::AnswerFile && !e.text.empty()) answered.push_back(e.text);
+        if ((e.kind == ScriptedEvent::AnswerFile || e.kind == ScriptedEvent::SaveState ||
+             e.kind == ScriptedEvent::LoadState) &&
+            !e.text.empty())
+            answered.push_back(e.text);
     platform.post([&] {
         OpenGame(game, cl.game);
         if (game.Running && game.window) RestrictFiles(cl, game, answered);
