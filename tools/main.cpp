@@ -19,6 +19,7 @@
 #include "formats/pict/Pict.h"
 #include "formats/png/Png.h"
 #include "formats/io/ByteReader.h"
+#include "formats/io/OpenBeneath.h"
 #include "base/ArgumentParser.h"
 #include "backends/std/StdFileSystem.h"
 #include "tools/Info.h"
@@ -125,8 +126,9 @@ int Pack(const std::string& src, const std::string& out) {
             }
         }
         fs::rename(temp, target);
-        for (const auto& [from, name] : g.besideFiles)
-            fs::copy_file(from, target.parent_path() / name, fs::copy_options::overwrite_existing);
+        for (const auto& [bytes, name] : g.besideFiles)
+            if (!kl::WriteFileNotThroughLink((target.parent_path() / name).string(), bytes))
+                throw std::runtime_error("cannot write " + (target.parent_path() / name).string());
         return 0;
     } catch (const std::exception& e) {
         std::cerr << "kestrelite-tool: " << src << ": " << e.what() << "\n";

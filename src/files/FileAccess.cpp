@@ -40,23 +40,29 @@ FileAccess::FileAccess(FileSystem& fs, const std::string& applicationFolder, con
       gameName_(gameName) {}
 
 FileAccess::Folders FileAccess::Current() {
+    // Worked out by the text alone: nothing is made until a file is.
     Folders f;
     const std::string& app = applicationFolder_.empty() && !dataFolder_.empty() ? ApplicationFolder(dataFolder_)
                                                                                  : applicationFolder_;
     f.app = Normal(fs_.canonicalPath(app));
     f.bundle = Normal(fs_.canonicalPath(BundleFolder(dataFolder_)));
-    f.data = Normal(GameDataFolder());
-    f.preferences = Normal(PreferencesFolder());
-    f.temp = Normal(fs_.tempFolder());
-    f.systemTemp = f.temp.empty() ? std::string() : ParentFolder(f.temp);
+    f.data = Normal(GameDataFolderPath());
+    const std::string config = fs_.configFolder();
+    f.preferences = config.empty() ? std::string() : Normal(ChildPath(config, kPreferencesName));
+    f.systemTemp = Normal(fs_.systemTempFolder());
     return f;
 }
 
-std::string FileAccess::GameDataFolder() {
+std::string FileAccess::GameDataFolderPath() const {
     const std::string home = fs_.dataHome();
     if (home.empty()) return {};
     const std::string games = ChildPath(ChildPath(home, "kestrelite"), "games");
-    const std::string folder = ChildPath(games, GameFolderName(gameName_, dataFolder_));
+    return ChildPath(games, GameFolderName(gameName_, dataFolder_));
+}
+
+std::string FileAccess::GameDataFolder() {
+    const std::string folder = GameDataFolderPath();
+    if (folder.empty()) return {};
     fs_.createFolders(folder);
     return WithSlash(folder);
 }
@@ -83,8 +89,11 @@ std::optional<GameFile> FileAccess::Resolve(const std::string& text, const std::
         if (use == Use::Read) return GameFile{p, f.bundle, false};
         return Refuse(*item, "a game's own application is never written");
     }
-    for (const std::string& place : {f.data, f.preferences, f.temp})
-        if (!place.empty() && IsWithin(p, place)) return GameFile{p, place, true};
+    for (const std::string& place : {f.data, f.preferences})
+        if (!place.empty() && IsWithin(p, place)) {
+            fs_.createFolders(place);
+            return GameFile{p, place, true};
+        }
     // Beside the application: the game's data folder, or a shipped file.
     if (!f.app.empty() && !f.data.empty() && IsWithin(p, f.app)) {
         const std::string rel = Below(p, f.app);
@@ -96,12 +105,15 @@ std::optional<GameFile> FileAccess::Resolve(const std::string& text, const std::
             if (use == Use::Write && shipped.HasFolder(ParentFolder(rel)))
                 fs_.createFolders(ParentFolder(own), f.data);
         }
+        if (use == Use::Write) fs_.createFolders(f.data);
         return GameFile{own, f.data, true};
     }
     // The system's temporary folder is the run's own.
     if (!f.systemTemp.empty() && IsWithin(p, f.systemTemp)) {
+        const std::string temp = Normal(fs_.tempFolder());
+        if (!temp.empty() && IsWithin(p, temp)) return GameFile{p, temp, true};
         const std::string rel = Below(p, f.systemTemp);
-        return GameFile{rel.empty() ? f.temp : ChildPath(f.temp, rel), f.temp, true};
+        if (!temp.empty()) return GameFile{rel.empty() ? temp : ChildPath(temp, rel), temp, true};
     }
     return Refuse(*item,
                   "a game reaches only its own files, the preferences folder, its temporary folder and the files "
@@ -214,7 +226,7 @@ FileAccess::Places FileAccess::AllPlaces() {
         ShippedFiles& shipped = Shipped(f.app);
         for (const std::string& rel : shipped.files()) places.readOnly.push_back(ChildPath(f.app, rel));
     }
-    for (const std::string& p : {f.data, f.preferences, f.temp})
+    for (const std::string& p : {Normal(GameDataFolder()), Normal(PreferencesFolder()), Normal(fs_.tempFolder())})
         if (!p.empty()) places.readWrite.push_back(p);
     for (const std::string& c : chosen_) places.readWrite.push_back(c);
     return places;

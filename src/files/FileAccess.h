@@ -97,6 +97,7 @@ public:
 private:
     struct Folders;
     Folders Current();
+    std::string GameDataFolderPath() const;
     std::optional<std::string> Beside(const std::string& path, const std::string& app) const;
     std::optional<GameFile> Refuse(const std::string& item, const char* why);
     ShippedFiles& Shipped(const std::string& app);

@@ -57,7 +57,7 @@ bool ShippedFiles::IsGamesOwnFolder(const FileSystem& fs, const std::string& fol
             if (Same(fs, *f, user)) return false;
     }
     for (const std::string& temp : {std::string("/tmp"), std::string("/var/tmp"), std::string("/dev/shm"),
-                                    ParentFolder(fs.tempFolder())})
+                                    fs.systemTempFolder()})
         if (!temp.empty() && Same(fs, *f, temp)) return false;
     return true;
 }

@@ -64,7 +64,10 @@ public:
     }
     virtual std::optional<uint64_t> fileSize(const std::string& path, const std::string& within = {}) const = 0;
     virtual std::string executablePath() const = 0;
+    // The run's own temporary folder, made on first use.
     virtual std::string tempFolder() const = 0;
+    // The system's temporary folder ($TMPDIR, else /tmp), which holds it.
+    virtual std::string systemTempFolder() const = 0;
 
     // Creates the file, or empties an existing regular one; nothing when that
     // fails or the path names a pipe, a device or a folder.

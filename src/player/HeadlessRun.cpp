@@ -10,9 +10,41 @@
 #include "backends/headless/HeadlessInput.h"
 #include "backends/headless/HeadlessPlatform.h"
 #include "player/PlayerSetup.h"
+#include "backends/std/Landlock.h"
+#include "files/FileSlots.h"
 #include "formats/text/Visible.h"
 
 namespace kl {
+
+namespace {
+// The kernel's limit: the game's places, the player's own, the outputs of
+// the command line and the folders of the files the events file answers with.
+void RestrictFiles(const CommandLine& cl, Game& game, const std::vector<std::string>& answered) {
+    if (cl.allowAnyFile) {
+        if (cl.verbose) WriteNote("Landlock: not used, --allow-any-file lets the game reach every file");
+        return;
+    }
+    FileSystem& files = game.platform.files();
+    FileAccess::Places game_places = game.window->Files->access.AllPlaces();
+    LandlockPlaces places = PlayerPlaces(files.executablePath());
+    places.readOnly.insert(places.readOnly.end(), game_places.readOnly.begin(), game_places.readOnly.end());
+    places.readWrite.insert(places.readWrite.end(), game_places.readWrite.begin(), game_places.readWrite.end());
+    const std::string home = files.homeFolder();
+    if (!home.empty()) {
+        for (const char* f : {".fonts", ".local/share/fonts", ".config/fontconfig"})
+            places.readOnly.push_back(ChildPath(home, f));
+        places.readWrite.push_back(ChildPath(home, ".cache/fontconfig"));
+    }
+    auto folderOf = [&](const std::string& path) {
+        std::string c = files.canonicalPath(path);
+        return c.empty() ? std::string() : ParentFolder(c);
+    };
+    if (!cl.screenshotFile.empty()) places.readWrite.push_back(folderOf(cl.screenshotFile));
+    for (const std::string& a : answered) places.readWrite.push_back(folderOf(a));
+    const LandlockResult r = RestrictToPlaces(places);
+    if (cl.verbose) WriteNote(r.message);
+}
+}  // namespace
 
 int RunHeadless(const CommandLine& cl) {
     std::vector<ScriptedEvent> events;
@@ -28,7 +60,19 @@ int RunHeadless(const CommandLine& cl) {
     if (!trace.open(cl, game, platform)) return 2;
     TranscriptObserver observer(platform.transcript(), platform);
     game.observer = &observer;
-    platform.post([&] { OpenGame(game, cl.game); });
+    // Once the game has started, the kernel holds the player to the game's
+    // places too (where it can): the events file names files a dialog may
+    // give, and the save states it writes and reads.
+    std::vector<std::string> answered;
+    for (const ScriptedEvent& e : events)
+        if ((e.kind == ScriptedEvent::AnswerFile || e.kind == ScriptedEvent::SaveState ||
+             e.kind == ScriptedEvent::LoadState) &&
+            !e.text.empty())
+            answered.push_back(e.text);
+    platform.post([&] {
+        OpenGame(game, cl.game);
+        if (game.Running && game.window) RestrictFiles(cl, game, answered);
+    });
     HeadlessInput input(platform);
     AddLoadState(events, cl);
     EventPlayer player(platform, input, std::move(events));

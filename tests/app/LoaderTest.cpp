@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "support/GameFiles.h"
 #include "app/App.h"
@@ -245,6 +248,25 @@ bool Prepares(Game& g, int sound) {
     }
 }
 }  // namespace
+
+// Another program shortening the data file while the game runs changes
+// nothing: the player holds its own copy (a mapping would fault, SIGBUS, on
+// the first card picture read after the cut).
+TEST(Loader, ADataFileShortenedWhileTheGameRunsCannotStopIt) {
+    HeadlessPlatform p;
+    Game g(p);
+    test::TempDir dir;
+    const std::string path = dir.path() + "/kestrelite.dat";
+    std::filesystem::copy_file(std::string(KL_BINARY_DIR) + "/examples/Demo.app/Contents/Resources/kestrelite.dat",
+                               path);
+    App::Open(g, path);
+    ASSERT_TRUE(g.Running);
+    ASSERT_EQ(::truncate(path.c_str(), 0), 0);
+    GameWindow& w = *g.window;
+    for (int card = 1; card < int(w.Cards.size()); ++card) w.ChangeCard(card);
+    EXPECT_EQ(w.card, int(w.Cards.size()) - 1);
+    EXPECT_EQ(g.exitStatus, 0);
+}
 
 TEST(Loader, APipeAsTheDataFileCannotBeOpened) {
     HeadlessPlatform p;

@@ -38,9 +38,12 @@ struct PlayRun {
     Json state() const { return OfType(records, "state").at(0); }
 };
 
-// The file in which the game keeps its best escape, in the preferences
-// folder of the configuration folder the test gives the player.
-std::string BestEscapeFile(const std::string& config) { return config + "/kestrelite/The Locked Room best escape.txt"; }
+// The file in which the game keeps its best escape: beside its application,
+// as games of old did, which is the game's data folder in the data home the
+// test gives the player (config/data).
+const char* const kBestEscape = "The Locked Room best escape.txt";
+std::string GameFolder(const std::string& config) { return config + "/data/kestrelite/games/The Locked Room"; }
+std::string BestEscapeFile(const std::string& config) { return GameFolder(config) + "/" + kBestEscape; }
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -55,20 +58,24 @@ std::string ConfigFolder(const std::string& bestEscape = "") {
     std::string config = std::string(KL_BINARY_DIR) + "/demo_" + name + ".config";
     std::filesystem::remove_all(config);
     std::filesystem::create_directories(config + "/kestrelite");
+    std::filesystem::create_directories(GameFolder(config));
     if (!bestEscape.empty()) std::ofstream(BestEscapeFile(config), std::ios::binary) << bestEscape;
     return config;
 }
 
-// bareName: started from the game's own folder as "kestrelite.dat".
-PlayRun Play(const std::string& events, const std::string& config, bool bareName = false) {
+// bareName: started from the game's own folder as "kestrelite.dat"; app: the
+// application played (the built demo's, unless given).
+PlayRun Play(const std::string& events, const std::string& config, bool bareName = false, std::string app = "") {
     std::string dir = KL_BINARY_DIR;
     // One pair of files per test: the tests may run at the same time.
     std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::string eventsFile = dir + "/demo_" + name + ".events", out = dir + "/demo_" + name + ".jsonl";
     std::ofstream(eventsFile) << events;
-    const std::string game = bareName ? "kestrelite.dat" : dir + "/examples/Demo.app";
+    if (app.empty()) app = dir + "/examples/Demo.app";
+    const std::string game = bareName ? "kestrelite.dat" : app;
     std::string cmd = std::string(bareName ? "cd " + dir + "/examples/Demo.app/Contents/Resources && " : "") +
-                      "XDG_CONFIG_HOME=" + config + " " + dir + "/kestrelite --headless " + game + " --events " +
+                      "XDG_CONFIG_HOME=" + config + " XDG_DATA_HOME=" + config + "/data " + dir +
+                      "/kestrelite --headless '" + game + "' --events " +
                       eventsFile + " --transcript " + out + " --dump-state";
     PlayRun r;
     int rc = std::system(cmd.c_str());
@@ -172,6 +179,31 @@ TEST_F(Demo, AnEarlierBestEscapeIsGreetedAtTheStart) {
     PlayRun r = Play("wait 5\n", ConfigFolder("Ada\r29\r"));
     EXPECT_NE(FieldText(r).find("The best escape so far: Ada, with 29 seconds of candle to spare."), std::string::npos)
         << r.transcript;
+}
+
+// A best escape an older player wrote beside the application is read there
+// (the folder is the game's own, and the file was there when the game first
+// ran under this player); the next, faster escape is written into the game's
+// data folder, and the old file stays as it was.
+TEST_F(Demo, ABestEscapeKeptBesideTheApplicationKeepsWorking) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(KL_BINARY_DIR) / "demo_old_install";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    fs::copy(fs::path(KL_BINARY_DIR) / "examples/Demo.app", folder / "Demo.app", fs::copy_options::recursive);
+    std::ofstream(folder / kBestEscape, std::ios::binary) << "Ada\r20\r";
+    const std::string config = ConfigFolder();
+    PlayRun r = Play("answer cancel\nbutton 1\nclick 50 230\nclick 140 175\n", config, false,
+                     (folder / "Demo.app").string());
+    EXPECT_NE(r.transcript.find("The best escape so far: Ada, with 20 seconds"), std::string::npos) << r.transcript;
+    EXPECT_NE(FieldText(r).find("No one has escaped faster"), std::string::npos) << r.transcript;
+    EXPECT_EQ(ReadFile(BestEscapeFile(config)), "stranger\r30\r");
+    EXPECT_EQ(ReadFile((folder / kBestEscape).string()), "Ada\r20\r");
+    // The next start reads the game's own, newer file.
+    PlayRun again = Play("wait 5\n", config, false, (folder / "Demo.app").string());
+    EXPECT_NE(FieldText(again).find("The best escape so far: stranger, with 30 seconds"), std::string::npos)
+        << again.transcript;
+    fs::remove_all(folder);
 }
 
 // A cancelled prompt keeps the player a stranger, who escapes at once or

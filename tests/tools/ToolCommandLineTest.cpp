@@ -221,3 +221,25 @@ TEST(ToolCommandLine, NewMakesASkeletonThatChecksAndPasses) {
     EXPECT_EQ(again.status, 1);
     EXPECT_NE(again.out.find("exists already"), std::string::npos) << again.out;
 }
+
+// info writes UTF-8 whatever the game's bytes: Mac OS Roman names converted,
+// control characters (a screen clear) shown as escapes.
+TEST(ToolCommandLine, InfoWritesUtf8AndNoControlCharacters) {
+#ifdef KL_NO_TOOL
+    GTEST_SKIP() << "this build has no kestrelite-tool";
+#endif
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(KL_BINARY_DIR) / "tool_info_roman";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "src");
+    // "Caf\x8E" is "Café" in Mac OS Roman; then ESC [2J.
+    std::ofstream(dir / "src/game.json") << R"({"settings": {"name": {"base64": "Q2FmjhtbMko="}}, "cards": []})";
+    const std::string tool = std::string(KL_BINARY_DIR) + "/kestrelite-tool ";
+    kl::test::ProcessRun pack = kl::test::RunCommand(
+        tool + "pack '" + (dir / "src").string() + "' -o '" + (dir / "kestrelite.dat").string() + "'", true);
+    ASSERT_EQ(pack.status, 0) << pack.out;
+    kl::test::ProcessRun info = kl::test::RunCommand(tool + "info '" + dir.string() + "'", true);
+    EXPECT_EQ(info.status, 0) << info.out;
+    EXPECT_NE(info.out.find("Game: Caf\xC3\xA9\\x1b[2J\n"), std::string::npos) << info.out;
+    EXPECT_EQ(info.out.find('\x1b'), std::string::npos);
+}

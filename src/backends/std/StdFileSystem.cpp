@@ -2,6 +2,7 @@
 
 #include "formats/io/OpenBeneath.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -193,18 +194,41 @@ std::string StdFileSystem::executablePath() const {
 #endif
 }
 
-std::string StdFileSystem::tempFolder() const {
-    if (!private_.empty()) return private_;
+namespace {
+// The private folders still to remove: at the end of the program too, when it
+// ends by exit() before their file system object goes.
+std::vector<std::string>& PrivateFolders() {
+    static std::vector<std::string> folders;
+    static const bool registered = std::atexit([] {
+        std::error_code ignored;
+        for (const std::string& folder : folders) fs::remove_all(folder, ignored);
+    }) == 0;
+    (void)registered;
+    return folders;
+}
+}  // namespace
+
+std::string StdFileSystem::systemTempFolder() const {
     std::error_code ec;
     fs::path system = fs::temp_directory_path(ec);
-    std::string name = (ec ? std::string("/tmp") : system.string()) + "/kestrelite-XXXXXX";
-    if (::mkdtemp(name.data())) private_ = name;  // made with mode 0700
+    return ec ? std::string("/tmp") : system.string();
+}
+
+std::string StdFileSystem::tempFolder() const {
+    if (!private_.empty()) return private_;
+    std::string name = systemTempFolder() + "/kestrelite-XXXXXX";
+    if (!::mkdtemp(name.data())) return private_;  // made with mode 0700
+    private_ = name;
+    PrivateFolders().push_back(private_);
     return private_;
 }
 
 StdFileSystem::~StdFileSystem() {
     std::error_code ec;
-    if (!private_.empty()) fs::remove_all(private_, ec);  // links go themselves, never what they name
+    if (private_.empty()) return;
+    fs::remove_all(private_, ec);  // links go themselves, never what they name
+    auto& folders = PrivateFolders();
+    folders.erase(std::remove(folders.begin(), folders.end(), private_), folders.end());
 }
 
 }  // namespace kl

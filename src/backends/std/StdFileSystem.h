@@ -24,6 +24,7 @@ public:
     // A folder of this run's own (mode 0700) in the system's temporary
     // folder, made on first use and removed with its contents at the end.
     std::string tempFolder() const override;
+    std::string systemTempFolder() const override;
     std::unique_ptr<OutputFile> createFile(const std::string& path, const std::string& within = {}) override;
     std::unique_ptr<InputFile> openFile(const std::string& path, const std::string& within = {}) override;
     bool remove(const std::string& path, const std::string& within = {}) override;

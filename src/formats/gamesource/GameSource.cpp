@@ -1,11 +1,18 @@
 #include "formats/gamesource/GameSource.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
 #include "formats/datafile/RecordFormat.h"
+#include "formats/io/OpenBeneath.h"
 #include "formats/datafile/Settings.h"
 #include "formats/styl/Styl.h"
 #include "formats/text/Utf8.h"
@@ -65,6 +72,49 @@ std::string ReadFile(const fs::path& p) {
     return s.str();
 }
 
+// The player opens no data file larger than this, so no item of one may be.
+constexpr uint64_t kMaxItemBytes = uint64_t(1) << 30;
+
+// A file of the source folder, opened below it by handle: a symbolic link
+// that leads out of the folder (to ~/.ssh/id_rsa, say) is refused, as is a
+// file too large for a data file, before anything is read.
+std::string ReadInside(const fs::path& dir, const std::string& rel) {
+    const std::string shown = (dir / rel).string();
+    int root = ::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (root < 0) throw SourceError("cannot read " + shown);
+    int fd = OpenBeneath(root, rel, O_RDONLY | O_NONBLOCK);
+    const int error = errno;
+    ::close(root);
+    if (fd < 0) {
+        if (error == EXDEV || error == ELOOP)
+            throw SourceError(shown + " is a link that leads out of the source folder: refused");
+        throw SourceError("cannot read " + shown);
+    }
+    struct stat st {};
+    std::string bytes;
+    try {
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) throw SourceError("cannot read " + shown);
+        if (uint64_t(st.st_size) > kMaxItemBytes)
+            throw SourceError(shown + " is larger than a data file may hold (" + std::to_string(st.st_size) +
+                              " bytes; 1 GiB at most)");
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        bytes.resize(size_t(st.st_size));
+        size_t done = 0;
+        while (done < bytes.size()) {
+            ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) break;
+            done += size_t(got);
+        }
+        bytes.resize(done);  // shortened while read: what was there
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    ::close(fd);
+    return bytes;
+}
+
 void WriteFile(const fs::path& p, const std::string& bytes) {
     fs::create_directories(p.parent_path());
     std::ofstream out(p, std::ios::binary);
@@ -118,7 +168,7 @@ public:
     std::string file(const Json& j) {
         const std::string path = j.get<std::string>();
         if (!StaysInside(path)) throw SourceError("\"" + path + "\" is not a path inside the source folder");
-        return ReadFile(dir_ / path);
+        return ReadInside(dir_, path);
     }
     std::string script(const Json& j) { return j.is_null() ? std::string() : TextToScript(file(j)); }
 
@@ -224,7 +274,7 @@ public:
     }
 
     PackedGame pack() {
-        const Json root = Json::parse(ReadFile(dir_ / "game.json"));
+        const Json root = Json::parse(ReadInside(dir_, "game.json"));
         PackedGame out;
         DataFile& f = out.file;
         const Json cards = root.value("cards", Json::array());
@@ -268,7 +318,7 @@ public:
                     fs::path beside = dir_ / "beside" / s.fileName;
                     std::error_code ec;
                     if (StaysInside(s.fileName) && fs::is_regular_file(beside, ec))
-                        out.besideFiles.emplace_back(beside.string(), s.fileName);
+                        out.besideFiles.emplace_back(ReadInside(dir_, "beside/" + s.fileName), s.fileName);
                 }
                 f.sounds.push_back(std::move(s));
             });

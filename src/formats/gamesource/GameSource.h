@@ -19,7 +19,7 @@ struct SourceError : std::runtime_error {
 
 struct PackedGame {
     DataFile file;
-    // Sound files referenced by name: (path in the source, name beside the data file).
+    // Sound files referenced by name: (their bytes, name beside the data file).
     std::vector<std::pair<std::string, std::string>> besideFiles;
 };
 

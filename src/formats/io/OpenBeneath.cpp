@@ -98,8 +98,9 @@ int OpenBeneathByWalk(int dirfd, std::string_view rel, int flags, mode_t mode) {
             if (int e = follow(at, name)) return w.fail(e);
             continue;
         }
-        // The last component: opened as asked, unless it is a link.
+        // The last component: opened as asked, unless it is a link to follow.
         int fd = ::openat(at, name.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (flags & O_NOFOLLOW) return fd;  // the link itself (O_PATH), or ELOOP
         if (fd >= 0) {
             struct stat st {};
             if (!(flags & O_PATH) || (::fstat(fd, &st) == 0 && !S_ISLNK(st.st_mode))) return fd;
@@ -140,9 +141,11 @@ int OpenBeneath(int dirfd, std::string_view rel, int flags, mode_t mode) {
             return -1;
         }
         const std::string path = rel.empty() ? std::string(".") : std::string(rel);
+        // openat2 refuses what openat ignores beside O_PATH.
+        if (flags & O_PATH) flags &= O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
         struct open_how how {};
         how.flags = uint64_t(flags | O_CLOEXEC);
-        how.mode = (flags & (O_CREAT | O_TMPFILE)) ? mode : 0;
+        how.mode = (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? mode : 0;  // O_TMPFILE holds O_DIRECTORY
         how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
         for (int attempt = 0; attempt < 8; ++attempt) {
             long fd = ::syscall(SYS_openat2, dirfd, path.c_str(), &how, sizeof how);
@@ -156,6 +159,20 @@ int OpenBeneath(int dirfd, std::string_view rel, int flags, mode_t mode) {
     }
 #endif
     return OpenBeneathByWalk(dirfd, rel, flags, mode);
+}
+
+bool WriteFileNotThroughLink(const std::string& path, std::string_view bytes) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 && ::ftruncate(fd, 0) == 0;
+    for (size_t done = 0; ok && done < bytes.size();) {
+        ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (put < 0 && errno == EINTR) continue;
+        ok = put > 0;
+        if (ok) done += size_t(put);
+    }
+    return ::close(fd) == 0 && ok;
 }
 
 }  // namespace kl

@@ -8,6 +8,7 @@
 // same folder.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include <sys/types.h>
@@ -26,5 +27,11 @@ int OpenBeneathByWalk(int dirfd, std::string_view rel, int flags, mode_t mode = 
 
 // False when this kernel lacks openat2, so that OpenBeneath walks.
 bool HaveOpenat2();
+
+// Writes bytes to the regular file at path (made, or emptied), never through
+// a symbolic link in its last component nor into a file with a second name
+// (a hard link): the tools' outputs, which a link must not turn into
+// someone's ~/.bashrc. False when the file cannot be written.
+bool WriteFileNotThroughLink(const std::string& path, std::string_view bytes);
 
 }  // namespace kl

@@ -175,6 +175,55 @@ TEST(GameSource, ErrorsNameWhereTheyAre) {
     }
 }
 
+// Files are read below the source folder by handle: a link that leads out (to
+// a key in ~/.ssh, say) is refused, a link inside is followed, and a file too
+// large for a data file is refused before it is read.
+TEST(GameSource, PackingRefusesLinksOutOfTheFolderAndHugeFiles) {
+    struct Case {
+        const char* what;
+        std::string json;
+        std::string error;  // "" when it packs
+    } cases[] = {
+        {"a script linked to a file outside", R"({"globalScripts": {"openGame": "open.txt"}})",
+         "open.txt is a link that leads out of the source folder"},
+        {"game.json through a folder linked outside", "", "game.json is a link that leads out of the source folder"},
+        {"a sound beside the data file linked outside", R"({"sounds": [{"name": "A", "file": "a.mov"}]})",
+         "a.mov is a link that leads out of the source folder"},
+        {"a link inside the folder", R"({"globalScripts": {"openGame": "alias.txt"}})", ""},
+        {"a 1 GiB and one byte picture", R"({"cards": [{"picture": "huge.png"}]})",
+         "huge.png is larger than a data file may hold"},
+    };
+    for (const Case& c : cases) {
+        Dir d;
+        Write(d.path / "outside" / "id_rsa", "KEY");
+        Write(d.path / "src" / "inside.txt", "BEEP");
+        fs::create_symlink(d.path / "outside" / "id_rsa", d.path / "src" / "open.txt");
+        fs::create_directories(d.path / "src" / "beside");
+        fs::create_symlink(d.path / "outside" / "id_rsa", d.path / "src" / "beside" / "a.mov");
+        fs::create_symlink("inside.txt", d.path / "src" / "alias.txt");
+        { std::ofstream(d.path / "src" / "huge.png"); }
+        fs::resize_file(d.path / "src" / "huge.png", (uint64_t(1) << 30) + 1);  // sparse: nothing is written
+        fs::path dir = d.path / "src";
+        if (c.json.empty()) {
+            Write(d.path / "outside" / "game.json", "{}");
+            fs::create_symlink(d.path / "outside", d.path / "src" / "linked");
+            Write(d.path / "src" / "game.json", "");
+            fs::remove(d.path / "src" / "game.json");
+            fs::create_symlink("linked/game.json", d.path / "src" / "game.json");
+        } else {
+            Write(d.path / "src" / "game.json", c.json);
+        }
+        try {
+            source::PackedGame g = source::PackSource(dir.string());
+            EXPECT_EQ(c.error, "") << c.what;
+            if (c.error.empty()) EXPECT_EQ(g.file.globalScripts[0], "BEEP") << c.what;
+        } catch (const source::SourceError& e) {
+            EXPECT_NE(c.error, "") << c.what << ": " << e.what();
+            if (!c.error.empty()) EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
+        }
+    }
+}
+
 // A sound file named by the game is copied beside the data file only when its
 // name stays inside both folders; unpacking never writes or reads outside.
 TEST(GameSource, SoundFileNamesDoNotLeaveTheirFolders) {

@@ -57,6 +57,26 @@ TEST(GoldenTranscripts, ADifferenceFailsAndANewCaseIsWritten) {
     fs::remove_all(dir);
 }
 
+// --update replaces a transcript that is a link with a file of its own,
+// never writing where the link points.
+TEST(GoldenTranscripts, UpdatingNeverWritesThroughALink) {
+#ifdef KL_NO_TOOL
+    GTEST_SKIP() << "this build has no kestrelite-tool";
+#endif
+    const fs::path dir = fs::path(KL_BINARY_DIR) / "golden_fixtures" / "linked";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "bashrc") << "mine";
+    fs::copy_file(fs::path(KL_SOURCE_DIR) / "examples/demo/tests/hint-and-quit.events", dir / "case.events");
+    fs::create_symlink(dir / "bashrc", dir / "case.transcript");
+    auto u = Tool("test " + kDemo + " " + dir.string() + " --update");
+    EXPECT_EQ(u.status, 0) << u.out;
+    std::ifstream in(dir / "bashrc");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "mine");
+    EXPECT_FALSE(fs::is_symlink(dir / "case.transcript"));
+    fs::remove_all(dir);
+}
+
 // A fresh folder of the build tree for one test.
 fs::path Scratch(const std::string& name) {
     fs::path dir = fs::path(KL_BINARY_DIR) / "golden_fixtures" / name;
