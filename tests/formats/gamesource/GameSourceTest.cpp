@@ -216,10 +216,14 @@ TEST(GameSource, PackingRefusesLinksOutOfTheFolderAndHugeFiles) {
         try {
             source::PackedGame g = source::PackSource(dir.string());
             EXPECT_EQ(c.error, "") << c.what;
-            if (c.error.empty()) EXPECT_EQ(g.file.globalScripts[0], "BEEP") << c.what;
+            if (c.error.empty()) {
+                EXPECT_EQ(g.file.globalScripts[0], "BEEP") << c.what;
+            }
         } catch (const source::SourceError& e) {
             EXPECT_NE(c.error, "") << c.what << ": " << e.what();
-            if (!c.error.empty()) EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
+            if (!c.error.empty()) {
+                EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
+            }
         }
     }
 }
