@@ -166,7 +166,7 @@ TEST(GeneralCommands, AddressesOpenAtMostOnceASecondAndMailKeepsNoAttachment) {
 }
 
 TEST(GeneralCommands, LaunchAsksOnceForEachPathAndTheAnswerHoldsForTheRun) {
-    std::string dir = std::string(KL_BINARY_DIR) + "/launch_fixture";
+    std::string dir = std::string(KL_BINARY_DIR) + "/launch_fixture_asks";  // a folder of its own
     std::filesystem::create_directories(dir);
     std::ofstream(dir + "/run.sh") << "#!/bin/sh\n";
     std::ofstream(dir + "/notes.txt") << "hello";

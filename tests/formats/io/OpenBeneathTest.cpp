@@ -17,7 +17,9 @@ namespace fs = std::filesystem;
 namespace {
 
 struct Tree {
-    fs::path top = fs::path(KL_BINARY_DIR) / "open_beneath";
+    // A folder of each test's own: ctest runs the tests of this file side by side.
+    fs::path top = fs::path(KL_BINARY_DIR) / "open_beneath" /
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name();
     fs::path root = top / "root";
     int fd = -1;
     Tree() {
