@@ -45,6 +45,8 @@ TEST(AppleDouble, TheMovieResourceIsFoundAndItsChunkOffsetsMoveByItsSize) {
     EXPECT_EQ(At(*atom, co64 + 4), 7 + moov.size());
     EXPECT_TRUE(HasMovieAtom(*atom));
     EXPECT_FALSE(HasMovieAtom(Atom("mdat", "data")));
+    // A 64-bit size past the end does not wrap the search round.
+    EXPECT_FALSE(HasMovieAtom(std::string("\0\0\0\1wide\xff\xff\xff\xff\xff\xff\xff\xf0moov", 20)));
     // A resource without the atom's header gets one.
     auto bare = MovieAtomBeforeData(moov.substr(8));
     ASSERT_TRUE(bare);

@@ -53,6 +53,12 @@ std::atomic<bool> gNoOpenat2{false};
 int OpenBeneathByWalk(int dirfd, std::string_view rel, int flags, mode_t mode) {
     Walk w;
     if (!rel.empty() && rel[0] == '/') return w.fail(EXDEV);
+    // A path ending in "/" names a folder, as the kernel reads it: a last
+    // link is followed, and what it leads to must be a folder.
+    if (!rel.empty() && rel.back() == '/') {
+        if (flags & O_CREAT) return w.fail(EISDIR);
+        flags = (flags & ~O_NOFOLLOW) | O_DIRECTORY;
+    }
     int start = ::openat(dirfd, ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (start < 0) return -1;
     w.dirs.push_back(start);

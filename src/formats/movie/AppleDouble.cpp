@@ -121,7 +121,9 @@ bool HasMovieAtom(std::string_view movie) {
         if (size == 1 && head.size() >= 16) size = Be64(head, 8);
         else if (size == 0) size = movie.size() - at;
         if (head.compare(4, 4, "moov") == 0) return true;
-        if (size < 8) return false;
+        // An atom that claims more than the file holds ends the search
+        // (a 64-bit size must not wrap the position round).
+        if (size < 8 || size > movie.size() - at) return false;
         at += size;
     }
     return false;

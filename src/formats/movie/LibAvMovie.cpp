@@ -26,7 +26,11 @@ namespace {
 void LogLine(void* avcl, int level, const char* fmt, va_list vl) {
     if (level > AV_LOG_WARNING || !MediaLogVerbose()) return;
     char line[1024];
+    // libav hands its own format with its arguments.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
     std::vsnprintf(line, sizeof line, fmt, vl);
+#pragma GCC diagnostic pop
     // The part of the library that speaks ("mov", "h264") leads the line.
     const AVClass* cls = avcl ? *static_cast<const AVClass* const*>(avcl) : nullptr;
     std::string text = cls && cls->item_name ? std::string(cls->item_name(avcl)) + ": " + line : std::string(line);

@@ -46,7 +46,12 @@ struct Tree {
 
 // What opening gives: the file's text, "<folder>", "<link>" or "E" and the errno's name.
 std::string Opened(int fd) {
-    if (fd < 0) return errno == EXDEV ? "EXDEV" : errno == ELOOP ? "ELOOP" : errno == ENOENT ? "ENOENT" : "E?";
+    if (fd < 0)
+        return errno == EXDEV     ? "EXDEV"
+               : errno == ELOOP   ? "ELOOP"
+               : errno == ENOENT  ? "ENOENT"
+               : errno == ENOTDIR ? "ENOTDIR"
+                                  : "E?";
     struct stat st {};
     ::fstat(fd, &st);
     std::string out;
@@ -90,6 +95,11 @@ TEST(OpenBeneath, NoLinkLeadsOutAndBothWaysAgree) {
         {"a", O_RDONLY | O_DIRECTORY | O_NONBLOCK, "<folder>"},
         {"inside", O_PATH | O_NOFOLLOW, "<link>"},
         {"inside", O_RDONLY | O_NOFOLLOW, "ELOOP"},
+        // A path ending in "/" names a folder: a file so named is none, and
+        // a last link is followed to see.
+        {"a/file/", O_PATH, "ENOTDIR"},
+        {"a/file//", O_PATH | O_NOFOLLOW, "ENOTDIR"},
+        {"folder/", O_PATH | O_NOFOLLOW, "<folder>"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Opened(kl::OpenBeneathByWalk(t.fd, c.path, c.flags)), c.want) << "walk: " << c.path;
