@@ -12,7 +12,7 @@ build="$1"
 seconds="$2"
 shift 2
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(datafile records pict image snd wav styl quicktime frames events script source unpack consent budget paths)
+[ ${#targets[@]} -gt 0 ] || targets=(datafile records pict image snd wav styl quicktime frames events script source unpack consent budget paths savestate)
 logs="$build/fuzz/logs"
 mkdir -p "$logs"
 demo="$build/examples/Demo.app/Contents/Resources"
