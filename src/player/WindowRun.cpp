@@ -5,8 +5,6 @@
 #include <functional>
 #include <optional>
 
-#include <QApplication>
-#include <QTimer>
 
 #include "app/App.h"
 #include "presentation/GameWindow.h"
@@ -68,7 +66,7 @@ int RunWindow(int& argc, char** argv, const CommandLine& cl) {
     // The benchmarks time the start to the first painted frame: the process
     // ends once it is on the screen, as bench/window's minimal Qt program does.
     if (std::getenv("KL_BENCH_FIRST_FRAME"))
-        platform.setOnFirstPaint([] { QTimer::singleShot(1, qApp, [] { std::_Exit(0); }); });
+        platform.exitAfterFirstPaint();
     // The same records as headless (the core's, and the platform's alerts,
     // dialogs, sounds ...), in real ticks.
     Transcript transcript;
@@ -120,17 +118,15 @@ int RunWindow(int& argc, char** argv, const CommandLine& cl) {
         }
         played = *chosen;
         if (!automated && !played.empty() &&
-            instance.emplace(GameKey(QString::fromStdString(played))).alreadyPlaying([&platform] {
+            instance.emplace(GameKey(played)).alreadyPlaying([&platform] {
                 platform.record("raise");
-                QtWindow& w = platform.qtWindow();
-                if (w.isMinimized()) w.setWindowState(w.windowState() & ~Qt::WindowMinimized);
-                w.bringToFront();
+                platform.raiseWindow();
             })) {
             std::fprintf(stderr, "kestrelite: %s is playing already; its window was raised\n", played.c_str());
             platform.quit(0);
             return;
         }
-        scale.forGame(played.empty() ? QString() : GameKey(QString::fromStdString(played)), game, !automated);
+        scale.forGame(GameKey(played), game, !automated);
         OpenGame(game, played);
         scale.restorePlace();
         if (game.window) {

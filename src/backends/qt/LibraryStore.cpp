@@ -7,6 +7,7 @@
 namespace kl {
 
 QString GameKey(const QString& path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
+QString GameKey(const std::string& path) { return path.empty() ? QString() : GameKey(QString::fromStdString(path)); }
 
 namespace {
 // A settings group per game, named by a hash of its path (paths hold the

@@ -47,5 +47,7 @@ private:
 
 // The absolute, clean form of a game's path, by which it is remembered.
 QString GameKey(const QString& path);
+// The same of a path given as UTF-8; the empty key for the empty path.
+QString GameKey(const std::string& path);
 
 }  // namespace kl

@@ -1,6 +1,7 @@
 #include "backends/qt/QtPlatform.h"
 
 #include <QApplication>
+#include <cstdlib>
 #include <QDesktopServices>
 #include <QMenuBar>
 #include <QTextEdit>
@@ -312,6 +313,14 @@ Window& QtPlatform::gameWindow() { return qtWindow(); }
 void QtPlatform::setOnFirstPaint(std::function<void()> fn) {
     if (d->window) d->window->setOnFirstPaint(std::move(fn));
     else d->onFirstPaint = std::move(fn);
+}
+void QtPlatform::exitAfterFirstPaint() {
+    setOnFirstPaint([] { QTimer::singleShot(1, qApp, [] { std::_Exit(0); }); });
+}
+void QtPlatform::raiseWindow() {
+    QtWindow& w = qtWindow();
+    if (w.isMinimized()) w.setWindowState(w.windowState() & ~Qt::WindowMinimized);
+    w.bringToFront();
 }
 Dialogs& QtPlatform::dialogs() { return *d->dialogs; }
 void QtPlatform::setApplicationName(const std::string& name) {

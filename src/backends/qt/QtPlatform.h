@@ -60,6 +60,12 @@ public:
     QtWindow& qtWindow();
     // fn runs once, right after the game window's first paint.
     void setOnFirstPaint(std::function<void()> fn);
+    // The process ends once the window's first frame is on the screen (the
+    // benchmarks time the start to it).
+    void exitAfterFirstPaint();
+    // The game window shown again and brought to the front (a second start
+    // of the same game asked for it).
+    void raiseWindow();
     QtDialogs& qtDialogs();
     class QtMenuView& menuView();
     class QtAboutBox& qtAboutBox();
