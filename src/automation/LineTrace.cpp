@@ -1,5 +1,7 @@
 #include "automation/LineTrace.h"
 
+#include <fnmatch.h>
+
 #include "automation/StateDump.h"
 #include "formats/datafile/ScriptText.h"
 #include "platform/Platform.h"
@@ -14,26 +16,7 @@ void LineTrace::Write(const char* type, Json fields) {
 }
 
 bool LineTrace::Matches(const std::string& pattern, const std::string& location) {
-    // Greedy star matching with one backtrack point; bytes compared ASCII
-    // case-insensitively (locations are mostly ASCII).
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-    size_t p = 0, s = 0, star = std::string::npos, mark = 0;
-    while (s < location.size()) {
-        if (p < pattern.size() && (pattern[p] == '?' || lower(pattern[p]) == lower(location[s]))) {
-            ++p;
-            ++s;
-        } else if (p < pattern.size() && pattern[p] == '*') {
-            star = p++;
-            mark = s;
-        } else if (star != std::string::npos) {
-            p = star + 1;
-            s = ++mark;
-        } else {
-            return false;
-        }
-    }
-    while (p < pattern.size() && pattern[p] == '*') ++p;
-    return p == pattern.size();
+    return ::fnmatch(pattern.c_str(), location.c_str(), FNM_CASEFOLD) == 0;
 }
 
 void LineTrace::Line(const std::string& location, size_t number, const std::string& text) {

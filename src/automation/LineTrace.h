@@ -24,7 +24,7 @@ class Platform;
 class LineTrace : public script::Tracer {
 public:
     LineTrace(std::ostream& out, const Platform& clock) : out_(out), clock_(clock) {}
-    // Location patterns (* any text, ? one character, letter case ignored).
+    // Location patterns as the shell's (fnmatch: * any text, ? one character), letter case ignored.
     void skip(std::vector<std::string> patterns) { skip_ = std::move(patterns); }
     void only(std::vector<std::string> patterns) { only_ = std::move(patterns); }
     void Line(const std::string& location, size_t number, const std::string& text) override;
