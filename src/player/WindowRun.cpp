@@ -78,7 +78,10 @@ int RunWindow(int& argc, char** argv, const CommandLine& cl) {
     game.allowAnyFile = cl.allowAnyFile;
     game.allowLaunch = cl.allowLaunch;
     game.allowNetwork = cl.allowNetwork;
+    game.showAreas = cl.showAreas;
     if (!trace.open(cl, game, platform)) return 2;
+    ScriptBreaks breaks;
+    breaks.open(cl, game, [&](const std::string& type, const Json& r) { transcript.record(platform.ticks(), type, r); });
     WindowObserver observer(transcript, platform);
     game.observer = &observer;
     QtInput input(platform);

@@ -179,6 +179,7 @@ void GameWindow::DrawPicture() {
     drawsmart = false;
     // The movie lies above the picture: drawn again over what was copied.
     DrawMovie();
+    DrawAreaOutlines();
 }
 
 void GameWindow::Paint() {

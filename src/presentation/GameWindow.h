@@ -107,6 +107,10 @@ public:
     void DrawBoxes();
     void DrawPicture();
     void Paint();
+    // --show-areas: the click areas and buttons outlined with their numbers
+    // on the surface (presentation/AreaOutlines.cpp), after each redraw.
+    void DrawAreaOutlines();
+    std::vector<Rect> buttonOutlines;  // where they were drawn outside the picture area
     // What BlankPicture was last composed from (presentation/Composition.h).
     AreaRecord composed;
     // The frames last drawn by DrawBoxes, and the window surface's stamp
