@@ -63,11 +63,11 @@ void GameWindow::DrawAreaOutlines() {
     const uint64_t before = s.stamp();
     // What the last outlines of the buttons left outside the picture area
     // shows the window's background again (a button may have moved or gone).
-    for (const Rect& r : buttonOutlines) {
+    for (const Rect& r : drawing.buttonOutlines) {
         s.fill(r, win.backgroundColor());
         win.update(r);
     }
-    buttonOutlines.clear();
+    drawing.buttonOutlines.clear();
     auto c = CurrentCard();
     if (!c) return;
     const Rect area = Intersect({kPictureLeft, kPictureTop, PictureWidth, PictureHeight}, s.bounds());
@@ -87,14 +87,14 @@ void GameWindow::DrawAreaOutlines() {
         const Rect r{g.left - 1, g.top - 1, g.width + 2, g.height + 2};
         Outline(s, r, s.bounds(), kButtonLine);
         const Rect label = Label(s, i + 1, g.left, g.top + g.height + 1, s.bounds(), kButtonLine);
-        buttonOutlines.push_back(Intersect(r, s.bounds()));
-        buttonOutlines.push_back(Intersect(label, s.bounds()));
-        win.update(buttonOutlines.back());
-        win.update(buttonOutlines[buttonOutlines.size() - 2]);
+        drawing.buttonOutlines.push_back(Intersect(r, s.bounds()));
+        drawing.buttonOutlines.push_back(Intersect(label, s.bounds()));
+        win.update(drawing.buttonOutlines.back());
+        win.update(drawing.buttonOutlines[drawing.buttonOutlines.size() - 2]);
     }
     // The frames lie around the picture area and between the buttons'
     // rows: they are shown still if they were.
-    if (framesStamp == before) framesStamp = s.stamp();
+    if (drawing.framesStamp == before) drawing.framesStamp = s.stamp();
 }
 
 }  // namespace kl

@@ -45,9 +45,9 @@ TEST_F(Outlined, AreasAndButtonsAreOutlinedWithTheirNumbersOnTheSurfaceOnly) {
     EXPECT_EQ(at(21 + 1 + 1, 11 + 1), kWhite);
     EXPECT_EQ(at(21 + 1, 11 + 1), kArea);
     // The picture area the game draws on is as the card made it.
-    ASSERT_TRUE(w.BlankPicture);
-    EXPECT_EQ(w.BlankPicture->color(20, 10), kWhite);
-    EXPECT_EQ(w.BlankPicture->color(100, 100), kWhite);
+    ASSERT_TRUE(w.drawing.BlankPicture);
+    EXPECT_EQ(w.drawing.BlankPicture->color(20, 10), kWhite);
+    EXPECT_EQ(w.drawing.BlankPicture->color(100, 100), kWhite);
     // The buttons shown: a line one pixel around, the number below.
     for (int b = 0; b < 2; ++b) {
         const Rect r = w.win.button(b).geometry();
@@ -65,13 +65,13 @@ TEST_F(Outlined, AreasAndButtonsAreOutlinedWithTheirNumbersOnTheSurfaceOnly) {
     EXPECT_EQ(at(18, 8), (Color{0, 0, 0}));
     EXPECT_EQ(at(20, 10), kArea);  // drawn over the sprite too
     s->x = 150;
-    w.screenchanges = 1;
-    w.drawsmart = true;
-    w.smartbounds[0] = 15, w.smartbounds[1] = 5, w.smartbounds[2] = 145, w.smartbounds[3] = 10;
+    w.drawing.screenchanges = 1;
+    w.drawing.drawsmart = true;
+    w.drawing.smartbounds[0] = 15, w.drawing.smartbounds[1] = 5, w.drawing.smartbounds[2] = 145, w.drawing.smartbounds[3] = 10;
     w.DrawPicture();
     EXPECT_EQ(at(18, 8), kWhite);
     EXPECT_EQ(at(20, 10), kArea);
-    EXPECT_EQ(w.BlankPicture->color(20, 10), kWhite);
+    EXPECT_EQ(w.drawing.BlankPicture->color(20, 10), kWhite);
 }
 
 TEST_F(Outlined, NothingIsDrawnWithoutTheOption) {
