@@ -189,7 +189,11 @@ void GameWindow::Paint() {
 std::shared_ptr<KLSprite> GameWindow::GetSprite(const std::string& name) const {
     for (size_t i = 1; i < Sprites.size(); ++i)
         if (Sprites[i] && EqualsNoCase(Sprites[i]->Name, name)) {
-            Sprites[i]->Decode();  // the library's pictures, on first use
+            // The library's pictures, on first use: a small picture may
+            // declare a frame of 8192 x 8192, so what decoding will make
+            // must fit in the memory budget before it is made.
+            engine.CheckGrowth(Sprites[i]->PendingBytes());
+            Sprites[i]->Decode();
             return Sprites[i];
         }
     return nullptr;

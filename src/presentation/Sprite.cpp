@@ -28,6 +28,19 @@ void KLSprite::Decode() {
     storedPicture_ = storedMask_ = {};
 }
 
+size_t KLSprite::PendingBytes() const {
+    if (!stored_) return 0;
+    return Conversions::DecodedPictureBytes(storedPicture_.bytes, false) +
+           Conversions::DecodedPictureBytes(storedMask_.bytes, false);
+}
+
+size_t KLSprite::DecodedBytes() const {
+    auto bytes = [](const PicturePtr& p) {
+        return p ? size_t(p->width()) * size_t(p->height()) * (p->hasMask() ? 5 : 4) : 0;
+    };
+    return bytes(MyPicture) + bytes(MyMask);
+}
+
 std::shared_ptr<KLSprite> KLSprite::Clone() const {
     auto s = std::make_shared<KLSprite>();
     s->hidden = hidden;
