@@ -158,9 +158,10 @@ LetPlan MakeLetPlan(script::Engine& e, const std::string& rest, bool numeric) {
 // when its array exists: a text with an argument list that is a number or
 // one operand without parentheses (its form made here when GetVariable has
 // not needed it yet). Its text decides; whether the array and the index
-// exist is tested when the line runs.
+// exist is tested when the line runs. A name without parentheses is held
+// as a variable (an array of its name, rare, is left to the full way).
 bool TakeElementOperand(script::Engine& e, const OperandInfo& o, double& constantIndex, HeldElement& out) {
-    if (o.val != 0 || o.isZeroText || o.system >= 0 || o.inner.empty()) return false;
+    if (o.val != 0 || o.isZeroText || o.system >= 0 || !o.hasParen || o.inner.empty()) return false;
     if (!o.innerPlan) {
         try {
             o.innerPlan = MathPlanOf(e, o.inner);
