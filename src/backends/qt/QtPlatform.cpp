@@ -5,7 +5,6 @@
 #include <QDesktopServices>
 #include <QMenuBar>
 #include <QTextEdit>
-#include <QTextToSpeech>
 #include <QUrl>
 #include <QElapsedTimer>
 #include <QImage>
@@ -14,19 +13,20 @@
 #include <QThread>
 #include <QTimer>
 #include <random>
+#include <utility>
 
 #include "automation/RecordedMovie.h"
 #include "automation/ShellRecords.h"
 #include "media/DecodedMovie.h"
 #include "base/Menus.h"
+#include "base/PcmSound.h"
 #include "backends/qt/QtDialogs.h"
 #include "backends/qt/QtMenus.h"
 #include "formats/text/Visible.h"
 #include "backends/qt/PlayerIcon.h"
 #include "backends/qt/QtShell.h"
-#include "backends/qt/QtSocket.h"
+#include "backends/qt/QtModules.h"
 #include "backends/qt/QtStartupGuard.h"
-#include "backends/qt/QtSound.h"
 #include "backends/qt/QtTextWindow.h"
 #include "backends/qt/QtWindow.h"
 #include "backends/qt/QtPlainText.h"
@@ -76,6 +76,54 @@ private:
     std::unique_ptr<SoundPlayer> inner_;
 };
 
+// Without the media module: a sound of its length that never plays.
+class SilentSound : public SoundPlayer {
+public:
+    explicit SilentSound(const PcmSound& pcm)
+        : seconds_(double(pcm.samples.size()) / std::max(pcm.channels, 1) / std::max(pcm.sampleRate, 1)) {}
+    void play(bool) override {}
+    void stop() override {}
+    bool isPlaying() const override { return false; }
+    double position() const override { return 0; }
+    double duration() const override { return seconds_; }
+
+private:
+    double seconds_;
+};
+
+std::unique_ptr<SoundPlayer> PcmSoundOf(const PcmSound& pcm) {
+    if (QtMediaModule* m = MediaModule()) return m->createSound(pcm);
+    return std::make_unique<SilentSound>(pcm);
+}
+
+// Without the net module: a socket that cannot be opened, which says so from
+// the event loop as a socket's failures are told.
+class UnavailableSocket : public Socket {
+public:
+    explicit UnavailableSocket(Platform& p) : p_(p) {}
+    ~UnavailableSocket() override { *alive_ = false; }
+    void setEvents(SocketEvents events) override { ev_ = std::move(events); }
+    void connect(const std::string&, int) override { fail(SocketError::CannotOpen); }
+    void listen(int, bool) override { fail(SocketError::CannotOpen); }
+    void send(std::string_view) override { fail(SocketError::WrongState); }
+    void close() override { ++generation_; }
+    SocketState state() const override { return SocketState::Closed; }
+    int port() const override { return 0; }
+    std::string localAddress() const override { return "127.0.0.1"; }
+    size_t pendingOutput() const override { return 0; }
+
+private:
+    void fail(int code) {
+        p_.post([this, alive = alive_, code, g = generation_] {
+            if (*alive && g == generation_ && ev_.error) ev_.error(code);
+        });
+    }
+    Platform& p_;
+    SocketEvents ev_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    int generation_ = 0;  // close() drops what was waiting
+};
+
 std::unique_ptr<SoundPlayer> Recorded(QtPlatform& p, const std::string& name, std::unique_ptr<SoundPlayer> s) {
     if (!s || !p.transcript()) return s;
     return std::make_unique<RecordedSound>(p, name, std::move(s));
@@ -93,8 +141,8 @@ struct QtPlatform::Impl {
     std::unique_ptr<QtAboutBox> about;
     std::unique_ptr<QtDesktopShield> shield;
     std::unique_ptr<QtTextWindow> textWindow;
-    std::unique_ptr<QTextToSpeech> speech;
-    bool speechChecked = false;
+    std::unique_ptr<Speaker> speaker;
+    bool speakerMade = false;
     int nested = 0;  // script yields in progress
     int64_t lastYieldUs = 0;
     int linesSinceClock = 0;
@@ -147,7 +195,7 @@ QtPlatform::~QtPlatform() {
     d->window.reset();
     d->about.reset();
     d->shield.reset();
-    d->speech.reset();
+    d->speaker.reset();
     d->dialogs.reset();
 }
 
@@ -210,16 +258,8 @@ TextWindow& QtPlatform::textWindow() { return qtTextWindow(); }
 void QtPlatform::speak(const std::string& text) {
     record("speak", {{"text", text}});
     // Made on first use; with no speech engine installed nothing is said.
-    if (!d->speechChecked) {
-        d->speechChecked = true;
-        if (!QTextToSpeech::availableEngines().isEmpty()) d->speech = std::make_unique<QTextToSpeech>();
-        else
-            WriteNote("no speech engine is installed: the game's spoken text is not heard "
-                      "(install qt6-speech-flite-plugin)");
-    }
-    if (!d->speech) return;
-    d->speech->stop();
-    d->speech->say(QString::fromStdString(text));
+    if (!std::exchange(d->speakerMade, true)) d->speaker = MakeSpeaker();
+    if (d->speaker) d->speaker->say(QString::fromStdString(text));
 }
 
 void QtPlatform::openURL(const std::string& url) {
@@ -285,7 +325,10 @@ int64_t QtPlatform::ticks() const { return d->clock.nsecsElapsed() * 60 / 100000
 int64_t QtPlatform::microseconds() const { return d->clock.nsecsElapsed() / 1000; }
 std::unique_ptr<Timer> QtPlatform::createTimer() { return std::make_unique<QtTimer>(); }
 // Socket events wait, like timer ticks, while a script yields.
-std::unique_ptr<Socket> QtPlatform::createSocket() { return MakeQtSocket(d->nested); }
+std::unique_ptr<Socket> QtPlatform::createSocket() {
+    if (QtNetModule* m = NetModule()) return m->createSocket(d->nested);
+    return std::make_unique<UnavailableSocket>(*this);
+}
 
 Rect QtPlatform::mainScreen() const {
     QScreen* s = QGuiApplication::primaryScreen();
@@ -346,10 +389,10 @@ std::vector<std::string> QtPlatform::fontNames() const {
 bool QtPlatform::hasMovieSupport() const { return true; }
 
 std::unique_ptr<SoundPlayer> QtPlatform::createSound(const std::string& name, const PcmSound& pcm) {
-    return Recorded(*this, name, MakeQtPcmSound(pcm));
+    return Recorded(*this, name, PcmSoundOf(pcm));
 }
 
-std::unique_ptr<SoundPlayer> QtPlatform::createMovieAudio(const PcmSound& pcm) { return MakeQtPcmSound(pcm); }
+std::unique_ptr<SoundPlayer> QtPlatform::createMovieAudio(const PcmSound& pcm) { return PcmSoundOf(pcm); }
 
 std::unique_ptr<MoviePlayer> QtPlatform::createMoviePlayer() {
     auto movie = MakeDecodedMovie(*this);

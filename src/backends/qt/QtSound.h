@@ -1,6 +1,8 @@
 // Sounds on Qt Multimedia's audio sink: the samples the core decoded (sound
 // resources, QuickTime sounds, movies' sound tracks). Without an audio
 // device a sound simply does not play: it is never reported as playing.
+// Part of the media module (modules/media): the player reaches it through
+// QtModules.h.
 #pragma once
 
 #include <memory>
@@ -11,6 +13,8 @@
 namespace kl {
 
 std::unique_ptr<SoundPlayer> MakeQtPcmSound(const PcmSound& pcm);
+// The volume of every sound from now on, those playing included: 0 to 1.
+void SetQtSoundGain(float gain);
 
 
 }  // namespace kl

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <set>
 
 
 namespace kl {
@@ -49,9 +50,22 @@ private:
     QByteArray bytes_;
 };
 
+class QtPcmSound;
+
+// Every sound's volume, and the sounds it applies to.
+struct Gain {
+    float gain = 1.0f;
+    std::set<QtPcmSound*> sounds;
+};
+Gain& Sounds() {
+    static Gain g;
+    return g;
+}
+
 class QtPcmSound : public SoundPlayer {
 public:
     explicit QtPcmSound(const PcmSound& pcm) {
+        Sounds().sounds.insert(this);
         QByteArray bytes(reinterpret_cast<const char*>(pcm.samples.data()),
                          qsizetype(pcm.samples.size() * sizeof(int16_t)));
         device_ = std::make_unique<PcmDevice>(std::move(bytes));
@@ -62,7 +76,11 @@ public:
         seconds_ = frames / double(std::max(pcm.sampleRate, 1));
     }
     ~QtPcmSound() override {
+        Sounds().sounds.erase(this);
         if (sink_) sink_->stop();
+    }
+    void setGain(float gain) {
+        if (sink_) sink_->setVolume(gain);
     }
 
     void play(bool looping) override { playFrom(0, looping); }
@@ -72,6 +90,7 @@ public:
         if (out.isNull() || seconds_ <= 0) return;  // nothing to play it on
         if (!sink_) {
             sink_ = std::make_unique<QAudioSink>(out, format_);
+            sink_->setVolume(Sounds().gain);
             QObject::connect(sink_.get(), &QAudioSink::stateChanged, [this](QAudio::State s) {
                 if (s == QAudio::StoppedState || (s == QAudio::IdleState && device_->atEnd())) playing_ = false;
             });
@@ -120,5 +139,11 @@ private:
 }  // namespace
 
 std::unique_ptr<SoundPlayer> MakeQtPcmSound(const PcmSound& pcm) { return std::make_unique<QtPcmSound>(pcm); }
+
+void SetQtSoundGain(float gain) {
+    Gain& g = Sounds();
+    g.gain = std::clamp(gain, 0.0f, 1.0f);
+    for (QtPcmSound* s : g.sounds) s->setGain(g.gain);
+}
 
 }  // namespace kl
