@@ -27,6 +27,8 @@
 #include "backends/qt/QtShell.h"
 #include "backends/qt/QtModules.h"
 #include "backends/qt/QtStartupGuard.h"
+#include "backends/qt/QtSpeech.h"
+#include "backends/qt/QtVolume.h"
 #include "backends/qt/QtTextWindow.h"
 #include "backends/qt/QtWindow.h"
 #include "backends/qt/QtPlainText.h"
@@ -91,8 +93,21 @@ private:
     double seconds_;
 };
 
+// The media module, loaded with the first sound, plays at the player's volume
+// from then on.
+QtMediaModule* SoundModule() {
+    const bool loaded = LoadedMediaModule() != nullptr;
+    QtMediaModule* m = MediaModule();
+    if (m && !loaded) {
+        PlayerVolume& volume = PlayerVolume::Get();
+        m->setGain(volume.gain());
+        QObject::connect(&volume, &PlayerVolume::changed, &volume, [m](float gain) { m->setGain(gain); });
+    }
+    return m;
+}
+
 std::unique_ptr<SoundPlayer> PcmSoundOf(const PcmSound& pcm) {
-    if (QtMediaModule* m = MediaModule()) return m->createSound(pcm);
+    if (QtMediaModule* m = SoundModule()) return m->createSound(pcm);
     return std::make_unique<SilentSound>(pcm);
 }
 
@@ -257,9 +272,18 @@ TextWindow& QtPlatform::textWindow() { return qtTextWindow(); }
 
 void QtPlatform::speak(const std::string& text) {
     record("speak", {{"text", text}});
+    if (Speaker* s = speaker()) s->say(QString::fromStdString(text));
+}
+
+Speaker* QtPlatform::speaker() {
     // Made on first use; with no speech engine installed nothing is said.
     if (!std::exchange(d->speakerMade, true)) d->speaker = MakeSpeaker();
-    if (d->speaker) d->speaker->say(QString::fromStdString(text));
+    return d->speaker.get();
+}
+
+void QtPlatform::setSpeaker(std::unique_ptr<Speaker> s) {
+    d->speaker = std::move(s);
+    d->speakerMade = true;
 }
 
 void QtPlatform::openURL(const std::string& url) {

@@ -34,7 +34,9 @@ public:
 
 }  // namespace kl
 
-extern "C" Q_DECL_EXPORT kl::QtMediaModule* kl_qt_media_module(const kl::QtModuleHost*, int version) {
+extern "C" Q_DECL_EXPORT kl::QtMediaModule* kl_qt_media_module(const kl::QtModuleHost* host, int version) {
     static kl::Media media;
-    return version == kl::kQtModuleVersion ? &media : nullptr;
+    if (version != kl::kQtModuleVersion) return nullptr;
+    kl::SetQtSoundNote(host ? host->note : nullptr);
+    return &media;
 }

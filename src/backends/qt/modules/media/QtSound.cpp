@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <set>
+#include <utility>
 
 
 namespace kl {
@@ -52,6 +53,16 @@ private:
 
 class QtPcmSound;
 
+void (*gNote)(const char*) = nullptr;
+
+// The first sound that finds no audio output says, once, that the game's
+// sounds are not heard.
+void NoteNoAudioDevice() {
+    static bool told = false;
+    if (std::exchange(told, true) || !gNote) return;
+    gNote("no audio output device was found: the game's sounds are not heard");
+}
+
 // Every sound's volume, and the sounds it applies to.
 struct Gain {
     float gain = 1.0f;
@@ -87,6 +98,7 @@ public:
     void playFrom(double seconds, bool looping) override {
         stop();
         QAudioDevice out = QMediaDevices::defaultAudioOutput();
+        if (out.isNull()) NoteNoAudioDevice();
         if (out.isNull() || seconds_ <= 0) return;  // nothing to play it on
         if (!sink_) {
             sink_ = std::make_unique<QAudioSink>(out, format_);
@@ -139,6 +151,8 @@ private:
 }  // namespace
 
 std::unique_ptr<SoundPlayer> MakeQtPcmSound(const PcmSound& pcm) { return std::make_unique<QtPcmSound>(pcm); }
+
+void SetQtSoundNote(void (*note)(const char* text)) { gNote = note; }
 
 void SetQtSoundGain(float gain) {
     Gain& g = Sounds();
