@@ -24,6 +24,7 @@
 #include "backends/qt/QtScaleControl.h"
 #include "backends/qt/QtFullScreen.h"
 #include "backends/qt/QtKeyboardFocus.h"
+#include "backends/qt/QtSaveStateKeys.h"
 #include "backends/qt/QtScreenshotKey.h"
 #include "backends/qt/SingleInstance.h"
 #include "backends/qt/LibraryStore.h"
@@ -88,6 +89,10 @@ int RunWindow(int& argc, char** argv, const CommandLine& cl) {
                       [&](const std::string& type, const Json& r) { transcript.record(platform.ticks(), type, r); });
     QtEventPump pump(platform, player, input);
     player.setStateWriter([&] { transcript.record(platform.ticks(), "state", DumpState(game)); });
+    player.setScreenshotWriter([&](const std::string& file) {
+        if (game.window) game.window->ServiceMovie();
+        return WritePng(file, platform.grabWindow()) ? std::string() : "cannot write " + file;
+    });
     // The whole window, when the events have run out or at the end.
     Screenshot shot(cl.screenshotFile, [&] {
         if (game.window) game.window->ServiceMovie();
@@ -102,6 +107,9 @@ int RunWindow(int& argc, char** argv, const CommandLine& cl) {
     QtFullScreen fullScreen(platform, scale, gameTakesKeys);
     QtKeyboardFocus keyboard(platform, gameTakesKeys);
     QtScreenshotKey screenshotKey(platform);
+    QtSaveStateKeys saveKeys(platform, game);
+    // The library shows a game's slots: it is told where they are.
+    saveKeys.onSaved = [&] { LibraryStore().setGameValue(GameKey(played), "saveStates", saveKeys.folder()); };
     observer.onCard = [&keyboard](int card) { keyboard.cardShown(card); };
     platform.post([&] {
         // Under automation the dialogs are answered from the start, also a
@@ -134,6 +142,9 @@ int RunWindow(int& argc, char** argv, const CommandLine& cl) {
             fullScreen.install();
             keyboard.install();
             screenshotKey.install();
+            saveKeys.install();
+            // Played by hand, --load-state puts the state back once the start-up has run.
+            if (!automated && !cl.loadState.empty()) saveKeys.loadFile(QString::fromStdString(cl.loadState));
             if (game.window->card > 0) keyboard.cardShown(game.window->card);
         }
         // The first event waits from the end of the opening, so that the
