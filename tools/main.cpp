@@ -280,7 +280,7 @@ int PictureOfGame(const std::string& game, const std::string& card, const std::s
     kl::GameWindow& w = *g.window;
     const bool isCard = !card.empty();
     const std::string& number = isCard ? card : sprite;
-    const size_t count = isCard ? w.Cards.size() : w.Sprites.size();
+    const size_t count = isCard ? w.Cards.size() : w.sprites.Sprites.size();
     size_t n = 0;
     try {
         size_t used = 0;
@@ -299,8 +299,8 @@ int PictureOfGame(const std::string& game, const std::string& card, const std::s
         pic = w.Cards[n]->ShownPicture();
     } else {
         // As CREATESPRITE makes it: a copy at 100 percent.
-        w.Sprites[n]->Decode();
-        auto s = w.Sprites[n]->Clone();
+        w.sprites.Sprites[n]->Decode();
+        auto s = w.sprites.Sprites[n]->Clone();
         s->xScale = s->yscale = 100;
         s->PreparePicture(g);
         pic = s->Final;

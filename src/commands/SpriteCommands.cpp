@@ -42,8 +42,8 @@ struct SpriteLine {
     // The sprite in slot v (already in range), or none.
     std::shared_ptr<KLSprite>& Slot(double v) const {
         const size_t n = size_t(TruncToInt(v));
-        if (w.GameSprites.size() <= size_t(kSlots)) w.GameSprites.resize(kSlots + 1);
-        return w.GameSprites[n];
+        if (w.sprites.GameSprites.size() <= size_t(kSlots)) w.sprites.GameSprites.resize(kSlots + 1);
+        return w.sprites.GameSprites[n];
     }
     // The no-redraw unit k: absent, or anything but exactly 1, redraws.
     // `smart` is the partial redraw request of a move.
@@ -119,7 +119,7 @@ Flow Create(const SpriteLine& l, Creation& c) {
     if (!l.running()) return Flow::End;
     std::string name = l.units.Count() >= 2 ? l.w.ProcessString(l.units.Arg(2)) : std::string();
     if (!l.running()) return Flow::End;
-    c.library = l.w.GetSprite(name);
+    c.library = l.w.sprites.GetSprite(name);
     if (!c.library) return l.Error("No sprite by the name of \"" + name + "\".");
     if (!InRange(c.v)) return l.InvalidSlot(c.v);
     return Flow::Next;
@@ -136,7 +136,7 @@ Flow Cmd_CREATESPRITE(GameWindow& w, ScriptRun& run, const std::string& line) {
     s->PreparePicture(w.game);
     s->hidden = false;
     l.Slot(c.v) = s;
-    if (w.HighestSprite < c.v) w.HighestSprite = TruncToInt(c.v);
+    if (w.sprites.HighestSprite < c.v) w.sprites.HighestSprite = TruncToInt(c.v);
     return Flow::Next;
 }
 
@@ -275,7 +275,7 @@ Flow Cmd_KILLSPRITE(GameWindow& w, ScriptRun& run, const std::string& line) {
                                s.TimeToDraw = false;
                                l.Slot(v) = nullptr;
                                // Compared with the slot value itself: KILLSPRITE 5.5 leaves 5.
-                               if (w.HighestSprite == v) --w.HighestSprite;
+                               if (w.sprites.HighestSprite == v) --w.sprites.HighestSprite;
                                return Changed<0>(l);
                            });
 }

@@ -38,7 +38,7 @@ void GameWindow::Open() {
     try {
         const Settings& s = game.settings;
         win.setDecorations(s.hidetitlebar);
-        GameSprites.resize(101);
+        sprites.GameSprites.resize(101);
         RootFolder = ApplicationFolder(game.dataFolder);
         PictureHeight = 291 + ho();
         win.setTitle(s.thegamename);

@@ -5,7 +5,6 @@
 #include "presentation/GameWindow.h"
 #include "presentation/PictureEffects.h"
 #include "presentation/Sprite.h"
-#include "script/Text.h"
 
 namespace kl {
 
@@ -131,9 +130,9 @@ void GameWindow::DrawPicture() {
         layers.fill = !P || P->width() < aw || P->height() < ah;
         layers.bg = c->BGColor;
 
-        const int top = std::min(HighestSprite, int(GameSprites.size()) - 1);
+        const int top = std::min(sprites.HighestSprite, int(sprites.GameSprites.size()) - 1);
         for (int i = 1; i <= top; ++i) {
-            const KLSprite* s = GameSprites[size_t(i)].get();
+            const KLSprite* s = sprites.GameSprites[size_t(i)].get();
             if (!s || !s->TimeToDraw || s->hidden || !s->Final) continue;
             if (!s->TouchesArea(aw, ah) || (drawsmart && !s->TouchesRect(sb))) continue;
             const Picture& f = *s->Final;
@@ -184,15 +183,6 @@ void GameWindow::DrawPicture() {
 void GameWindow::Paint() {
     DrawBoxes();
     DrawPicture();
-}
-
-std::shared_ptr<KLSprite> GameWindow::GetSprite(const std::string& name) const {
-    for (size_t i = 1; i < Sprites.size(); ++i)
-        if (Sprites[i] && EqualsNoCase(Sprites[i]->Name, name)) {
-            Sprites[i]->Decode();  // the library's pictures, on first use
-            return Sprites[i];
-        }
-    return nullptr;
 }
 
 }  // namespace kl

@@ -4,8 +4,8 @@
 // presentation/ (opening, card change, drawing), script/ (the engine),
 // events/ (window, control, timer and menu events), media/, net/. A
 // subsystem's state is a type of its own that the window holds (FieldGuard,
-// WindowTimers, SoundSlots, SocketSlots, FileSlots), declared here in the
-// model's folder, its code in the subsystem's.
+// WindowTimers, SoundSlots, SpriteSlots, SocketSlots, FileSlots), declared
+// in the model's folder, its code in the subsystem's.
 #pragma once
 
 #include <array>
@@ -23,6 +23,7 @@
 #include "presentation/Game.h"
 #include "presentation/PictureCache.h"
 #include "presentation/SoundSlots.h"
+#include "presentation/SpriteSlots.h"
 #include "presentation/WindowTimers.h"
 #include "script/Engine.h"
 #include "script/Variant.h"
@@ -65,8 +66,7 @@ public:
     int card = 0;
     std::vector<std::shared_ptr<KLCard>> Cards = std::vector<std::shared_ptr<KLCard>>(1);
     SoundSlots sounds;  // the game's sounds and the last one played (media/)
-    std::vector<std::shared_ptr<KLSprite>> Sprites = std::vector<std::shared_ptr<KLSprite>>(1);
-    std::vector<std::shared_ptr<KLSprite>> GameSprites = std::vector<std::shared_ptr<KLSprite>>(1);
+    SpriteSlots sprites;  // the sprite library and the 100 slots (commands/SpriteCommands.cpp)
     PicturePtr BlankPicture;
     PictureCache CardPictures;  // the decoded card pictures, bounded (a cache, not game state)
     bool MayDrawpicture = false;
@@ -75,7 +75,6 @@ public:
     int PictureHeight = 291;
     FieldGuard fieldGuard;  // the field's guard while input is open (events/GameField.cpp)
     std::shared_ptr<KLClickArea> CurrentCA;
-    int HighestSprite = 0;
     bool mayDoMoved = false;
     int screenchanges = 0;
     bool drawsmart = false;
@@ -119,8 +118,6 @@ public:
         bool operator==(const FramesDrawn&) const = default;
     } framesDrawn;
     uint64_t framesStamp = 0;
-    int SpriteCount() const { return int(Sprites.size()) - 1; }
-    std::shared_ptr<KLSprite> GetSprite(const std::string& name) const;
 
     // ---- script/: the engine's routines, as the game window offers them ----
     Variant ExecuteScript(const std::string& script, const std::string& location) {

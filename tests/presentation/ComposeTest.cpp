@@ -47,8 +47,8 @@ protected:
         const PicturePtr& P = c->Picture;
         if (!P || P->width() < aw || P->height() < ah) a.fillAll(c->BGColor);
         if (P) ReferenceDraw(a, *P, 0, 0, a.bounds());
-        for (int i = 1; i <= w.HighestSprite; ++i) {
-            const KLSprite* s = w.GameSprites[size_t(i)].get();
+        for (int i = 1; i <= w.sprites.HighestSprite; ++i) {
+            const KLSprite* s = w.sprites.GameSprites[size_t(i)].get();
             if (!s || !s->TimeToDraw || s->hidden || !s->Final || !s->TouchesArea(aw, ah)) continue;
             if (sb && !s->TouchesRect(*sb)) continue;
             ReferenceDraw(a, *s->Final, s->x, s->y, a.bounds());
@@ -77,7 +77,7 @@ protected:
         w.drawsmart = true;
         w.DrawPicture();
     }
-    KLSprite& sprite(int slot) { return *w.GameSprites[size_t(slot)]; }
+    KLSprite& sprite(int slot) { return *w.sprites.GameSprites[size_t(slot)]; }
     void Prepare(int slot) { sprite(slot).PreparePicture(g.game); }
 };
 
@@ -152,7 +152,7 @@ TEST_F(Compose, EveryChangeShowsTheWholeComposition) {
          }},
         {"a sprite goes off the area", [&] { sprite(4).x = w.PictureWidth + 5; }},
         {"a higher slot covers a lower one", [&] { PutSprite(g, 6, Noise(20, 20, 6), sprite(1).x + 5, 15); }},
-        {"a slot is emptied", [&] { w.GameSprites[1] = nullptr; }},
+        {"a slot is emptied", [&] { w.sprites.GameSprites[1] = nullptr; }},
         {"the card picture is drawn on", [&] { g.card(1).Picture->fill({50, 50, 30, 30}, {1, 2, 3}); }},
         {"the window is drawn on over the area", [&] { w.win.surface().fill({20, 20, 50, 50}, {9, 9, 9}); }},
         {"the picture area is drawn on", [&] { w.BlankPicture->fill({0, 0, 60, 60}, {9, 9, 9}); }},

@@ -92,7 +92,7 @@ TEST_F(DrawPicture, HiddenUndrawnAndHigherSlots) {
     EXPECT_EQ(at(2, 2), Color::white());
     // Slots above HighestSprite are not drawn.
     high->hidden = false;
-    w.HighestSprite = 4;
+    w.sprites.HighestSprite = 4;
     w.DrawPicture();
     EXPECT_EQ(at(7, 7), Color::white());
 }

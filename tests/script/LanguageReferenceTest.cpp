@@ -76,7 +76,7 @@ struct ExampleGame : test::FileFixtureFolders, test::EventGame {
         ball->MyPicture = std::make_shared<Picture>(10, 10);
         ball->MyPicture->fill({0, 0, 10, 10}, Color::black());
         ball->TimeToDraw = true;
-        w().Sprites.push_back(ball);
+        w().sprites.Sprites.push_back(ball);
         w().ChangeCard(1);
     }
 };

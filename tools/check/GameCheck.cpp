@@ -45,8 +45,8 @@ std::vector<script::Finding> CheckGame(Game& game) {
     base.cards = game.settings.numcards;
     for (size_t i = 1; i < w.sounds.Sounds.size(); ++i)
         if (w.sounds.Sounds[i]) base.sounds.push_back(w.sounds.Sounds[i]->name);
-    for (size_t i = 1; i < w.Sprites.size(); ++i)
-        if (w.Sprites[i]) base.sprites.push_back(w.Sprites[i]->Name);
+    for (size_t i = 1; i < w.sprites.Sprites.size(); ++i)
+        if (w.sprites.Sprites[i]) base.sprites.push_back(w.sprites.Sprites[i]->Name);
 
     // Every script of the game, with its location and the buttons of its card.
     struct Script {
