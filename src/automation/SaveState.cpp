@@ -325,8 +325,8 @@ Json CaptureSaveState(Game& game) {
     s["timer"] = {{"mode", w.timers.MasterTimer.mode()},
                   {"period", w.timers.MasterTimer.period()},
                   {"script", Text(w.timers.TimerScript)}};
-    if (w.TheMovie && w.TheMovie->hasMovie()) {
-        const MoviePlayer& m = *w.TheMovie;
+    if (w.movie.TheMovie && w.movie.TheMovie->hasMovie()) {
+        const MoviePlayer& m = *w.movie.TheMovie;
         s["movie"] = {{"path", Text(m.path())},         {"left", m.geometry().left}, {"top", m.geometry().top},
                       {"controller", m.controllerStyle()}, {"visible", m.visible()},    {"playing", m.isPlaying()},
                       {"looping", m.looping()},          {"position", m.position()}};
@@ -455,8 +455,8 @@ std::string RestoreSaveState(Game& game, const Json& saved, std::string& notice)
     w.timers.TimerScript = st.timerScript;
     w.timers.MasterTimer.setPeriod(st.timerPeriod);
     w.timers.MasterTimer.setMode(st.timerMode);
-    if (w.TheMovie) {
-        MoviePlayer& m = *w.TheMovie;
+    if (w.movie.TheMovie) {
+        MoviePlayer& m = *w.movie.TheMovie;
         m.stop();
         m.unload();
         m.setVisible(false);

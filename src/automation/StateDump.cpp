@@ -237,7 +237,7 @@ Json State(const Game& game, bool withLarge) {
             {"period", w->timers.MasterTimer.period()},
             {"script", w->timers.TimerScript},
         };
-        if (w->TheMovie && w->TheMovie->hasMovie()) o["movie"] = MovieJson(*w->TheMovie);
+        if (w->movie.TheMovie && w->movie.TheMovie->hasMovie()) o["movie"] = MovieJson(*w->movie.TheMovie);
         AddVariables(o, *w->engine.vars, withLarge);
     }
     AddTextWindow(o, game.platform.textWindow());

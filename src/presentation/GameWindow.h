@@ -4,8 +4,8 @@
 // presentation/ (opening, card change, drawing), script/ (the engine),
 // events/ (window, control, timer and menu events), media/, net/. A
 // subsystem's state is a type of its own that the window holds (FieldGuard,
-// WindowTimers, SoundSlots, SpriteSlots, SocketSlots, FileSlots), declared
-// in the model's folder, its code in the subsystem's.
+// WindowTimers, SoundSlots, SpriteSlots, MovieSlot, SocketSlots, FileSlots),
+// declared in the model's folder, its code in the subsystem's.
 #pragma once
 
 #include <array>
@@ -21,6 +21,7 @@
 #include "presentation/Composition.h"
 #include "presentation/FieldGuard.h"
 #include "presentation/Game.h"
+#include "presentation/MovieSlot.h"
 #include "presentation/PictureCache.h"
 #include "presentation/SoundSlots.h"
 #include "presentation/SpriteSlots.h"
@@ -85,8 +86,8 @@ public:
 
     // The window's timers and the timer script (events/Timers.cpp).
     WindowTimers timers;
-    // The movie player control (media/Movie.h).
-    std::unique_ptr<MoviePlayer> TheMovie;
+    // The movie player control and what the surface shows of it (media/).
+    MovieSlot movie;
 
     // ---- presentation/ ----
     void Open();
@@ -203,16 +204,6 @@ public:
     // A press on the controller bar (claimed), a drag of its slider.
     bool MovieControllerPress(int x, int y);
     void MovieControllerDrag(int x);
-    bool movieDragging = false;
-    Rect movieShown{0, 0, 0, 0};  // where the surface shows the movie
-    struct MovieLook {
-        uint64_t frame = 0;
-        bool playing = false;
-        int slider = 0;
-        bool operator==(const MovieLook&) const = default;
-    } movieDrawn;
-    std::unique_ptr<Timer> movieTimer;  // made when a movie first plays
-    bool movieTimerRunning = false;
     void StartMovieTimer();
     void StopMovieTimer();
 
