@@ -26,6 +26,9 @@
 #include "backends/qt/QtKeyboardFocus.h"
 #include "backends/qt/QtSaveStateKeys.h"
 #include "backends/qt/QtScreenshotKey.h"
+#include "backends/qt/QtVolume.h"
+#include "backends/qt/QtReadAloud.h"
+#include "backends/qt/PlayerSettings.h"
 #include "backends/qt/SingleInstance.h"
 #include "backends/qt/LibraryStore.h"
 #include "player/PlayerSetup.h"
@@ -110,6 +113,8 @@ int RunWindow(int& argc, char** argv, const CommandLine& cl) {
     QtSaveStateKeys saveKeys(platform, game);
     // The library shows a game's slots: it is told where they are.
     saveKeys.onSaved = [&] { LibraryStore().setGameValue(GameKey(played), "saveStates", saveKeys.folder()); };
+    QtMuteKey muteKey(platform);
+    QtReadAloud readAloud(platform);
     observer.onCard = [&keyboard](int card) { keyboard.cardShown(card); };
     platform.post([&] {
         // Under automation the dialogs are answered from the start, also a
@@ -145,6 +150,8 @@ int RunWindow(int& argc, char** argv, const CommandLine& cl) {
             saveKeys.install();
             // Played by hand, --load-state puts the state back once the start-up has run.
             if (!automated && !cl.loadState.empty()) saveKeys.loadFile(QString::fromStdString(cl.loadState));
+            muteKey.install();
+            if (ReadAloudWanted()) readAloud.install();
             if (game.window->card > 0) keyboard.cardShown(game.window->card);
         }
         // The first event waits from the end of the opening, so that the

@@ -9,10 +9,10 @@
 #include "automation/SaveState.h"
 #include "backends/qt/QtDialogs.h"
 #include "backends/qt/QtMenus.h"
+#include "backends/qt/QtPlayerKeys.h"
 #include "backends/qt/QtPlatform.h"
 #include "backends/qt/QtWindow.h"
 #include "backends/qt/SlotChooser.h"
-#include "backends/qt/TitleNotice.h"
 #include "base/Menus.h"
 #include "presentation/Game.h"
 #include "presentation/GameWindow.h"
@@ -89,7 +89,7 @@ void QtSaveStateKeys::whenBetweenRuns(const QString& waiting, std::function<void
     poll_.start();
 }
 
-void QtSaveStateKeys::notice(const QString& text) { ShowTitleNotice(p_.qtWindow(), text); }
+void QtSaveStateKeys::notice(const QString& text) { FlashTitle(p_.qtWindow(), text); }
 
 void QtSaveStateKeys::quickSave() {
     whenBetweenRuns("The game will be saved when its script has ended", [this] { save(); });

@@ -8,8 +8,8 @@
 #include <QStandardPaths>
 
 #include "backends/qt/QtPlatform.h"
+#include "backends/qt/QtPlayerKeys.h"
 #include "backends/qt/QtWindow.h"
-#include "backends/qt/TitleNotice.h"
 
 namespace kl {
 
@@ -46,7 +46,7 @@ void QtScreenshotKey::install() {
     connect(key, &QShortcut::activated, this, [this, &w] {
         const QString path = save();
         p_.record("screenshot", {{"path", path.toStdString()}});
-        ShowTitleNotice(w, path.isEmpty() ? QString("The picture could not be saved") : "Saved to " + path);
+        FlashTitle(w, path.isEmpty() ? QString("The picture could not be saved") : "Saved to " + path);
     });
 }
 
