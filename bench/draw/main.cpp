@@ -92,14 +92,14 @@ int main() {
         int oldX = mover.x, newX = oldX + step;
         if (newX > 600 || newX < 10) step = -step;
         mover.x = newX;
-        w.smartbounds = {std::min(oldX, newX), mover.y, std::abs(newX - oldX) + kSprite, kSprite};
-        w.screenchanges = 1;
-        w.drawsmart = true;
+        w.drawing.smartbounds = {std::min(oldX, newX), mover.y, std::abs(newX - oldX) + kSprite, kSprite};
+        w.drawing.screenchanges = 1;
+        w.drawing.drawsmart = true;
         w.DrawPicture();
     };
     auto full = [&] {
-        w.screenchanges = 1;
-        w.drawsmart = false;
+        w.drawing.screenchanges = 1;
+        w.drawing.drawsmart = false;
         w.DrawPicture();
     };
     // Every sprite moving by one pixel between two full redraws.
@@ -115,7 +115,7 @@ int main() {
         full();
     };
     Picture& surface = platform.window().surface();
-    const Picture& area = *w.BlankPicture;
+    const Picture& area = *w.drawing.BlankPicture;
     auto copy = [&] { surface.copyRect(area, area.bounds(), 5, 5); };
 
     const double tSmart = Time(smart), tFull = Time(full), tCopy = Time(copy);

@@ -487,8 +487,8 @@ std::string RestoreSaveState(Game& game, const Json& saved, std::string& notice)
     w.engine.DeathLoc = st.deathLoc;
     w.engine.StopFOR = st.stopFor;
     w.mayDoMoved = st.mayDoMoved;
-    w.screenchanges = 0;
-    w.drawsmart = false;
+    w.drawing.screenchanges = 0;
+    w.drawing.drawsmart = false;
     w.DrawPicture();
     // Sounds start again from their beginning.
     for (const auto& [name, looping] : st.sounds) {

@@ -50,7 +50,7 @@ struct SpriteLine {
     Flow Redraw(size_t k, bool smart = false) const {
         if (k <= units.Count() && Num(k) == 1) return Flow::Next;
         if (!running()) return Flow::End;
-        if (smart && w.screenchanges == 1) w.drawsmart = true;
+        if (smart && w.drawing.screenchanges == 1) w.drawing.drawsmart = true;
         w.DrawPicture();
         w.win.flush();
         return Flow::Next;
@@ -82,7 +82,7 @@ Flow SpriteChange(GameWindow& w, ScriptRun& run, const std::string& line,
 // Adds the change and takes the redraw decision after the N value units.
 template <size_t N>
 Flow Changed(const SpriteLine& l) {
-    ++l.w.screenchanges;
+    ++l.w.drawing.screenchanges;
     return l.Redraw(N + 2);
 }
 
@@ -92,16 +92,16 @@ Flow Move(const SpriteLine& l, KLSprite& s, int64_t nx, int64_t ny, bool push) {
     GameWindow& w = l.w;
     const bool wasShown = s.TimeToDraw;
     s.TimeToDraw = true;
-    ++w.screenchanges;
+    ++w.drawing.screenchanges;
     const int newX = Saturate(nx), newY = Saturate(ny);
-    if (w.screenchanges == 1) {
+    if (w.drawing.screenchanges == 1) {
         const int64_t fw = s.Final ? s.Final->width() : 0, fh = s.Final ? s.Final->height() : 0;
         auto span = [](int64_t from, int64_t to, int64_t size, int& start, int& length) {
             start = int(std::min(from, to));
             length = Saturate((from < to ? to - from : from - to) + size);
         };
-        span(s.x, newX, fw, w.smartbounds[0], w.smartbounds[2]);
-        span(s.y, newY, fh, w.smartbounds[1], w.smartbounds[3]);
+        span(s.x, newX, fw, w.drawing.smartbounds[0], w.drawing.smartbounds[2]);
+        span(s.y, newY, fh, w.drawing.smartbounds[1], w.drawing.smartbounds[3]);
     }
     s.x = newX;
     s.y = newY;
@@ -164,7 +164,7 @@ Flow Cmd_RECREATESPRITE(GameWindow& w, ScriptRun& run, const std::string& line) 
     s->PreparePicture(w.game);
     s->hidden = false;
     s->TimeToDraw = true;
-    ++w.screenchanges;
+    ++w.drawing.screenchanges;
     return l.Redraw(3);
 }
 

@@ -59,7 +59,7 @@ void MoveSprite(GameWindow& w, bool isX, const std::string& inner, double value)
     KLSprite& s = *w.sprites.GameSprites[size_t(n)];
     s.TimeToDraw = true;
     (isX ? s.x : s.y) = TruncToInt(value);
-    ++w.screenchanges;
+    ++w.drawing.screenchanges;
     bool noRedraw = args.Count() >= 2 && w.Math(args.Arg(2)) == 1;
     if (!noRedraw && w.game.Running) {
         w.DrawPicture();

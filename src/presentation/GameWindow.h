@@ -18,11 +18,10 @@
 
 #include "formats/datafile/Records.h"
 #include "platform/Platform.h"
-#include "presentation/Composition.h"
+#include "presentation/DrawingState.h"
 #include "presentation/FieldGuard.h"
 #include "presentation/Game.h"
 #include "presentation/MovieSlot.h"
-#include "presentation/PictureCache.h"
 #include "presentation/SoundSlots.h"
 #include "presentation/SpriteSlots.h"
 #include "presentation/WindowTimers.h"
@@ -68,18 +67,13 @@ public:
     std::vector<std::shared_ptr<KLCard>> Cards = std::vector<std::shared_ptr<KLCard>>(1);
     SoundSlots sounds;  // the game's sounds and the last one played (media/)
     SpriteSlots sprites;  // the sprite library and the 100 slots (commands/SpriteCommands.cpp)
-    PicturePtr BlankPicture;
-    PictureCache CardPictures;  // the decoded card pictures, bounded (a cache, not game state)
-    bool MayDrawpicture = false;
+    DrawingState drawing;  // the picture area, the frames drawn, the redraw requests (presentation/Drawing.cpp)
     int PictureWidth = 267;
     std::string RootFolder;
     int PictureHeight = 291;
     FieldGuard fieldGuard;  // the field's guard while input is open (events/GameField.cpp)
     std::shared_ptr<KLClickArea> CurrentCA;
     bool mayDoMoved = false;
-    int screenchanges = 0;
-    bool drawsmart = false;
-    std::array<int, 4> smartbounds{0, 0, 0, 0};
     // The script engine: the variable stores, the parsed scripts, the
     // location and line being run.
     script::Engine engine;
@@ -107,18 +101,6 @@ public:
     void DrawBoxes();
     void DrawPicture();
     void Paint();
-    // What BlankPicture was last composed from (presentation/Composition.h).
-    AreaRecord composed;
-    // The frames last drawn by DrawBoxes, and the window surface's stamp
-    // while it is known to show them still (0: not known).
-    struct FramesDrawn {
-        bool wide = false, framePict = false, frameTxt = false;
-        int w = 0, h = 0;
-        Color bg;
-        Rect area;  // where the picture area was shown, inside the frames
-        bool operator==(const FramesDrawn&) const = default;
-    } framesDrawn;
-    uint64_t framesStamp = 0;
 
     // ---- script/: the engine's routines, as the game window offers them ----
     Variant ExecuteScript(const std::string& script, const std::string& location) {

@@ -55,7 +55,7 @@ TEST_F(SpriteCommands, CreateFillsTheSlotWithoutDrawingAndAMoveShowsIt) {
     EXPECT_NE(s.MyPicture, nullptr);
     EXPECT_EQ(s.MyPicture, w.sprites.Sprites[1]->MyPicture);  // shared with the library
     EXPECT_EQ(w.sprites.HighestSprite, 3);
-    EXPECT_EQ(w.screenchanges, 0);
+    EXPECT_EQ(w.drawing.screenchanges, 0);
     EXPECT_EQ(at(0, 0), kBrown);  // not drawn yet
     run("MOVESPRITE 3 | 20 | 2 * 15");
     EXPECT_EQ(s.x, 20);
@@ -63,7 +63,7 @@ TEST_F(SpriteCommands, CreateFillsTheSlotWithoutDrawingAndAMoveShowsIt) {
     EXPECT_EQ(at(20, 30), kBlack);
     EXPECT_EQ(at(29, 39), kBlack);
     EXPECT_EQ(at(30, 40), kBrown);
-    EXPECT_EQ(w.screenchanges, 0);
+    EXPECT_EQ(w.drawing.screenchanges, 0);
     // A lower CREATESPRITE does not lower the highest slot.
     run("CREATESPRITE 1 | \"Ball\"");
     EXPECT_EQ(w.sprites.HighestSprite, 3);
@@ -134,7 +134,7 @@ TEST_F(SpriteCommands, EachCommandNamesTheMissingSprite) {
         t.run(std::string(c.script) + "\nLETN AFTER = 1");
         EXPECT_EQ(t.lastError(), c.message) << c.script;
         EXPECT_EQ(t.observer.errors.size(), 1u) << c.script;
-        EXPECT_EQ(t.w().screenchanges, 0) << c.script;
+        EXPECT_EQ(t.w().drawing.screenchanges, 0) << c.script;
     }
 }
 
@@ -143,15 +143,15 @@ TEST_F(SpriteCommands, ASingleMoveOfAShownSpriteRedrawsOnlyItsOldAndNewPlaces) {
     // A marker in the window away from the sprite: a partial redraw keeps it.
     w.win.surface().fill({5 + 200, 5 + 200, 3, 3}, kRed);
     run("MOVESPRITE 1 | 25 | 28 | 0");
-    EXPECT_EQ(w.smartbounds, (std::array<int, 4>{20, 28, 15, 12}));
+    EXPECT_EQ(w.drawing.smartbounds, (std::array<int, 4>{20, 28, 15, 12}));
     EXPECT_EQ(at(200, 200), kRed);
     EXPECT_EQ(at(21, 38), kBrown);  // the uncovered part of the old place
     EXPECT_EQ(at(25, 28), kBlack);
     EXPECT_EQ(at(34, 37), kBlack);
-    EXPECT_FALSE(w.drawsmart);
+    EXPECT_FALSE(w.drawing.drawsmart);
     // Moving back to the left: the rectangle starts at the new place.
     run("PUSHSPRITE 1 | -10 | 5");
-    EXPECT_EQ(w.smartbounds, (std::array<int, 4>{15, 28, 20, 15}));
+    EXPECT_EQ(w.drawing.smartbounds, (std::array<int, 4>{15, 28, 20, 15}));
     EXPECT_EQ(at(200, 200), kRed);
     EXPECT_EQ(at(15, 33), kBlack);
     EXPECT_EQ(at(34, 28), kBrown);
@@ -166,12 +166,12 @@ TEST_F(SpriteCommands, FirstMoveAndPendingChangesRedrawTheWholePicture) {
     EXPECT_EQ(at(0, 0), kRed);
     // A move without redraw, then another: two changes, a full redraw.
     run("MOVESPRITE 1 | 40 | 40 | 1");
-    EXPECT_EQ(w.screenchanges, 1);
+    EXPECT_EQ(w.drawing.screenchanges, 1);
     EXPECT_EQ(at(0, 0), kRed);  // not drawn yet
     EXPECT_EQ(at(40, 40), kBrown);
     w.win.surface().fill({5 + 200, 5 + 200, 3, 3}, kRed);
     run("MOVESPRITE 1 | 50 | 50");
-    EXPECT_EQ(w.screenchanges, 0);
+    EXPECT_EQ(w.drawing.screenchanges, 0);
     EXPECT_EQ(at(200, 200), kBrown);
     EXPECT_EQ(at(0, 0), kBrown);
     EXPECT_EQ(at(50, 50), kRed);
@@ -180,9 +180,9 @@ TEST_F(SpriteCommands, FirstMoveAndPendingChangesRedrawTheWholePicture) {
     EXPECT_EQ(at(60, 60), kRed);
     run("HIDESPRITE 1 | 1");
     EXPECT_EQ(at(60, 60), kRed);
-    EXPECT_EQ(w.screenchanges, 1);
+    EXPECT_EQ(w.drawing.screenchanges, 1);
     run("SHOWSPRITE 1 | 1\nFADESPRITE 1 | 0 | 1");
-    EXPECT_EQ(w.screenchanges, 3);
+    EXPECT_EQ(w.drawing.screenchanges, 3);
 }
 
 TEST_F(SpriteCommands, HideAndShowLeaveTimeToDrawAlone) {
@@ -232,7 +232,7 @@ TEST_F(SpriteCommands, ChangesRebuildTheSprite) {
         EXPECT_EQ(s.yrepeat, c.yrepeat) << c.script;
         EXPECT_EQ(s.fade, c.fade) << c.script;
         EXPECT_EQ(s.XFlipped, c.xFlipped) << c.script;
-        EXPECT_EQ(w.screenchanges, 0) << c.script;
+        EXPECT_EQ(w.drawing.screenchanges, 0) << c.script;
     }
     run("CREATESPRITE 2 | \"Ball\"\nYFLIPSPRITE 2 | 1");
     EXPECT_TRUE(slot(2).YFlipped);
@@ -262,7 +262,7 @@ TEST_F(SpriteCommands, TheSameScaleCountsAChangeWithoutRebuilding) {
     run("CREATESPRITE 1 | \"Ball\"\nMOVESPRITE 1 | 0 | 0");
     slot(1).Final->fill({0, 0, 2, 2}, kBlue);  // marks the picture as it is
     run("SCALESPRITE 1 | 100 | 1\nXSCALESPRITE 1 | 100 | 1\nYSCALESPRITE 1 | 100 | 1");
-    EXPECT_EQ(w.screenchanges, 3);
+    EXPECT_EQ(w.drawing.screenchanges, 3);
     run("SCALESPRITE 1 | 100");
     EXPECT_EQ(at(1, 1), kBlue);
     run("SCALESPRITE 1 | 200");
@@ -331,7 +331,7 @@ TEST_F(SpriteCommands, RecreateKeepsPlacementAndTransformsButNotTheFade) {
     // picture, with its mask, is not reused.
     library("Dot", Solid(4, 4, kBlack), nullptr, true);
     run("CREATESPRITE 6 | \"Tile\"\nMOVESPRITE 6 | 100 | 100\nRECREATESPRITE 6 | \"Dot\" | 1");
-    EXPECT_EQ(w.screenchanges, 1);
+    EXPECT_EQ(w.drawing.screenchanges, 1);
     run("MOVESPRITE 6 | 100 | 100");
     EXPECT_EQ(at(103, 100), kBlack);
 }

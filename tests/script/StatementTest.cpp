@@ -122,7 +122,7 @@ TEST(Variables, WindowCardAndSpriteNames) {
     g.w().sprites.GameSprites.resize(101);
     g.w().sprites.GameSprites[2] = s;
     g.run("LETN spritex(2, 1) = 30.7");
-    EXPECT_EQ(g.w().screenchanges, 1);  // moved without a redraw
+    EXPECT_EQ(g.w().drawing.screenchanges, 1);  // moved without a redraw
     g.run("LETN SPRITEY(2) = 9");
     EXPECT_EQ(s->x, 30);
     EXPECT_EQ(s->y, 9);
