@@ -282,21 +282,21 @@ Flow Cmd_KILLSPRITE(GameWindow& w, ScriptRun& run, const std::string& line) {
 
 namespace {
 const KeywordRow kRows[] = {
-    {"CREATESPRITE", Match::Whole, OnWindow<Cmd_CREATESPRITE>},
-    {"RECREATESPRITE", Match::Whole, OnWindow<Cmd_RECREATESPRITE>},
-    {"MOVESPRITE", Match::Whole, OnWindow<Cmd_MOVESPRITE>},
-    {"PUSHSPRITE", Match::Whole, OnWindow<Cmd_PUSHSPRITE>},
-    {"FADESPRITE", Match::Whole, OnWindow<Cmd_FADESPRITE>},
-    {"XREPEATSPRITE", Match::Whole, OnWindow<Cmd_XREPEATSPRITE>},
-    {"YREPEATSPRITE", Match::Whole, OnWindow<Cmd_YREPEATSPRITE>},
-    {"XSCALESPRITE", Match::Whole, OnWindow<Cmd_XSCALESPRITE>},
-    {"YSCALESPRITE", Match::Whole, OnWindow<Cmd_YSCALESPRITE>},
-    {"SCALESPRITE", Match::Whole, OnWindow<Cmd_SCALESPRITE>},
-    {"XFLIPSPRITE", Match::Whole, OnWindow<Cmd_XFLIPSPRITE>},
-    {"YFLIPSPRITE", Match::Whole, OnWindow<Cmd_YFLIPSPRITE>},
-    {"HIDESPRITE", Match::Whole, OnWindow<Cmd_HIDESPRITE>},
-    {"SHOWSPRITE", Match::Whole, OnWindow<Cmd_SHOWSPRITE>},
-    {"KILLSPRITE", Match::Whole, OnWindow<Cmd_KILLSPRITE>},
+    {"CREATESPRITE", Match::Whole, OnWindow<Cmd_CREATESPRITE>, {}, 2, 2},
+    {"RECREATESPRITE", Match::Whole, OnWindow<Cmd_RECREATESPRITE>, {}, 2, 3},
+    {"MOVESPRITE", Match::Whole, OnWindow<Cmd_MOVESPRITE>, {}, 3, 4},
+    {"PUSHSPRITE", Match::Whole, OnWindow<Cmd_PUSHSPRITE>, {}, 3, 4},
+    {"FADESPRITE", Match::Whole, OnWindow<Cmd_FADESPRITE>, {}, 2, 3},
+    {"XREPEATSPRITE", Match::Whole, OnWindow<Cmd_XREPEATSPRITE>, {}, 2, 3},
+    {"YREPEATSPRITE", Match::Whole, OnWindow<Cmd_YREPEATSPRITE>, {}, 2, 3},
+    {"XSCALESPRITE", Match::Whole, OnWindow<Cmd_XSCALESPRITE>, {}, 2, 3},
+    {"YSCALESPRITE", Match::Whole, OnWindow<Cmd_YSCALESPRITE>, {}, 2, 3},
+    {"SCALESPRITE", Match::Whole, OnWindow<Cmd_SCALESPRITE>, {}, 2, 3},
+    {"XFLIPSPRITE", Match::Whole, OnWindow<Cmd_XFLIPSPRITE>, {}, 2, 3},
+    {"YFLIPSPRITE", Match::Whole, OnWindow<Cmd_YFLIPSPRITE>, {}, 2, 3},
+    {"HIDESPRITE", Match::Whole, OnWindow<Cmd_HIDESPRITE>, {}, 1, 2},
+    {"SHOWSPRITE", Match::Whole, OnWindow<Cmd_SHOWSPRITE>, {}, 1, 2},
+    {"KILLSPRITE", Match::Whole, OnWindow<Cmd_KILLSPRITE>, {}, 1, 2},
 };
 }  // namespace
 

@@ -152,7 +152,7 @@ namespace {
 const KeywordRow kMovieCommands[] = {
     {"LOOPMOVIE", Match::Whole, OnWindow<Cmd_LOOPMOVIE>},
     {"STOPMOVIE", Match::Whole, OnWindow<Cmd_STOPMOVIE>},
-    {"LOADMOVIE", Match::Whole, OnWindow<Cmd_LOADMOVIE>},
+    {"LOADMOVIE", Match::Whole, OnWindow<Cmd_LOADMOVIE>, {}, 5, 5},
     {"PLAYMOVIE", Match::Whole, OnWindow<Cmd_PLAYMOVIE>},
     {"KILLMOVIE", Match::Whole, OnWindow<Cmd_KILLMOVIE>},
 };
