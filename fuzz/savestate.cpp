@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         auto s = std::make_shared<kl::KLSprite>();
         s->Name = name;
         s->MyPicture = std::make_shared<kl::Picture>(4, 4);
-        w.Sprites.push_back(s);
+        w.sprites.Sprites.push_back(s);
     }
     w.Open();
     game.Running = true;

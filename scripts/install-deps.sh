@@ -17,6 +17,7 @@ packages=(
   libarchive-dev     # games packed as .zip or .tar
   appstream dpkg-dev  # make deb, and its test (appstreamcli validate, dpkg-shlibdeps)
   xvfb openbox xdotool x11-utils imagemagick   # tests in a real X window (keys, focus, full screen)
+  wmctrl              # the window manager's full-screen request, in the window tests
 )
 missing=()
 for p in "${packages[@]}"; do

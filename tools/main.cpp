@@ -25,6 +25,7 @@
 #include "tools/Info.h"
 #include "formats/datafile/DataFileWriter.h"
 #include "formats/gamesource/GameSource.h"
+#include "formats/gamesource/SourceCheck.h"
 #include "tools/check/CheckReport.h"
 #include "tools/check/GameCheck.h"
 #include "tools/golden/GoldenTests.h"
@@ -107,6 +108,8 @@ std::optional<kl::DataFile> Load(const std::string& game, std::string& path) {
 int Pack(const std::string& src, const std::string& out) {
     try {
         kl::source::PackedGame g = kl::source::PackSource(src);
+        for (const auto& n : kl::source::CheckSource(src))
+            std::cerr << "kestrelite-tool: warning: game.json" << (n.path.empty() ? "" : ": " + n.path) << ": " << n.message << "\n";
         std::string bytes = kl::EncodeDataFile(g.file);
         fs::path target(out);
         if (target.has_parent_path()) fs::create_directories(target.parent_path());
@@ -176,6 +179,12 @@ int Check(const std::string& game, bool json) {
         return 2;
     }
     auto findings = kl::tool::CheckGame(g);
+    if (kl::source::IsGameSource(game)) {
+        // What the packer passed over in silence comes first, with its place in game.json.
+        std::vector<kl::script::Finding> notes;
+        for (auto& n : kl::source::CheckSource(game)) notes.push_back({"game.json", 0, n.path, n.message});
+        findings.insert(findings.begin(), notes.begin(), notes.end());
+    }
     if (json) kl::tool::WriteFindingsJson(findings, std::cout);
     else kl::tool::WriteFindings(findings, std::cout);
     return findings.empty() ? 0 : 1;
@@ -280,7 +289,7 @@ int PictureOfGame(const std::string& game, const std::string& card, const std::s
     kl::GameWindow& w = *g.window;
     const bool isCard = !card.empty();
     const std::string& number = isCard ? card : sprite;
-    const size_t count = isCard ? w.Cards.size() : w.Sprites.size();
+    const size_t count = isCard ? w.Cards.size() : w.sprites.Sprites.size();
     size_t n = 0;
     try {
         size_t used = 0;
@@ -299,8 +308,8 @@ int PictureOfGame(const std::string& game, const std::string& card, const std::s
         pic = w.Cards[n]->ShownPicture();
     } else {
         // As CREATESPRITE makes it: a copy at 100 percent.
-        w.Sprites[n]->Decode();
-        auto s = w.Sprites[n]->Clone();
+        w.sprites.Sprites[n]->Decode();
+        auto s = w.sprites.Sprites[n]->Clone();
         s->xScale = s->yscale = 100;
         s->PreparePicture(g);
         pic = s->Final;

@@ -80,33 +80,33 @@ int main() {
         s->y = (i - 1) / 10 * 150 + 60;
         s->TimeToDraw = true;
         s->PreparePicture(game);
-        w.GameSprites[size_t(i)] = s;
+        w.sprites.GameSprites[size_t(i)] = s;
     }
-    w.HighestSprite = 20;
+    w.sprites.HighestSprite = 20;
 
     // One sprite moving back and forth by 3 pixels, as MOVESPRITE sets the
     // bounds of a single change: the sprite at its old and new place.
-    KLSprite& mover = *w.GameSprites[5];
+    KLSprite& mover = *w.sprites.GameSprites[5];
     int step = 3;
     auto smart = [&] {
         int oldX = mover.x, newX = oldX + step;
         if (newX > 600 || newX < 10) step = -step;
         mover.x = newX;
-        w.smartbounds = {std::min(oldX, newX), mover.y, std::abs(newX - oldX) + kSprite, kSprite};
-        w.screenchanges = 1;
-        w.drawsmart = true;
+        w.drawing.smartbounds = {std::min(oldX, newX), mover.y, std::abs(newX - oldX) + kSprite, kSprite};
+        w.drawing.screenchanges = 1;
+        w.drawing.drawsmart = true;
         w.DrawPicture();
     };
     auto full = [&] {
-        w.screenchanges = 1;
-        w.drawsmart = false;
+        w.drawing.screenchanges = 1;
+        w.drawing.drawsmart = false;
         w.DrawPicture();
     };
     // Every sprite moving by one pixel between two full redraws.
     int wobble = 1;
     auto moving = [&] {
         wobble = -wobble;
-        for (int i = 1; i <= 20; ++i) w.GameSprites[size_t(i)]->x += wobble;
+        for (int i = 1; i <= 20; ++i) w.sprites.GameSprites[size_t(i)]->x += wobble;
         full();
     };
     // The whole area composed afresh (a new card picture), as after a card change.
@@ -115,14 +115,14 @@ int main() {
         full();
     };
     Picture& surface = platform.window().surface();
-    const Picture& area = *w.BlankPicture;
+    const Picture& area = *w.drawing.BlankPicture;
     auto copy = [&] { surface.copyRect(area, area.bounds(), 5, 5); };
 
     const double tSmart = Time(smart), tFull = Time(full), tCopy = Time(copy);
     const double tMoving = Time(moving), tFresh = Time(fresh);
-    w.HighestSprite = 0;
+    w.sprites.HighestSprite = 0;
     const double tBare = Time(full);
-    w.HighestSprite = 20;
+    w.sprites.HighestSprite = 20;
     std::printf("picture area %dx%d, 20 masked %dx%d sprites\n", area.width(), area.height(), kSprite, kSprite);
     std::printf("full redraw, nothing changed: %.1f us; plain copy: %.1f us; smart redraw: %.2f us\n", tFull * 1e6,
                 tCopy * 1e6, tSmart * 1e6);

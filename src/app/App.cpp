@@ -64,12 +64,12 @@ void BuildModel(Game& game, const File& f, Stored stored) {
     w.Open();
     w.win.hide();
 
-    w.Sprites.resize(1);
+    w.sprites.Sprites.resize(1);
     for (const auto& r : f.sprites) {
         auto s = std::make_shared<KLSprite>();
         s->Name = std::string(r.name);
         s->Keep(stored(r.picture), stored(r.mask));
-        w.Sprites.push_back(std::move(s));
+        w.sprites.Sprites.push_back(std::move(s));
     }
 
     w.sounds.Sounds.resize(1);

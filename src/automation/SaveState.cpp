@@ -180,7 +180,7 @@ LoadedState Read(const Game& game, const Json& s) {
         SpriteState p;
         const char* sw = "a sprite slot";
         p.slot = IntOf(e, "slot", sw, 1, 100);
-        p.library = IntOf(e, "library", sw, 1, w.SpriteCount());
+        p.library = IntOf(e, "library", sw, 1, w.sprites.SpriteCount());
         p.x = IntOf(e, "x", sw, INT32_MIN, INT32_MAX);
         p.y = IntOf(e, "y", sw, INT32_MIN, INT32_MAX);
         p.xScale = IntOf(e, "xscale", sw, INT32_MIN, INT32_MAX);
@@ -260,8 +260,8 @@ LoadedState Read(const Game& game, const Json& s) {
 
 // The library sprite a slot's sprite was made from: the first of its name.
 int LibraryIndex(const GameWindow& w, const std::string& name) {
-    for (size_t i = 1; i < w.Sprites.size(); ++i)
-        if (w.Sprites[i] && w.Sprites[i]->Name == name) return int(i);
+    for (size_t i = 1; i < w.sprites.Sprites.size(); ++i)
+        if (w.sprites.Sprites[i] && w.sprites.Sprites[i]->Name == name) return int(i);
     return 0;
 }
 
@@ -289,8 +289,8 @@ Json CaptureSaveState(Game& game) {
     s["strvars"] = std::move(strs);
     s["numarrays"] = std::move(arrays);
     Json sprites = Json::array();
-    for (size_t i = 1; i < w.GameSprites.size(); ++i) {
-        const KLSprite* p = w.GameSprites[i].get();
+    for (size_t i = 1; i < w.sprites.GameSprites.size(); ++i) {
+        const KLSprite* p = w.sprites.GameSprites[i].get();
         if (!p) continue;
         sprites.push_back({
             {"slot", int(i)}, {"library", LibraryIndex(w, p->Name)}, {"x", p->x}, {"y", p->y},
@@ -300,7 +300,7 @@ Json CaptureSaveState(Game& game) {
         });
     }
     s["sprites"] = std::move(sprites);
-    s["highestsprite"] = w.HighestSprite;
+    s["highestsprite"] = w.sprites.HighestSprite;
     TextField& f = w.win.field();
     s["field"] = {
         {"text", Text(f.text())},
@@ -325,8 +325,8 @@ Json CaptureSaveState(Game& game) {
     s["timer"] = {{"mode", w.timers.MasterTimer.mode()},
                   {"period", w.timers.MasterTimer.period()},
                   {"script", Text(w.timers.TimerScript)}};
-    if (w.TheMovie && w.TheMovie->hasMovie()) {
-        const MoviePlayer& m = *w.TheMovie;
+    if (w.movie.TheMovie && w.movie.TheMovie->hasMovie()) {
+        const MoviePlayer& m = *w.movie.TheMovie;
         s["movie"] = {{"path", Text(m.path())},         {"left", m.geometry().left}, {"top", m.geometry().top},
                       {"controller", m.controllerStyle()}, {"visible", m.visible()},    {"playing", m.isPlaying()},
                       {"looping", m.looping()},          {"position", m.position()}};
@@ -429,10 +429,10 @@ std::string RestoreSaveState(Game& game, const Json& saved, std::string& notice)
         b.setItalic(bs.italic);
         b.setUnderline(bs.underline);
     }
-    for (auto& slot : w.GameSprites) slot.reset();
-    w.GameSprites.resize(101);
+    for (auto& slot : w.sprites.GameSprites) slot.reset();
+    w.sprites.GameSprites.resize(101);
     for (const SpriteState& p : st.sprites) {
-        auto s = w.Sprites[size_t(p.library)]->Clone();
+        auto s = w.sprites.Sprites[size_t(p.library)]->Clone();
         s->x = p.x;
         s->y = p.y;
         s->xScale = p.xScale;
@@ -445,17 +445,17 @@ std::string RestoreSaveState(Game& game, const Json& saved, std::string& notice)
         s->hidden = p.hidden;
         s->TimeToDraw = p.timeToDraw;
         s->PreparePicture(game);
-        w.GameSprites[size_t(p.slot)] = std::move(s);
+        w.sprites.GameSprites[size_t(p.slot)] = std::move(s);
     }
-    w.HighestSprite = st.highestSprite;
+    w.sprites.HighestSprite = st.highestSprite;
     w.win.setTitle(st.title);
     w.win.setPosition(st.left, st.top);
     w.timers.MasterTimer.setMode(0);
     w.timers.TimerScript = st.timerScript;
     w.timers.MasterTimer.setPeriod(st.timerPeriod);
     w.timers.MasterTimer.setMode(st.timerMode);
-    if (w.TheMovie) {
-        MoviePlayer& m = *w.TheMovie;
+    if (w.movie.TheMovie) {
+        MoviePlayer& m = *w.movie.TheMovie;
         m.stop();
         m.unload();
         m.setVisible(false);
@@ -487,8 +487,8 @@ std::string RestoreSaveState(Game& game, const Json& saved, std::string& notice)
     w.engine.DeathLoc = st.deathLoc;
     w.engine.StopFOR = st.stopFor;
     w.mayDoMoved = st.mayDoMoved;
-    w.screenchanges = 0;
-    w.drawsmart = false;
+    w.drawing.screenchanges = 0;
+    w.drawing.drawsmart = false;
     w.DrawPicture();
     // Sounds start again from their beginning.
     for (const auto& [name, looping] : st.sounds) {

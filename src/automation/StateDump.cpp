@@ -58,8 +58,8 @@ void AddWindow(Json& o, const GameWindow& gw) {
 // The filled sprite slots.
 Json SpriteSlots(const GameWindow& gw) {
     Json slots = Json::array();
-    for (size_t i = 1; i < gw.GameSprites.size(); ++i) {
-        const KLSprite* s = gw.GameSprites[i].get();
+    for (size_t i = 1; i < gw.sprites.GameSprites.size(); ++i) {
+        const KLSprite* s = gw.sprites.GameSprites[i].get();
         if (!s) continue;
         slots.push_back({
             {"slot", int(i)},
@@ -227,17 +227,17 @@ Json State(const Game& game, bool withLarge) {
     if (const GameWindow* w = game.window.get()) {
         o["card"] = w->card;
         o["cards"] = int(w->Cards.size()) - 1;
-        o["sprites"] = w->SpriteCount();
+        o["sprites"] = w->sprites.SpriteCount();
         o["sounds"] = w->sounds.SoundCount();
         AddWindow(o, *w);
         o["spriteslots"] = SpriteSlots(*w);
-        o["highestsprite"] = w->HighestSprite;
+        o["highestsprite"] = w->sprites.HighestSprite;
         o["timer"] = {
             {"mode", w->timers.MasterTimer.mode()},
             {"period", w->timers.MasterTimer.period()},
             {"script", w->timers.TimerScript},
         };
-        if (w->TheMovie && w->TheMovie->hasMovie()) o["movie"] = MovieJson(*w->TheMovie);
+        if (w->movie.TheMovie && w->movie.TheMovie->hasMovie()) o["movie"] = MovieJson(*w->movie.TheMovie);
         AddVariables(o, *w->engine.vars, withLarge);
     }
     AddTextWindow(o, game.platform.textWindow());

@@ -145,15 +145,15 @@ Flow Cmd_SETFILECREATOR(GameWindow& w, ScriptRun& run, const std::string& line) 
 
 namespace {
 const KeywordRow kRows[] = {
-    {"OPENOUTFILE", Match::Whole, OnWindow<Cmd_OPENOUTFILE>},
-    {"FILEWRITELINE", Match::Whole, OnWindow<Cmd_FILEWRITELINE>},
-    {"FILEWRITE", Match::Whole, OnWindow<Cmd_FILEWRITE>},
+    {"OPENOUTFILE", Match::Whole, OnWindow<Cmd_OPENOUTFILE>, {}, 2, 2},
+    {"FILEWRITELINE", Match::Whole, OnWindow<Cmd_FILEWRITELINE>, {}, 2, 2},
+    {"FILEWRITE", Match::Whole, OnWindow<Cmd_FILEWRITE>, {}, 2, 2},
     {"CLOSEOUTFILE", Match::Whole, OnWindow<Cmd_CLOSEOUTFILE>},
-    {"OPENINFILE", Match::Whole, OnWindow<Cmd_OPENINFILE>},
+    {"OPENINFILE", Match::Whole, OnWindow<Cmd_OPENINFILE>, {}, 2, 2},
     {"CLOSEINFILE", Match::Whole, OnWindow<Cmd_CLOSEINFILE>},
     {"DELETEFILE", Match::Whole, OnWindow<Cmd_DELETEFILE>},
-    {"SETFILETYPE", Match::Whole, OnWindow<Cmd_SETFILETYPE>},
-    {"SETFILECREATOR", Match::Whole, OnWindow<Cmd_SETFILECREATOR>},
+    {"SETFILETYPE", Match::Whole, OnWindow<Cmd_SETFILETYPE>, {}, 2, 2},
+    {"SETFILECREATOR", Match::Whole, OnWindow<Cmd_SETFILECREATOR>, {}, 2, 2},
 };
 }  // namespace
 

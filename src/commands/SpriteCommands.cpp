@@ -42,15 +42,15 @@ struct SpriteLine {
     // The sprite in slot v (already in range), or none.
     std::shared_ptr<KLSprite>& Slot(double v) const {
         const size_t n = size_t(TruncToInt(v));
-        if (w.GameSprites.size() <= size_t(kSlots)) w.GameSprites.resize(kSlots + 1);
-        return w.GameSprites[n];
+        if (w.sprites.GameSprites.size() <= size_t(kSlots)) w.sprites.GameSprites.resize(kSlots + 1);
+        return w.sprites.GameSprites[n];
     }
     // The no-redraw unit k: absent, or anything but exactly 1, redraws.
     // `smart` is the partial redraw request of a move.
     Flow Redraw(size_t k, bool smart = false) const {
         if (k <= units.Count() && Num(k) == 1) return Flow::Next;
         if (!running()) return Flow::End;
-        if (smart && w.screenchanges == 1) w.drawsmart = true;
+        if (smart && w.drawing.screenchanges == 1) w.drawing.drawsmart = true;
         w.DrawPicture();
         w.win.flush();
         return Flow::Next;
@@ -82,7 +82,7 @@ Flow SpriteChange(GameWindow& w, ScriptRun& run, const std::string& line,
 // Adds the change and takes the redraw decision after the N value units.
 template <size_t N>
 Flow Changed(const SpriteLine& l) {
-    ++l.w.screenchanges;
+    ++l.w.drawing.screenchanges;
     return l.Redraw(N + 2);
 }
 
@@ -92,16 +92,16 @@ Flow Move(const SpriteLine& l, KLSprite& s, int64_t nx, int64_t ny, bool push) {
     GameWindow& w = l.w;
     const bool wasShown = s.TimeToDraw;
     s.TimeToDraw = true;
-    ++w.screenchanges;
+    ++w.drawing.screenchanges;
     const int newX = Saturate(nx), newY = Saturate(ny);
-    if (w.screenchanges == 1) {
+    if (w.drawing.screenchanges == 1) {
         const int64_t fw = s.Final ? s.Final->width() : 0, fh = s.Final ? s.Final->height() : 0;
         auto span = [](int64_t from, int64_t to, int64_t size, int& start, int& length) {
             start = int(std::min(from, to));
             length = Saturate((from < to ? to - from : from - to) + size);
         };
-        span(s.x, newX, fw, w.smartbounds[0], w.smartbounds[2]);
-        span(s.y, newY, fh, w.smartbounds[1], w.smartbounds[3]);
+        span(s.x, newX, fw, w.drawing.smartbounds[0], w.drawing.smartbounds[2]);
+        span(s.y, newY, fh, w.drawing.smartbounds[1], w.drawing.smartbounds[3]);
     }
     s.x = newX;
     s.y = newY;
@@ -119,7 +119,7 @@ Flow Create(const SpriteLine& l, Creation& c) {
     if (!l.running()) return Flow::End;
     std::string name = l.units.Count() >= 2 ? l.w.ProcessString(l.units.Arg(2)) : std::string();
     if (!l.running()) return Flow::End;
-    c.library = l.w.GetSprite(name);
+    c.library = l.w.sprites.GetSprite(name);
     if (!c.library) return l.Error("No sprite by the name of \"" + name + "\".");
     if (!InRange(c.v)) return l.InvalidSlot(c.v);
     return Flow::Next;
@@ -136,7 +136,7 @@ Flow Cmd_CREATESPRITE(GameWindow& w, ScriptRun& run, const std::string& line) {
     s->PreparePicture(w.game);
     s->hidden = false;
     l.Slot(c.v) = s;
-    if (w.HighestSprite < c.v) w.HighestSprite = TruncToInt(c.v);
+    if (w.sprites.HighestSprite < c.v) w.sprites.HighestSprite = TruncToInt(c.v);
     return Flow::Next;
 }
 
@@ -164,7 +164,7 @@ Flow Cmd_RECREATESPRITE(GameWindow& w, ScriptRun& run, const std::string& line) 
     s->PreparePicture(w.game);
     s->hidden = false;
     s->TimeToDraw = true;
-    ++w.screenchanges;
+    ++w.drawing.screenchanges;
     return l.Redraw(3);
 }
 
@@ -275,28 +275,28 @@ Flow Cmd_KILLSPRITE(GameWindow& w, ScriptRun& run, const std::string& line) {
                                s.TimeToDraw = false;
                                l.Slot(v) = nullptr;
                                // Compared with the slot value itself: KILLSPRITE 5.5 leaves 5.
-                               if (w.HighestSprite == v) --w.HighestSprite;
+                               if (w.sprites.HighestSprite == v) --w.sprites.HighestSprite;
                                return Changed<0>(l);
                            });
 }
 
 namespace {
 const KeywordRow kRows[] = {
-    {"CREATESPRITE", Match::Whole, OnWindow<Cmd_CREATESPRITE>},
-    {"RECREATESPRITE", Match::Whole, OnWindow<Cmd_RECREATESPRITE>},
-    {"MOVESPRITE", Match::Whole, OnWindow<Cmd_MOVESPRITE>},
-    {"PUSHSPRITE", Match::Whole, OnWindow<Cmd_PUSHSPRITE>},
-    {"FADESPRITE", Match::Whole, OnWindow<Cmd_FADESPRITE>},
-    {"XREPEATSPRITE", Match::Whole, OnWindow<Cmd_XREPEATSPRITE>},
-    {"YREPEATSPRITE", Match::Whole, OnWindow<Cmd_YREPEATSPRITE>},
-    {"XSCALESPRITE", Match::Whole, OnWindow<Cmd_XSCALESPRITE>},
-    {"YSCALESPRITE", Match::Whole, OnWindow<Cmd_YSCALESPRITE>},
-    {"SCALESPRITE", Match::Whole, OnWindow<Cmd_SCALESPRITE>},
-    {"XFLIPSPRITE", Match::Whole, OnWindow<Cmd_XFLIPSPRITE>},
-    {"YFLIPSPRITE", Match::Whole, OnWindow<Cmd_YFLIPSPRITE>},
-    {"HIDESPRITE", Match::Whole, OnWindow<Cmd_HIDESPRITE>},
-    {"SHOWSPRITE", Match::Whole, OnWindow<Cmd_SHOWSPRITE>},
-    {"KILLSPRITE", Match::Whole, OnWindow<Cmd_KILLSPRITE>},
+    {"CREATESPRITE", Match::Whole, OnWindow<Cmd_CREATESPRITE>, {}, 2, 2},
+    {"RECREATESPRITE", Match::Whole, OnWindow<Cmd_RECREATESPRITE>, {}, 2, 3},
+    {"MOVESPRITE", Match::Whole, OnWindow<Cmd_MOVESPRITE>, {}, 3, 4},
+    {"PUSHSPRITE", Match::Whole, OnWindow<Cmd_PUSHSPRITE>, {}, 3, 4},
+    {"FADESPRITE", Match::Whole, OnWindow<Cmd_FADESPRITE>, {}, 2, 3},
+    {"XREPEATSPRITE", Match::Whole, OnWindow<Cmd_XREPEATSPRITE>, {}, 2, 3},
+    {"YREPEATSPRITE", Match::Whole, OnWindow<Cmd_YREPEATSPRITE>, {}, 2, 3},
+    {"XSCALESPRITE", Match::Whole, OnWindow<Cmd_XSCALESPRITE>, {}, 2, 3},
+    {"YSCALESPRITE", Match::Whole, OnWindow<Cmd_YSCALESPRITE>, {}, 2, 3},
+    {"SCALESPRITE", Match::Whole, OnWindow<Cmd_SCALESPRITE>, {}, 2, 3},
+    {"XFLIPSPRITE", Match::Whole, OnWindow<Cmd_XFLIPSPRITE>, {}, 2, 3},
+    {"YFLIPSPRITE", Match::Whole, OnWindow<Cmd_YFLIPSPRITE>, {}, 2, 3},
+    {"HIDESPRITE", Match::Whole, OnWindow<Cmd_HIDESPRITE>, {}, 1, 2},
+    {"SHOWSPRITE", Match::Whole, OnWindow<Cmd_SHOWSPRITE>, {}, 1, 2},
+    {"KILLSPRITE", Match::Whole, OnWindow<Cmd_KILLSPRITE>, {}, 1, 2},
 };
 }  // namespace
 

@@ -12,9 +12,9 @@ namespace kl {
 namespace {
 
 // The sprite of slot n, or none for an empty slot or a number outside 1 to 100.
-const KLSprite* SpriteIn(const GameWindow& w, int n) {
-    if (n < 1 || n > 100 || size_t(n) >= w.GameSprites.size()) return nullptr;
-    return w.GameSprites[size_t(n)].get();
+const KLSprite* SpriteIn(const SpriteSlots& slots, int n) {
+    if (n < 1 || n > 100 || size_t(n) >= slots.GameSprites.size()) return nullptr;
+    return slots.GameSprites[size_t(n)].get();
 }
 
 int64_t Width(const KLSprite& s) { return s.Final ? s.Final->width() : 0; }
@@ -47,7 +47,7 @@ struct TouchArgs {
     const KLSprite* Sprite(size_t k) const {
         int n = Num(k);
         if (!w.game.Running) return nullptr;
-        const KLSprite* s = SpriteIn(w, n);
+        const KLSprite* s = SpriteIn(w.sprites, n);
         if (!s) {
             w.engine.DeathLoc = w.engine.ScriptLocation;
             w.game.Running = false;
@@ -86,7 +86,7 @@ template <const char* Name>
 double Query(GameWindow& w, const Call& c) {
     int n = TruncToInt(w.Math(c.argText));
     if (!w.game.Running) return 0;
-    return Field(Name, SpriteIn(w, n));
+    return Field(Name, SpriteIn(w.sprites, n));
 }
 double fnSPRITESTOUCHING(GameWindow& w, const Call& c) { return Touching({w, c}); }
 double fnSPRITETOUCHINGXY(GameWindow& w, const Call& c) { return TouchingXY({w, c}); }

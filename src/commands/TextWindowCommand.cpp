@@ -42,7 +42,7 @@ Flow Cmd_TEXTWINDOW(GameWindow& w, ScriptRun& run, const std::string& line) {
 
 namespace {
 const KeywordRow kRows[] = {
-    {"TEXTWINDOW", Match::Whole, OnWindow<Cmd_TEXTWINDOW>},
+    {"TEXTWINDOW", Match::Whole, OnWindow<Cmd_TEXTWINDOW>, {}, 2, 4},
 };
 }  // namespace
 

@@ -155,21 +155,21 @@ Flow Cmd_PUSHBUTTON(GameWindow& w, ScriptRun& run, const std::string& line) {
 
 namespace {
 const KeywordRow kRows[] = {
-    {"MOVEWINDOW", Match::Whole, OnWindow<Cmd_MOVEWINDOW>},
+    {"MOVEWINDOW", Match::Whole, OnWindow<Cmd_MOVEWINDOW>, {}, 2, 2},
     {"SETWINDOWTITLE", Match::Whole, OnWindow<Cmd_SETWINDOWTITLE>},
     {"SETFIELDSIZE", Match::Whole, OnWindow<Cmd_SETFIELDSIZE>},
     {"SETFIELDFONT", Match::Whole, OnWindow<Cmd_SETFIELDFONT>},
-    {"SETFIELDCOLOR", Match::Whole, OnWindow<Cmd_SETFIELDCOLOR>},
+    {"SETFIELDCOLOR", Match::Whole, OnWindow<Cmd_SETFIELDCOLOR>, {}, 3, 3},
     {"SETFIELDBOLD", Match::Whole, OnWindow<Cmd_SETFIELDBOLD>},
     {"SETFIELDCONDENSE", Match::Whole, OnWindow<Cmd_SETFIELDCONDENSE>},
     {"SETFIELDITALIC", Match::Whole, OnWindow<Cmd_SETFIELDITALIC>},
     {"SETFIELDUNDERLINE", Match::Whole, OnWindow<Cmd_SETFIELDUNDERLINE>},
-    {"SETBUTTONVISIBLE", Match::Whole, OnWindow<Cmd_SETBUTTONVISIBLE>},
-    {"SETBUTTONENABLED", Match::Whole, OnWindow<Cmd_SETBUTTONENABLED>},
-    {"SETBUTTONBOLD", Match::Whole, OnWindow<Cmd_SETBUTTONBOLD>},
-    {"SETBUTTONITALIC", Match::Whole, OnWindow<Cmd_SETBUTTONITALIC>},
-    {"SETBUTTONUNDERLINE", Match::Whole, OnWindow<Cmd_SETBUTTONUNDERLINE>},
-    {"SETBUTTONCAPTION", Match::Whole, OnWindow<Cmd_SETBUTTONCAPTION>},
+    {"SETBUTTONVISIBLE", Match::Whole, OnWindow<Cmd_SETBUTTONVISIBLE>, {}, 2, 2},
+    {"SETBUTTONENABLED", Match::Whole, OnWindow<Cmd_SETBUTTONENABLED>, {}, 2, 2},
+    {"SETBUTTONBOLD", Match::Whole, OnWindow<Cmd_SETBUTTONBOLD>, {}, 2, 2},
+    {"SETBUTTONITALIC", Match::Whole, OnWindow<Cmd_SETBUTTONITALIC>, {}, 2, 2},
+    {"SETBUTTONUNDERLINE", Match::Whole, OnWindow<Cmd_SETBUTTONUNDERLINE>, {}, 2, 2},
+    {"SETBUTTONCAPTION", Match::Whole, OnWindow<Cmd_SETBUTTONCAPTION>, {}, 2, 2},
     {"PUSHBUTTON", Match::Whole, OnWindow<Cmd_PUSHBUTTON>},
 };
 }  // namespace

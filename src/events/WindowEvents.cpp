@@ -45,8 +45,8 @@ bool GameWindow::onMouseDown(int x, int y) {
 }
 
 void GameWindow::onMouseUp(int x, int y) {
-    if (movieDragging) {
-        movieDragging = false;
+    if (movie.dragging) {
+        movie.dragging = false;
         return;
     }
     if (CurrentCA && CurrentCA->InBounds(x - 5, y - 5)) {
@@ -64,7 +64,7 @@ void GameWindow::onMouseUp(int x, int y) {
 }
 
 void GameWindow::onMouseDrag(int x, int) {
-    if (movieDragging) {
+    if (movie.dragging) {
         MovieControllerDrag(x);
         return;
     }

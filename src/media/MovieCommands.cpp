@@ -81,7 +81,7 @@ Flow Cmd_LOADMOVIE(GameWindow& w, ScriptRun& run, const std::string& line) {
     }
     int top = 0, left = 0, style = 0;
     if (!Number(w, units, 3, top) || !Number(w, units, 4, left)) return Flow::End;
-    MoviePlayer& m = *w.TheMovie;
+    MoviePlayer& m = *w.movie.TheMovie;
     Rect at = m.geometry();
     m.setGeometry({left, top, at.width, at.height});
     if (!Number(w, units, 5, style)) return Flow::End;
@@ -99,7 +99,7 @@ Flow Cmd_LOADMOVIE(GameWindow& w, ScriptRun& run, const std::string& line) {
 
 Flow Cmd_PLAYMOVIE(GameWindow& w, ScriptRun& run, const std::string& line) {
     if (!MovieOne(w, run, line)) return Flow::End;
-    MoviePlayer& m = *w.TheMovie;
+    MoviePlayer& m = *w.movie.TheMovie;
     if (!m.hasMovie()) {
         w.engine.Error(line, "Must use LOADMOVIE before PLAYMOVIE.");
         return Flow::End;
@@ -112,7 +112,7 @@ Flow Cmd_PLAYMOVIE(GameWindow& w, ScriptRun& run, const std::string& line) {
 
 Flow Cmd_KILLMOVIE(GameWindow& w, ScriptRun& run, const std::string& line) {
     if (!MovieOne(w, run, line)) return Flow::End;
-    MoviePlayer& m = *w.TheMovie;
+    MoviePlayer& m = *w.movie.TheMovie;
     if (!m.hasMovie()) {
         w.engine.Error(line, "Must use LOADMOVIE before KILLMOVIE.");
         return Flow::End;
@@ -126,25 +126,25 @@ Flow Cmd_KILLMOVIE(GameWindow& w, ScriptRun& run, const std::string& line) {
 
 // No argument, no check: it does nothing harmful before any LOADMOVIE.
 Flow Cmd_STOPMOVIE(GameWindow& w, ScriptRun&, const std::string&) {
-    w.TheMovie->stop();
+    w.movie.TheMovie->stop();
     w.ServiceMovie();
     return Flow::Next;
 }
 
 Flow Cmd_LOOPMOVIE(GameWindow& w, ScriptRun&, const std::string&) {
-    w.TheMovie->setLooping(!w.TheMovie->looping());
+    w.movie.TheMovie->setLooping(!w.movie.TheMovie->looping());
     return Flow::Next;
 }
 
 void GameWindow::MakeMovieControl() {
-    TheMovie = platform.createMoviePlayer();
-    SetUpMovieControl(*TheMovie);
+    movie.TheMovie = platform.createMoviePlayer();
+    SetUpMovieControl(*movie.TheMovie);
 }
 
 void GameWindow::StopMovie() {
-    if (!TheMovie) return;
-    TheMovie->stop();
-    TheMovie->unload();
+    if (!movie.TheMovie) return;
+    movie.TheMovie->stop();
+    movie.TheMovie->unload();
     ServiceMovie();
 }
 
@@ -152,7 +152,7 @@ namespace {
 const KeywordRow kMovieCommands[] = {
     {"LOOPMOVIE", Match::Whole, OnWindow<Cmd_LOOPMOVIE>},
     {"STOPMOVIE", Match::Whole, OnWindow<Cmd_STOPMOVIE>},
-    {"LOADMOVIE", Match::Whole, OnWindow<Cmd_LOADMOVIE>},
+    {"LOADMOVIE", Match::Whole, OnWindow<Cmd_LOADMOVIE>, {}, 5, 5},
     {"PLAYMOVIE", Match::Whole, OnWindow<Cmd_PLAYMOVIE>},
     {"KILLMOVIE", Match::Whole, OnWindow<Cmd_KILLMOVIE>},
 };

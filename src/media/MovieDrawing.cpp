@@ -52,17 +52,17 @@ void DrawBar(Picture& s, const Rect& bar, bool playing, double fraction) {
 }  // namespace
 
 void GameWindow::DrawMovie() {
-    MoviePlayer* m = TheMovie.get();
+    MoviePlayer* m = movie.TheMovie.get();
     Picture& s = win.surface();
     const Rect want = m && m->visible() && m->hasMovie() ? Intersect(m->geometry(), s.bounds()) : Rect{0, 0, 0, 0};
-    if (movieShown.width > 0 && movieShown.height > 0 && !(movieShown == want)) {
+    if (movie.shown.width > 0 && movie.shown.height > 0 && !(movie.shown == want)) {
         // What the movie covered shows again what lies under it.
-        const Rect old = movieShown;
-        movieShown = {0, 0, 0, 0};
+        const Rect old = movie.shown;
+        movie.shown = {0, 0, 0, 0};
         s.fill(old, win.backgroundColor());
         win.update(old);
         Paint();  // may end with DrawMovie, drawing it where it is now
-        if (movieShown == want) return;
+        if (movie.shown == want) return;
     }
     if (want.width <= 0 || want.height <= 0) return;
     const Rect g = m->geometry();
@@ -79,46 +79,46 @@ void GameWindow::DrawMovie() {
     const double d = m->duration();
     const double fraction = d > 0 ? m->position() / d : 0;
     if (bar) DrawBar(s, BarRect(g), playing, fraction);
-    movieShown = want;
-    movieDrawn = {frame ? frame->stamp() : 0, playing, bar ? int(fraction * 1000) : 0};
+    movie.shown = want;
+    movie.drawn = {frame ? frame->stamp() : 0, playing, bar ? int(fraction * 1000) : 0};
     win.update(want);
     if (playing) StartMovieTimer();
 }
 
 void GameWindow::ServiceMovie() {
-    MoviePlayer* m = TheMovie.get();
+    MoviePlayer* m = movie.TheMovie.get();
     if (!m) return;
     const bool shows = m->visible() && m->hasMovie();
     if (!shows) {
-        if (movieShown.width > 0) DrawMovie();  // taken away: show what was under it
+        if (movie.shown.width > 0) DrawMovie();  // taken away: show what was under it
         StopMovieTimer();
         return;
     }
     const Picture* frame = m->currentFrame();
     const bool playing = m->isPlaying();
     const double d = m->duration();
-    const MovieLook now{frame ? frame->stamp() : 0, playing,
+    const MovieSlot::Look now{frame ? frame->stamp() : 0, playing,
                         m->controllerStyle() != 0 && d > 0 ? int(m->position() / d * 1000) : 0};
-    if (!(now == movieDrawn) || !(movieShown == Intersect(m->geometry(), win.surface().bounds()))) DrawMovie();
+    if (!(now == movie.drawn) || !(movie.shown == Intersect(m->geometry(), win.surface().bounds()))) DrawMovie();
     if (!playing) StopMovieTimer();
 }
 
 void GameWindow::StopMovieTimer() {
-    if (movieTimer && movieTimerRunning) movieTimer->stop();
-    movieTimerRunning = false;
+    if (movie.timer && movie.timerRunning) movie.timer->stop();
+    movie.timerRunning = false;
 }
 
 void GameWindow::StartMovieTimer() {
-    if (!movieTimer) {
-        movieTimer = platform.createTimer();
-        movieTimer->setCallback([this] { ServiceMovie(); });
+    if (!movie.timer) {
+        movie.timer = platform.createTimer();
+        movie.timer->setCallback([this] { ServiceMovie(); });
     }
-    if (!movieTimerRunning) movieTimer->start(kFrameCheckMs);
-    movieTimerRunning = true;
+    if (!movie.timerRunning) movie.timer->start(kFrameCheckMs);
+    movie.timerRunning = true;
 }
 
 bool GameWindow::MovieControllerPress(int x, int y) {
-    MoviePlayer* m = TheMovie.get();
+    MoviePlayer* m = movie.TheMovie.get();
     if (!m || !m->visible() || !m->hasMovie() || m->controllerStyle() == 0) return false;
     const Rect bar = BarRect(m->geometry());
     if (!Inside(bar, x, y)) return false;
@@ -126,7 +126,7 @@ bool GameWindow::MovieControllerPress(int x, int y) {
         if (m->isPlaying()) m->stop();
         else m->play();
     } else {
-        movieDragging = true;
+        movie.dragging = true;
         MovieControllerDrag(x);
     }
     DrawMovie();
@@ -134,7 +134,7 @@ bool GameWindow::MovieControllerPress(int x, int y) {
 }
 
 void GameWindow::MovieControllerDrag(int x) {
-    MoviePlayer* m = TheMovie.get();
+    MoviePlayer* m = movie.TheMovie.get();
     if (!m || !m->hasMovie()) return;
     const Rect sl = SliderRect(BarRect(m->geometry()));
     if (sl.width <= 0 || m->duration() <= 0) return;

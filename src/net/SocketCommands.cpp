@@ -154,8 +154,8 @@ std::string fnSOCKETLISTEN(GameWindow& w, const Call& c) {
 namespace {
 const KeywordRow kSocketCommands[] = {
     {"CREATESOCKET", Match::Whole, OnWindow<Cmd_CREATESOCKET>},
-    {"CONNECTSOCKET", Match::Whole, OnWindow<Cmd_CONNECTSOCKET>},
-    {"SOCKETSENDCMD", Match::Whole, OnWindow<Cmd_SOCKETSENDCMD>},
+    {"CONNECTSOCKET", Match::Whole, OnWindow<Cmd_CONNECTSOCKET>, {}, 3, 3},
+    {"SOCKETSENDCMD", Match::Whole, OnWindow<Cmd_SOCKETSENDCMD>, {}, 3, 3},
     {"CLOSESOCKET", Match::Whole, OnWindow<Cmd_CLOSESOCKET>},
     {"KILLSOCKET", Match::Whole, OnWindow<Cmd_KILLSOCKET>},
 };

@@ -25,6 +25,9 @@
 #include "backends/qt/QtFullScreen.h"
 #include "backends/qt/QtKeyboardFocus.h"
 #include "backends/qt/QtScreenshotKey.h"
+#include "backends/qt/QtVolume.h"
+#include "backends/qt/QtReadAloud.h"
+#include "backends/qt/PlayerSettings.h"
 #include "backends/qt/SingleInstance.h"
 #include "backends/qt/LibraryStore.h"
 #include "player/PlayerSetup.h"
@@ -102,6 +105,8 @@ int RunWindow(int& argc, char** argv, const CommandLine& cl) {
     QtFullScreen fullScreen(platform, scale, gameTakesKeys);
     QtKeyboardFocus keyboard(platform, gameTakesKeys);
     QtScreenshotKey screenshotKey(platform);
+    QtMuteKey muteKey(platform);
+    QtReadAloud readAloud(platform);
     observer.onCard = [&keyboard](int card) { keyboard.cardShown(card); };
     platform.post([&] {
         // Under automation the dialogs are answered from the start, also a
@@ -134,6 +139,8 @@ int RunWindow(int& argc, char** argv, const CommandLine& cl) {
             fullScreen.install();
             keyboard.install();
             screenshotKey.install();
+            muteKey.install();
+            if (ReadAloudWanted()) readAloud.install();
             if (game.window->card > 0) keyboard.cardShown(game.window->card);
         }
         // The first event waits from the end of the opening, so that the

@@ -38,7 +38,7 @@ void GameWindow::Open() {
     try {
         const Settings& s = game.settings;
         win.setDecorations(s.hidetitlebar);
-        GameSprites.resize(101);
+        sprites.GameSprites.resize(101);
         RootFolder = ApplicationFolder(game.dataFolder);
         PictureHeight = 291 + ho();
         win.setTitle(s.thegamename);
@@ -57,7 +57,7 @@ std::shared_ptr<KLCard> GameWindow::CurrentCard() const {
 PicturePtr GameWindow::ShownPicture(const std::shared_ptr<KLCard>& c) {
     if (!c) return nullptr;
     PicturePtr p = c->ShownPicture();
-    CardPictures.shown(c);
+    drawing.CardPictures.shown(c);
     return p;
 }
 
@@ -79,10 +79,10 @@ bool GameWindow::LayOutCard(const KLCard& c) {
             field.setVisible(true);
         }
     }
-    const bool relaid = BlankPicture && (BlankPicture->width() != PictureWidth || BlankPicture->height() != PictureHeight);
+    const bool relaid = drawing.BlankPicture && !drawing.AreaIs(PictureWidth, PictureHeight);
     MakeNewScrap();
-    if (!BlankPicture) return false;  // the alert has been shown; nothing is drawn
-    MayDrawpicture = true;
+    if (!drawing.BlankPicture) return false;  // the alert has been shown; nothing is drawn
+    drawing.MayDrawpicture = true;
     if (relaid) {
         // Between a wide and a normal card the picture area changes its shape:
         // the window is erased, as the system would erase what the wide picture
@@ -103,7 +103,7 @@ bool GameWindow::LayOutCard(const KLCard& c) {
 void GameWindow::ShowCardAsIs(int n) {
     if (n < 1 || size_t(n) >= Cards.size() || !Cards[size_t(n)]) return;
     card = n;
-    MayDrawpicture = false;
+    drawing.MayDrawpicture = false;
     if (!LayOutCard(*Cards[size_t(n)])) return;
     win.show();
 }
@@ -119,7 +119,7 @@ void GameWindow::ChangeCard(int n) {
     TextField& field = win.field();
     field.setReadOnly(true);
     fieldGuard.EditFix = 0;
-    MayDrawpicture = false;
+    drawing.MayDrawpicture = false;
 
     const bool first = !CurrentCard();
     if (!first) SetVariable("RecentCard", double(card));
@@ -157,10 +157,10 @@ void GameWindow::ChangeCard(int n) {
 }
 
 void GameWindow::MakeNewScrap() {
-    if (BlankPicture && BlankPicture->width() == PictureWidth && BlankPicture->height() == PictureHeight) return;
-    BlankPicture.reset();
+    if (drawing.AreaIs(PictureWidth, PictureHeight)) return;
+    drawing.BlankPicture.reset();
     try {
-        BlankPicture = std::make_shared<Picture>(PictureWidth, PictureHeight);
+        drawing.BlankPicture = std::make_shared<Picture>(PictureWidth, PictureHeight);
     } catch (const std::exception&) {
         FatalQuit(game, "This application has run out of memory and must now quit.");
     }

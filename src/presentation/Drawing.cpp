@@ -5,7 +5,6 @@
 #include "presentation/GameWindow.h"
 #include "presentation/PictureEffects.h"
 #include "presentation/Sprite.h"
-#include "script/Text.h"
 
 namespace kl {
 
@@ -71,8 +70,8 @@ void GameWindow::DrawBoxes() {
     const int w = wo(), h = ho();
     // Where the picture area is shown: the frames lie around it, so that a
     // surface showing the area still does once they are drawn.
-    const Rect area = BlankPicture ? Rect{kPictureLeft, kPictureTop, BlankPicture->width(), BlankPicture->height()}
-                                   : Rect{0, 0, 0, 0};
+    const Picture* blank = drawing.BlankPicture.get();
+    const Rect area = blank ? Rect{kPictureLeft, kPictureTop, blank->width(), blank->height()} : Rect{0, 0, 0, 0};
     bool outside = true;
     auto fill = [&](const Rect& r) {
         outside = outside && Intersect(r, area).width <= 0;
@@ -85,8 +84,8 @@ void GameWindow::DrawBoxes() {
         s.frameRect(r, col);
     };
     const uint64_t before = s.stamp();
-    const FramesDrawn now{c->WidePicture, c->FramePict, c->FrameTxt, w, h, bg, area};
-    if (now == framesDrawn && before == framesStamp) {
+    const DrawingState::FramesDrawn now{c->WidePicture, c->FramePict, c->FrameTxt, w, h, bg, area};
+    if (now == drawing.framesDrawn && before == drawing.framesStamp) {
         // The window shows these frames still: nothing drew on it since but
         // the picture area, which they lie around.
         win.update({4, 4, 542 + 2 * w, 293 + h});
@@ -100,25 +99,25 @@ void GameWindow::DrawBoxes() {
         frame({277 + w, 4, 269 + w, 293 + h}, c->FrameTxt ? kFrameGrey : bg);
         frame({278 + w, 5, 266 + w, 290 + h}, Color::white());
     }
-    framesDrawn = now;
-    framesStamp = 0;
+    drawing.framesDrawn = now;
+    drawing.framesStamp = 0;
     if (outside) {
-        composed.ShownOutside(before, s.stamp());
-        framesStamp = s.stamp();
+        drawing.composed.ShownOutside(before, s.stamp());
+        drawing.framesStamp = s.stamp();
     }
     win.update({4, 4, 542 + 2 * w, 293 + h});
 }
 
 void GameWindow::DrawPicture() {
-    if (!MayDrawpicture || !game.Running) return;
+    if (!drawing.MayDrawpicture || !game.Running) return;
     // Nothing is drawn from a missing or stale off-screen picture.
-    if (!BlankPicture || BlankPicture->width() != PictureWidth || BlankPicture->height() != PictureHeight) return;
+    if (!drawing.AreaIs(PictureWidth, PictureHeight)) return;
     auto c = CurrentCard();
     if (!c) return;
-    Picture& A = *BlankPicture;
+    Picture& A = *drawing.BlankPicture;
     const int aw = A.width(), ah = A.height();
-    const bool partial = screenchanges == 1 && drawsmart;
-    const Rect sb{smartbounds[0], smartbounds[1], smartbounds[2], smartbounds[3]};
+    const bool partial = drawing.screenchanges == 1 && drawing.drawsmart;
+    const Rect sb{drawing.smartbounds[0], drawing.smartbounds[1], drawing.smartbounds[2], drawing.smartbounds[3]};
     // Only what is copied to the window needs composing: after a single
     // sprite move that is the rectangle of smartbounds.
     const Rect area = partial ? Intersect(sb, A.bounds()) : A.bounds();
@@ -131,11 +130,11 @@ void GameWindow::DrawPicture() {
         layers.fill = !P || P->width() < aw || P->height() < ah;
         layers.bg = c->BGColor;
 
-        const int top = std::min(HighestSprite, int(GameSprites.size()) - 1);
+        const int top = std::min(sprites.HighestSprite, int(sprites.GameSprites.size()) - 1);
         for (int i = 1; i <= top; ++i) {
-            const KLSprite* s = GameSprites[size_t(i)].get();
+            const KLSprite* s = sprites.GameSprites[size_t(i)].get();
             if (!s || !s->TimeToDraw || s->hidden || !s->Final) continue;
-            if (!s->TouchesArea(aw, ah) || (drawsmart && !s->TouchesRect(sb))) continue;
+            if (!s->TouchesArea(aw, ah) || (drawing.drawsmart && !s->TouchesRect(sb))) continue;
             const Picture& f = *s->Final;
             layers.sprites.push_back({i, &f, f.stamp(), {s->x, s->y, f.width(), f.height()}});
         }
@@ -169,14 +168,15 @@ void GameWindow::DrawPicture() {
             }
         };
         // What follows writes the window inside the picture area only.
-        const bool framesKept = S.stamp() == framesStamp && framesDrawn.area == Rect{kPictureLeft, kPictureTop, aw, ah};
-        if (partial) composed.RedrawPart(A, layers, area, S.stamp(), show);
-        else composed.Redraw(A, std::move(layers), S.stamp(), show, {&S, kPictureLeft, kPictureTop});
-        composed.Shown(S.stamp());
-        if (framesKept) framesStamp = S.stamp();
+        const bool framesKept =
+            S.stamp() == drawing.framesStamp && drawing.framesDrawn.area == Rect{kPictureLeft, kPictureTop, aw, ah};
+        if (partial) drawing.composed.RedrawPart(A, layers, area, S.stamp(), show);
+        else drawing.composed.Redraw(A, std::move(layers), S.stamp(), show, {&S, kPictureLeft, kPictureTop});
+        drawing.composed.Shown(S.stamp());
+        if (framesKept) drawing.framesStamp = S.stamp();
     }
-    screenchanges = 0;
-    drawsmart = false;
+    drawing.screenchanges = 0;
+    drawing.drawsmart = false;
     // The movie lies above the picture: drawn again over what was copied.
     DrawMovie();
 }
@@ -184,15 +184,6 @@ void GameWindow::DrawPicture() {
 void GameWindow::Paint() {
     DrawBoxes();
     DrawPicture();
-}
-
-std::shared_ptr<KLSprite> GameWindow::GetSprite(const std::string& name) const {
-    for (size_t i = 1; i < Sprites.size(); ++i)
-        if (Sprites[i] && EqualsNoCase(Sprites[i]->Name, name)) {
-            Sprites[i]->Decode();  // the library's pictures, on first use
-            return Sprites[i];
-        }
-    return nullptr;
 }
 
 }  // namespace kl

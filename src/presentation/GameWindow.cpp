@@ -52,14 +52,14 @@ void MoveSprite(GameWindow& w, bool isX, const std::string& inner, double value)
         w.engine.Error(w.engine.ScriptLine, "Invalid sprite number: " + Str(n));
         return;
     }
-    if (size_t(n) >= w.GameSprites.size() || !w.GameSprites[size_t(n)]) {
+    if (size_t(n) >= w.sprites.GameSprites.size() || !w.sprites.GameSprites[size_t(n)]) {
         w.engine.Error(w.engine.ScriptLine, "Tried to move a sprite that does not exist!");
         return;
     }
-    KLSprite& s = *w.GameSprites[size_t(n)];
+    KLSprite& s = *w.sprites.GameSprites[size_t(n)];
     s.TimeToDraw = true;
     (isX ? s.x : s.y) = TruncToInt(value);
-    ++w.screenchanges;
+    ++w.drawing.screenchanges;
     bool noRedraw = args.Count() >= 2 && w.Math(args.Arg(2)) == 1;
     if (!noRedraw && w.game.Running) {
         w.DrawPicture();
@@ -73,7 +73,7 @@ void MoveSprite(GameWindow& w, bool isX, const std::string& inner, double value)
 // picture (the loaded pictures are the game's own).
 size_t GameWindow::HeldBytes() const {
     size_t n = win.field().textSize() + GameSockets.HeldBytes();
-    for (const auto& s : GameSprites)
+    for (const auto& s : sprites.GameSprites)
         if (s && s->Final) n += size_t(s->Final->width()) * size_t(s->Final->height()) * 5;
     return n;
 }

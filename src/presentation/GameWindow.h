@@ -4,8 +4,8 @@
 // presentation/ (opening, card change, drawing), script/ (the engine),
 // events/ (window, control, timer and menu events), media/, net/. A
 // subsystem's state is a type of its own that the window holds (FieldGuard,
-// WindowTimers, SoundSlots, SocketSlots, FileSlots), declared here in the
-// model's folder, its code in the subsystem's.
+// WindowTimers, SoundSlots, SpriteSlots, MovieSlot, SocketSlots, FileSlots),
+// declared in the model's folder, its code in the subsystem's.
 #pragma once
 
 #include <array>
@@ -18,11 +18,12 @@
 
 #include "formats/datafile/Records.h"
 #include "platform/Platform.h"
-#include "presentation/Composition.h"
+#include "presentation/DrawingState.h"
 #include "presentation/FieldGuard.h"
 #include "presentation/Game.h"
-#include "presentation/PictureCache.h"
+#include "presentation/MovieSlot.h"
 #include "presentation/SoundSlots.h"
+#include "presentation/SpriteSlots.h"
 #include "presentation/WindowTimers.h"
 #include "script/Engine.h"
 #include "script/Variant.h"
@@ -65,29 +66,22 @@ public:
     int card = 0;
     std::vector<std::shared_ptr<KLCard>> Cards = std::vector<std::shared_ptr<KLCard>>(1);
     SoundSlots sounds;  // the game's sounds and the last one played (media/)
-    std::vector<std::shared_ptr<KLSprite>> Sprites = std::vector<std::shared_ptr<KLSprite>>(1);
-    std::vector<std::shared_ptr<KLSprite>> GameSprites = std::vector<std::shared_ptr<KLSprite>>(1);
-    PicturePtr BlankPicture;
-    PictureCache CardPictures;  // the decoded card pictures, bounded (a cache, not game state)
-    bool MayDrawpicture = false;
+    SpriteSlots sprites;  // the sprite library and the 100 slots (commands/SpriteCommands.cpp)
+    DrawingState drawing;  // the picture area, the frames drawn, the redraw requests (presentation/Drawing.cpp)
     int PictureWidth = 267;
     std::string RootFolder;
     int PictureHeight = 291;
     FieldGuard fieldGuard;  // the field's guard while input is open (events/GameField.cpp)
     std::shared_ptr<KLClickArea> CurrentCA;
-    int HighestSprite = 0;
     bool mayDoMoved = false;
-    int screenchanges = 0;
-    bool drawsmart = false;
-    std::array<int, 4> smartbounds{0, 0, 0, 0};
     // The script engine: the variable stores, the parsed scripts, the
     // location and line being run.
     script::Engine engine;
 
     // The window's timers and the timer script (events/Timers.cpp).
     WindowTimers timers;
-    // The movie player control (media/Movie.h).
-    std::unique_ptr<MoviePlayer> TheMovie;
+    // The movie player control and what the surface shows of it (media/).
+    MovieSlot movie;
 
     // ---- presentation/ ----
     void Open();
@@ -107,20 +101,6 @@ public:
     void DrawBoxes();
     void DrawPicture();
     void Paint();
-    // What BlankPicture was last composed from (presentation/Composition.h).
-    AreaRecord composed;
-    // The frames last drawn by DrawBoxes, and the window surface's stamp
-    // while it is known to show them still (0: not known).
-    struct FramesDrawn {
-        bool wide = false, framePict = false, frameTxt = false;
-        int w = 0, h = 0;
-        Color bg;
-        Rect area;  // where the picture area was shown, inside the frames
-        bool operator==(const FramesDrawn&) const = default;
-    } framesDrawn;
-    uint64_t framesStamp = 0;
-    int SpriteCount() const { return int(Sprites.size()) - 1; }
-    std::shared_ptr<KLSprite> GetSprite(const std::string& name) const;
 
     // ---- script/: the engine's routines, as the game window offers them ----
     Variant ExecuteScript(const std::string& script, const std::string& location) {
@@ -206,16 +186,6 @@ public:
     // A press on the controller bar (claimed), a drag of its slider.
     bool MovieControllerPress(int x, int y);
     void MovieControllerDrag(int x);
-    bool movieDragging = false;
-    Rect movieShown{0, 0, 0, 0};  // where the surface shows the movie
-    struct MovieLook {
-        uint64_t frame = 0;
-        bool playing = false;
-        int slider = 0;
-        bool operator==(const MovieLook&) const = default;
-    } movieDrawn;
-    std::unique_ptr<Timer> movieTimer;  // made when a movie first plays
-    bool movieTimerRunning = false;
     void StartMovieTimer();
     void StopMovieTimer();
 

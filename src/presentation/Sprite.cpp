@@ -12,6 +12,8 @@
 #include "presentation/GameEnd.h"
 #include "presentation/GameWindow.h"
 #include "presentation/PictureEffects.h"
+#include "presentation/SpriteSlots.h"
+#include "script/Text.h"
 
 namespace kl {
 
@@ -157,6 +159,15 @@ void KLSprite::PreparePicture(Game& game) {
     } catch (const EffectFailed&) {
         // The alert has been shown and the game is quitting.
     }
+}
+
+std::shared_ptr<KLSprite> SpriteSlots::GetSprite(const std::string& name) const {
+    for (size_t i = 1; i < Sprites.size(); ++i)
+        if (Sprites[i] && EqualsNoCase(Sprites[i]->Name, name)) {
+            Sprites[i]->Decode();  // the library's pictures, on first use
+            return Sprites[i];
+        }
+    return nullptr;
 }
 
 }  // namespace kl

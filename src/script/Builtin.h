@@ -86,6 +86,10 @@ struct BuiltinRow {
     // An operand that starts with this text is not this builtin (PROMPT is
     // not PROMPTC...).
     std::string_view unless = {};
+    // The units (the arguments between Chr(31)) a command takes, for the
+    // checker: a line with fewer or more runs in silence (a missing unit
+    // reads as 0 or empty, an extra one is never read). 0 and 0: not counted.
+    uint8_t minUnits = 0, maxUnits = 0;
 };
 
 // line is the current line; run.Args() its argument text.

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <new>
 
+#include "base/NearestName.h"
 #include "formats/text/Utf8.h"
 
 #include "script/Arguments.h"
+#include "script/Builtin.h"
 #include "script/BlockScan.h"
 #include "script/EngineInternal.h"
 #include "script/Method.h"
@@ -28,16 +30,57 @@ bool Literal(std::string_view text, std::string& inside) {
     return inside.find('"') == std::string::npos;
 }
 
+// The first of the words (upper case) that stands alone in text outside its
+// quotes, or nothing: "7 MOD 3" holds MOD, "a$ = \"BREAD AND BUTTER\"" none.
+std::string_view LoneWord(std::string_view text, std::initializer_list<std::string_view> words) {
+    bool inQuote = false;
+    size_t start = 0;
+    auto wordAt = [&](size_t from, size_t to) -> std::string_view {
+        std::string_view w = text.substr(from, to - from);
+        for (std::string_view candidate : words)
+            if (EqualsNoCase(w, candidate)) return candidate;
+        return {};
+    };
+    for (size_t i = 0; i <= text.size(); ++i) {
+        char c = i < text.size() ? text[i] : ' ';
+        if (c == '"') inQuote = !inQuote;
+        if (inQuote) {
+            start = i + 1;
+            continue;
+        }
+        const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '$' || c == '_';
+        if (letter) continue;
+        // A word ends here; only one between blanks (or the ends) counts.
+        const bool before = start == 0 || text[start - 1] == ' ';
+        if (i > start && before && c == ' ')
+            if (auto w = wordAt(start, i); !w.empty()) return w;
+        start = i + 1;
+    }
+    return {};
+}
+
+std::vector<std::string_view> Views(const std::vector<std::string>& names) {
+    return {names.begin(), names.end()};
+}
+
 class Checker {
 public:
-    Checker(Engine& e, const CheckContext& g, const std::string& location, std::vector<Finding>& out)
-        : e_(e), g_(g), location_(location), out_(out) {}
+    Checker(Engine& e, const CheckContext& g, const std::string& location, std::vector<Finding>& out,
+            const char* losingBlock = nullptr)
+        : e_(e), g_(g), location_(location), out_(out), outerBlock_(losingBlock) {}
 
     // The lines of a script; at and atText name the line findings go to when
     // the script is the statement of an IFL line.
     void Lines(const ScriptPlan& plan, size_t at = 0, const std::string* atText = nullptr) {
         const auto& lines = plan.lines;
         std::vector<bool> consumed(lines.size() + 2, false);
+        // The FOR or SELECT CASE block a line lies in: a RETURN there gives
+        // the function's caller nothing.
+        std::vector<const char*> losing(lines.size() + 2, outerBlock_);
+        auto within = [&](size_t from, size_t to, const char* block) {
+            for (size_t l = from + 1; l < to && l <= lines.size(); ++l)
+                if (!losing[l]) losing[l] = block;
+        };
         auto mark = [&](size_t n) {
             if (n >= 1 && n <= lines.size()) consumed[n] = true;
         };
@@ -90,20 +133,24 @@ public:
                     }
                 }
                 mark(s.endLine);
+                within(n, s.endLine, "SELECT CASE");
             } else if (name == "FOR" || (name == "ON" && IsOnTimer(line))) {
                 bool isFor = name == "FOR";
                 BlockScan s = ScanBlock(plan.Blocks(), n, isFor ? Loop::For : Loop::Timer);
                 if (s.missingEnd)
                     add(n, isFor ? "FOR without NEXT (the player reports \"Missing NEXT statement in a FOR loop.\"; an empty line ends the block)"
                                  : "ON TIMER without END TIMER (the player reports \"Missing END TIMER in an ON TIMER block.\"; an empty line ends the block)");
-                else
+                else {
                     mark(s.endLine);
+                    if (isFor) within(n, s.endLine, "FOR");
+                }
             }
         }
         for (size_t n = 1; n <= lines.size(); ++n) {
             if (consumed[n]) continue;
             n_ = here(n);
             text_ = &textOf(n);
+            block_ = losing[n];
             try {
                 Line(plan, n);
             } catch (const std::bad_alloc&) {
@@ -121,6 +168,8 @@ private:
     std::vector<Finding>& out_;
     size_t n_ = 0;                     // the line being checked
     const std::string* text_ = nullptr;
+    const char* outerBlock_ = nullptr;  // the block around an IFL's statement
+    const char* block_ = nullptr;       // the FOR or SELECT CASE around the line
 
     void Add(std::string message) { out_.push_back({location_, n_, *text_, std::move(message)}); }
 
@@ -154,7 +203,16 @@ private:
         std::string_view name = row->name;
         const std::string args = Mid(line, Len(name) + 2);
         if (name == "LETS" || name == "LETN") {
+            if (args.find('\x1e') == std::string::npos) {
+                Add(std::string(name) + " without its separator {RS}: the line stores " + (name == "LETN" ? "0" : "\"\"") +
+                    " in a variable named " + Quoted(Trim(args)) + " (passed over in silence; inside IFL write " +
+                    std::string(name) + " name{RS}value)");
+                return;
+            }
             std::string target = NthField(args, "\x1e", 1), expression = NthField(args, "\x1e", 2);
+            std::string variable = Trim(NthField(target, "(", 1));
+            if (name == "LETS" && !variable.empty() && variable.back() != '$')
+                Add("LETS stores a text in " + variable + ", which has no $: " + variable + "$ is another variable (passed over in silence)");
             Expr(expression);
             if (name == "LETN") Element(Trim(target));
         } else if (name == "DIM") {
@@ -170,7 +228,7 @@ private:
             Condition(cond, left, right, ok);
             std::string statement = NthField(line, "\x1d", 2);
             if (auto p = e_.Plan(statement)) {
-                Checker inner(e_, g_, location_, out_);
+                Checker inner(e_, g_, location_, out_, block_);
                 inner.Lines(*p, n_, text_);
             }
         } else if (name == "SELECT") {
@@ -182,6 +240,9 @@ private:
         } else if (name == "ON") {
             Expr(Mid(line, 10));
         } else if (name == "RETURN") {
+            if (block_ && g_.returnType > 0 && !Trim(args).empty())
+                Add("RETURN inside " + std::string(block_) + " gives the caller " + (g_.returnType == 1 ? "0" : "\"\"") +
+                    ", not its value (passed over in silence: only IF and IFL pass a value up)");
             Expr(Trim(args));
         } else if (name == "GOTOCARD") {
             std::string t = Trim(args);
@@ -195,12 +256,13 @@ private:
         } else if (name == "PLAYSOUND" || name == "LOOPSOUND") {
             std::string sound;
             if (Literal(args, sound) && !Named(g_.sounds, sound))
-                Add("no sound is named " + Quoted(sound) +
+                Add("no sound is named " + Quoted(sound) + DidYouMean(sound, Views(g_.sounds)) +
                     (name == "PLAYSOUND" ? " (the player reports \"Sound \\\"" + sound + "\\\" can't be found.\")"
                                          : " (passed over in silence: the sound last played loops)"));
             Expr(args);
         } else {
             ArgumentSet units = GameMethods::BreakUpByUnit(args);
+            Units(*row, args.empty() ? 0 : units.Count());
             if (name.size() > 6 && name.substr(name.size() - 6) == "SPRITE") SpriteUnits(name, units);
             if (name == "PUSHBUTTON" || name.substr(0, 9) == "SETBUTTON") ButtonUnit(units.Arg(1));
             if (!args.empty())
@@ -224,7 +286,17 @@ private:
         }
         std::string sprite;
         if ((name == "CREATESPRITE" || name == "RECREATESPRITE") && Literal(units.Arg(2), sprite) && !Named(g_.sprites, sprite))
-            Add("the sprite library has no sprite named " + Quoted(sprite));
+            Add("the sprite library has no sprite named " + Quoted(sprite) + DidYouMean(sprite, Views(g_.sprites)));
+    }
+
+    // A command given fewer or more units than it takes.
+    void Units(const KeywordRow& row, size_t given) {
+        if (row.maxUnits == 0 || (given >= row.minUnits && given <= row.maxUnits)) return;
+        std::string takes = row.minUnits == row.maxUnits ? std::to_string(row.minUnits)
+                                                         : std::to_string(row.minUnits) + " to " + std::to_string(row.maxUnits);
+        Add(std::string(row.name) + " takes " + takes + " units (separated by |), given " + std::to_string(given) +
+            (given < row.minUnits ? " (passed over in silence: a missing unit reads as 0 or empty)"
+                                  : " (passed over in silence: the extra units are never read)"));
     }
 
     void ButtonUnit(const std::string& unit) {
@@ -258,12 +330,21 @@ private:
         else if (EqualsNoCase(word, "END")) Add(Trim(line) + " without the block it ends" + std::string(kSyntax));
         else if (MethodNamed(name, 1) || MethodNamed(name, 2))
             Add(std::string(name) + " is a function: a line cannot call it" + std::string(kSyntax));
-        else Add("unknown command " + std::string(name) + std::string(kSyntax));
+        else {
+            std::vector<std::string_view> known = KeywordOrder();
+            for (const auto& m : g_.methods) known.push_back(m);
+            Add("unknown command " + std::string(name) + DidYouMean(name, known) + std::string(kSyntax));
+        }
     }
 
     void Condition(const std::string& cond, const std::string& left, const std::string& right, bool ok) {
         if (!ok) {
             Add("the condition has no comparison (the player reports \"Can't determine operator: " + cond + "\")");
+            return;
+        }
+        if (std::string_view word = LoneWord(cond, {"AND", "OR"}); !word.empty()) {
+            Add("a condition holds one comparison: " + std::string(word) +
+                " is not an operator (passed over in silence: the comparison takes the rest of the line as its operand; nest the tests instead)");
             return;
         }
         if (IsStringExpression(left) != IsStringExpression(right)) {
@@ -316,6 +397,11 @@ private:
             Add("a parenthesis is not closed (passed over in silence: the rest of the line joins the operand)");
             return;
         }
+        if (std::string_view word = LoneWord(text, {"MOD", "AND", "OR", "NOT", "XOR"}); !word.empty()) {
+            Add("there is no " + std::string(word) + " operator: " + Quoted(Trim(text)) +
+                " is read as its first number (passed over in silence)");
+            return;
+        }
         auto plan = MathPlanOf(e_, std::string(text));
         for (const auto& op : plan->operands) NumberOperand(*op);
     }
@@ -353,7 +439,10 @@ private:
             Expr(info.groupInside);
             return;
         }
-        Add("no function " + info.base + " is defined (the player reports \"Unknown integer function.\")");
+        std::vector<std::string_view> known = NumberFunctionOrder();
+        for (const auto& m : g_.methods) known.push_back(m);
+        Add("no function " + info.base + " is defined" + DidYouMean(info.base, known) +
+            " (the player reports \"Unknown integer function.\")");
     }
 
     void TextOperand(std::string_view operand) {
@@ -374,7 +463,10 @@ private:
             FunctionCount(*m, GameMethods::BreakUpByComma(list), std::string(callText));
             return;
         }
-        Add("no string function " + base + " is defined (the player reports \"Unknown string function.\")");
+        std::vector<std::string_view> known = TextFunctionOrder();
+        for (const auto& m : g_.methods) known.push_back(m);
+        Add("no string function " + base + " is defined" + DidYouMean(base, known) +
+            " (the player reports \"Unknown string function.\")");
     }
 };
 

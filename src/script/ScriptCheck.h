@@ -29,6 +29,8 @@ struct CheckContext {
     std::vector<std::string> sprites;     // the sprite library's names
     int buttons = 8;                      // buttons of the card the script belongs to (8 when not a card's)
     std::set<std::string> arrays;         // every name a DIM of the game makes (folded)
+    int returnType = -1;                  // a method's body: its return type (0 method, 1 number, 2 text)
+    std::vector<std::string> methods;     // the game's method and function names, for "did you mean"
 };
 
 // The checks of one script; findings are appended to out.

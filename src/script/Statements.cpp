@@ -9,7 +9,7 @@ const KeywordRow kStatements[] = {
     {"LETS", Match::Whole, Cmd_LETS},
     {"LETN", Match::Whole, Cmd_LETN},
     {"DIM", Match::Whole, Cmd_DIM},
-    {"APPENDARRAY", Match::Whole, Cmd_APPENDARRAY},
+    {"APPENDARRAY", Match::Whole, Cmd_APPENDARRAY, {}, 2, 2},
     {"RESET", Match::Whole, Cmd_RESET},
     {"RETURN", Match::Whole, Cmd_RETURN},
     {"ON", Match::Whole, Cmd_ON},

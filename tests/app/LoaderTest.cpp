@@ -40,13 +40,13 @@ TEST(Loader, LoadsEveryKindOfRecord) {
     EXPECT_EQ(g.GlobalScripts[19], "BEEP");
 
     GameWindow& w = l.w();
-    ASSERT_EQ(w.SpriteCount(), 1);
-    EXPECT_EQ(w.Sprites[0], nullptr);
-    const KLSprite& s = *w.Sprites[1];
+    ASSERT_EQ(w.sprites.SpriteCount(), 1);
+    EXPECT_EQ(w.sprites.Sprites[0], nullptr);
+    const KLSprite& s = *w.sprites.Sprites[1];
     EXPECT_EQ(s.Name, "Ball");
     // The library's pictures are decoded when a script first names the sprite.
     EXPECT_EQ(s.MyPicture, nullptr);
-    EXPECT_EQ(w.GetSprite("ball").get(), &s);
+    EXPECT_EQ(w.sprites.GetSprite("ball").get(), &s);
     ASSERT_NE(s.MyPicture, nullptr);
     EXPECT_EQ(s.MyPicture->pixel(1, 1), 0x123456u);
     ASSERT_NE(s.MyMask, nullptr);
@@ -103,8 +103,8 @@ TEST(Loader, CountsAboveTheSignedRangeAreUnsigned) {
     test::Loaded l(EncodeDataFile(f));
     EXPECT_TRUE(l.alerts().empty());
     EXPECT_EQ(l.game->GameMenuItems.size(), 200u);
-    EXPECT_EQ(l.w().SpriteCount(), 40000);
-    EXPECT_EQ(l.w().Sprites[40000]->MyPicture, nullptr);  // an empty picture block gives no picture
+    EXPECT_EQ(l.w().sprites.SpriteCount(), 40000);
+    EXPECT_EQ(l.w().sprites.Sprites[40000]->MyPicture, nullptr);  // an empty picture block gives no picture
 }
 
 TEST(Loader, NoMenuItemsAndDuplicateNames) {
@@ -115,8 +115,8 @@ TEST(Loader, NoMenuItemsAndDuplicateNames) {
     f.sounds.back().data = "other";
     test::Loaded l(EncodeDataFile(f));
     EXPECT_TRUE(l.game->GameMenuItems.empty());
-    ASSERT_EQ(l.w().SpriteCount(), 2);
-    EXPECT_EQ(l.w().Sprites[2]->Name, "Ball");
+    ASSERT_EQ(l.w().sprites.SpriteCount(), 2);
+    EXPECT_EQ(l.w().sprites.Sprites[2]->Name, "Ball");
     ASSERT_EQ(l.w().sounds.SoundCount(), 3);
     EXPECT_EQ(l.w().sounds.GetSound("bell"), l.w().sounds.Sounds[1]);  // the lower number wins
 }

@@ -28,7 +28,7 @@ struct StateGame : EventGame {
         ball->MyPicture = std::make_shared<Picture>(8, 6);
         ball->MyPicture->fill({0, 0, 8, 6}, Color{200, 10, 10});
         ball->TimeToDraw = true;
-        w().Sprites.push_back(ball);
+        w().sprites.Sprites.push_back(ball);
         for (int c = 1; c <= 2; ++c) {
             card(c).NumButtons = 2;
             card(c).Buttons[1]->Caption = "One";

@@ -30,13 +30,13 @@ protected:
         s->MyPicture = std::move(pic);
         s->MyMask = std::move(mask);
         s->TimeToDraw = timeToDraw;
-        w.Sprites.push_back(s);
+        w.sprites.Sprites.push_back(s);
     }
     void run(const std::string& script) {
         g.run(script, "Card 1, Button 2");
         ASSERT_EQ(g.lastError(), "") << script;
     }
-    KLSprite& slot(int n) { return *w.GameSprites.at(size_t(n)); }
+    KLSprite& slot(int n) { return *w.sprites.GameSprites.at(size_t(n)); }
     Color at(int x, int y) { return w.win.surface().color(x + 5, y + 5); }
     double num(const std::string& expression) { return w.Math(expression); }
 
@@ -53,9 +53,9 @@ TEST_F(SpriteCommands, CreateFillsTheSlotWithoutDrawingAndAMoveShowsIt) {
     ASSERT_TRUE(s.Final);
     EXPECT_EQ(s.Final->width(), 10);
     EXPECT_NE(s.MyPicture, nullptr);
-    EXPECT_EQ(s.MyPicture, w.Sprites[1]->MyPicture);  // shared with the library
-    EXPECT_EQ(w.HighestSprite, 3);
-    EXPECT_EQ(w.screenchanges, 0);
+    EXPECT_EQ(s.MyPicture, w.sprites.Sprites[1]->MyPicture);  // shared with the library
+    EXPECT_EQ(w.sprites.HighestSprite, 3);
+    EXPECT_EQ(w.drawing.screenchanges, 0);
     EXPECT_EQ(at(0, 0), kBrown);  // not drawn yet
     run("MOVESPRITE 3 | 20 | 2 * 15");
     EXPECT_EQ(s.x, 20);
@@ -63,10 +63,10 @@ TEST_F(SpriteCommands, CreateFillsTheSlotWithoutDrawingAndAMoveShowsIt) {
     EXPECT_EQ(at(20, 30), kBlack);
     EXPECT_EQ(at(29, 39), kBlack);
     EXPECT_EQ(at(30, 40), kBrown);
-    EXPECT_EQ(w.screenchanges, 0);
+    EXPECT_EQ(w.drawing.screenchanges, 0);
     // A lower CREATESPRITE does not lower the highest slot.
     run("CREATESPRITE 1 | \"Ball\"");
-    EXPECT_EQ(w.HighestSprite, 3);
+    EXPECT_EQ(w.sprites.HighestSprite, 3);
 }
 
 struct ErrorCase {
@@ -91,7 +91,7 @@ TEST_F(SpriteCommands, SlotNumbersAndNamesAreChecked) {
     };
     for (const ErrorCase& c : cases) {
         TestGame t{1};
-        t.w().Sprites.push_back(w.Sprites[1]);
+        t.w().sprites.Sprites.push_back(w.sprites.Sprites[1]);
         t.w().ChangeCard(1);
         t.run(c.script, "Card 1, Open Card Event");
         EXPECT_EQ(t.lastError(), c.message) << c.script;
@@ -103,11 +103,11 @@ TEST_F(SpriteCommands, SlotNumbersAndNamesAreChecked) {
         }
     }
     TestGame t{1};
-    t.w().Sprites.push_back(w.Sprites[1]);
+    t.w().sprites.Sprites.push_back(w.sprites.Sprites[1]);
     t.run("CREATESPRITE 100 | \"Ball\"\nCREATESPRITE 1.9 | \"ball\"");
-    EXPECT_TRUE(t.w().GameSprites[100]);
-    EXPECT_TRUE(t.w().GameSprites[1]);
-    EXPECT_EQ(t.w().HighestSprite, 100);
+    EXPECT_TRUE(t.w().sprites.GameSprites[100]);
+    EXPECT_TRUE(t.w().sprites.GameSprites[1]);
+    EXPECT_EQ(t.w().sprites.HighestSprite, 100);
 }
 
 TEST_F(SpriteCommands, EachCommandNamesTheMissingSprite) {
@@ -129,12 +129,12 @@ TEST_F(SpriteCommands, EachCommandNamesTheMissingSprite) {
     };
     for (const ErrorCase& c : cases) {
         TestGame t{1};
-        t.w().Sprites.push_back(w.Sprites[1]);
+        t.w().sprites.Sprites.push_back(w.sprites.Sprites[1]);
         t.w().ChangeCard(1);
         t.run(std::string(c.script) + "\nLETN AFTER = 1");
         EXPECT_EQ(t.lastError(), c.message) << c.script;
         EXPECT_EQ(t.observer.errors.size(), 1u) << c.script;
-        EXPECT_EQ(t.w().screenchanges, 0) << c.script;
+        EXPECT_EQ(t.w().drawing.screenchanges, 0) << c.script;
     }
 }
 
@@ -143,15 +143,15 @@ TEST_F(SpriteCommands, ASingleMoveOfAShownSpriteRedrawsOnlyItsOldAndNewPlaces) {
     // A marker in the window away from the sprite: a partial redraw keeps it.
     w.win.surface().fill({5 + 200, 5 + 200, 3, 3}, kRed);
     run("MOVESPRITE 1 | 25 | 28 | 0");
-    EXPECT_EQ(w.smartbounds, (std::array<int, 4>{20, 28, 15, 12}));
+    EXPECT_EQ(w.drawing.smartbounds, (std::array<int, 4>{20, 28, 15, 12}));
     EXPECT_EQ(at(200, 200), kRed);
     EXPECT_EQ(at(21, 38), kBrown);  // the uncovered part of the old place
     EXPECT_EQ(at(25, 28), kBlack);
     EXPECT_EQ(at(34, 37), kBlack);
-    EXPECT_FALSE(w.drawsmart);
+    EXPECT_FALSE(w.drawing.drawsmart);
     // Moving back to the left: the rectangle starts at the new place.
     run("PUSHSPRITE 1 | -10 | 5");
-    EXPECT_EQ(w.smartbounds, (std::array<int, 4>{15, 28, 20, 15}));
+    EXPECT_EQ(w.drawing.smartbounds, (std::array<int, 4>{15, 28, 20, 15}));
     EXPECT_EQ(at(200, 200), kRed);
     EXPECT_EQ(at(15, 33), kBlack);
     EXPECT_EQ(at(34, 28), kBrown);
@@ -166,12 +166,12 @@ TEST_F(SpriteCommands, FirstMoveAndPendingChangesRedrawTheWholePicture) {
     EXPECT_EQ(at(0, 0), kRed);
     // A move without redraw, then another: two changes, a full redraw.
     run("MOVESPRITE 1 | 40 | 40 | 1");
-    EXPECT_EQ(w.screenchanges, 1);
+    EXPECT_EQ(w.drawing.screenchanges, 1);
     EXPECT_EQ(at(0, 0), kRed);  // not drawn yet
     EXPECT_EQ(at(40, 40), kBrown);
     w.win.surface().fill({5 + 200, 5 + 200, 3, 3}, kRed);
     run("MOVESPRITE 1 | 50 | 50");
-    EXPECT_EQ(w.screenchanges, 0);
+    EXPECT_EQ(w.drawing.screenchanges, 0);
     EXPECT_EQ(at(200, 200), kBrown);
     EXPECT_EQ(at(0, 0), kBrown);
     EXPECT_EQ(at(50, 50), kRed);
@@ -180,9 +180,9 @@ TEST_F(SpriteCommands, FirstMoveAndPendingChangesRedrawTheWholePicture) {
     EXPECT_EQ(at(60, 60), kRed);
     run("HIDESPRITE 1 | 1");
     EXPECT_EQ(at(60, 60), kRed);
-    EXPECT_EQ(w.screenchanges, 1);
+    EXPECT_EQ(w.drawing.screenchanges, 1);
     run("SHOWSPRITE 1 | 1\nFADESPRITE 1 | 0 | 1");
-    EXPECT_EQ(w.screenchanges, 3);
+    EXPECT_EQ(w.drawing.screenchanges, 3);
 }
 
 TEST_F(SpriteCommands, HideAndShowLeaveTimeToDrawAlone) {
@@ -232,7 +232,7 @@ TEST_F(SpriteCommands, ChangesRebuildTheSprite) {
         EXPECT_EQ(s.yrepeat, c.yrepeat) << c.script;
         EXPECT_EQ(s.fade, c.fade) << c.script;
         EXPECT_EQ(s.XFlipped, c.xFlipped) << c.script;
-        EXPECT_EQ(w.screenchanges, 0) << c.script;
+        EXPECT_EQ(w.drawing.screenchanges, 0) << c.script;
     }
     run("CREATESPRITE 2 | \"Ball\"\nYFLIPSPRITE 2 | 1");
     EXPECT_TRUE(slot(2).YFlipped);
@@ -250,7 +250,7 @@ TEST_F(SpriteCommands, ScaledAndRepeatedPicturesCountInTheMemoryBudget) {
     };
     for (const Case& c : cases) {
         TestGame t{1};
-        t.w().Sprites = w.Sprites;
+        t.w().sprites.Sprites = w.sprites.Sprites;
         t.w().ChangeCard(1);
         t.w().engine.memoryBudget = size_t(12) << 20;  // 1000 x 1000 and its working copy fit once
         t.run(c.script, "Card 1, Button 2");
@@ -262,7 +262,7 @@ TEST_F(SpriteCommands, TheSameScaleCountsAChangeWithoutRebuilding) {
     run("CREATESPRITE 1 | \"Ball\"\nMOVESPRITE 1 | 0 | 0");
     slot(1).Final->fill({0, 0, 2, 2}, kBlue);  // marks the picture as it is
     run("SCALESPRITE 1 | 100 | 1\nXSCALESPRITE 1 | 100 | 1\nYSCALESPRITE 1 | 100 | 1");
-    EXPECT_EQ(w.screenchanges, 3);
+    EXPECT_EQ(w.drawing.screenchanges, 3);
     run("SCALESPRITE 1 | 100");
     EXPECT_EQ(at(1, 1), kBlue);
     run("SCALESPRITE 1 | 200");
@@ -294,14 +294,14 @@ TEST_F(SpriteCommands, AMaskedScaledFlippedSpriteOverThePicture) {
 TEST_F(SpriteCommands, KillLowersTheHighestSlotOnlyWhenItIsThatSlot) {
     run("CREATESPRITE 2 | \"Ball\"\nCREATESPRITE 5 | \"Ball\"\nMOVESPRITE 5 | 0 | 0");
     EXPECT_EQ(at(0, 0), kBlack);
-    std::shared_ptr<KLSprite> killed = w.GameSprites[5];
+    std::shared_ptr<KLSprite> killed = w.sprites.GameSprites[5];
     run("KILLSPRITE 2");
-    EXPECT_EQ(w.HighestSprite, 5);
+    EXPECT_EQ(w.sprites.HighestSprite, 5);
     run("KILLSPRITE 5");
-    EXPECT_FALSE(w.GameSprites[5]);
+    EXPECT_FALSE(w.sprites.GameSprites[5]);
     EXPECT_FALSE(killed->Final);
     EXPECT_FALSE(killed->TimeToDraw);
-    EXPECT_EQ(w.HighestSprite, 4);  // by one, although slot 4 is empty
+    EXPECT_EQ(w.sprites.HighestSprite, 4);  // by one, although slot 4 is empty
     EXPECT_EQ(at(0, 0), kBrown);
     EXPECT_EQ(num("SPRITEVALID(5)"), 0);
 }
@@ -326,12 +326,12 @@ TEST_F(SpriteCommands, RecreateKeepsPlacementAndTransformsButNotTheFade) {
     EXPECT_EQ(s.Final->height(), 6);
     EXPECT_EQ(at(30, 40), kRed);
     EXPECT_EQ(at(36, 40), kBrown);
-    EXPECT_EQ(w.HighestSprite, 4);
+    EXPECT_EQ(w.sprites.HighestSprite, 4);
     // From a masked sprite to an unmasked one of the same size the old
     // picture, with its mask, is not reused.
     library("Dot", Solid(4, 4, kBlack), nullptr, true);
     run("CREATESPRITE 6 | \"Tile\"\nMOVESPRITE 6 | 100 | 100\nRECREATESPRITE 6 | \"Dot\" | 1");
-    EXPECT_EQ(w.screenchanges, 1);
+    EXPECT_EQ(w.drawing.screenchanges, 1);
     run("MOVESPRITE 6 | 100 | 100");
     EXPECT_EQ(at(103, 100), kBlack);
 }
@@ -345,8 +345,8 @@ TEST_F(SpriteCommands, QueriesAnswerWithoutErrors) {
     run("CREATESPRITE 1 | \"Ball\"\nMOVESPRITE 1 | -4 | 7\nXSCALESPRITE 1 | 50\nYSCALESPRITE 1 | 75\n"
         "XREPEATSPRITE 1 | 3\nFADESPRITE 1 | 9\nCREATESPRITE 2 | \"Tile\"\nCREATESPRITE 3 | \"Ball\"\nKILLSPRITE 3");
     // A sprite whose library picture is missing has no Final.
-    w.GameSprites[9] = std::make_shared<KLSprite>();
-    w.GameSprites[9]->x = 8;
+    w.sprites.GameSprites[9] = std::make_shared<KLSprite>();
+    w.sprites.GameSprites[9]->x = 8;
     const QueryCase cases[] = {
         {"SPRITEVALID(1)", 1},     {"SPRITEVALID(0)", 0},     {"SPRITEVALID(101)", 0},
         {"SPRITEVALID(3)", 0},     {"SPRITEVALID(1.9)", 1},   {"SPRITEX(1)", -4},
@@ -391,7 +391,7 @@ TEST_F(SpriteCommands, TouchingTestsReportInvalidSlots) {
     };
     for (const ErrorCase& c : cases) {
         TestGame t{1};
-        t.w().Sprites.push_back(w.Sprites[1]);
+        t.w().sprites.Sprites.push_back(w.sprites.Sprites[1]);
         t.run("CREATESPRITE 1 | \"Ball\"");
         t.run(std::string("LETN R = ") + c.script + "\nLETN AFTER = 1", "Card 1, Key Down Event");
         ASSERT_EQ(t.observer.errors.size(), 1u) << c.script;

@@ -37,7 +37,7 @@ struct MovieGame : SoundGame {
     void write(const std::string& name, const std::string& bytes) {
         std::ofstream(dir / name, std::ios::binary) << bytes;
     }
-    MoviePlayer& movie() { return *w().TheMovie; }
+    MoviePlayer& movie() { return *w().movie.TheMovie; }
     // "load intro.mov 20,10, play intro.mov 20,10" from the movie records.
     std::string movies() {
         std::string out;

@@ -59,8 +59,8 @@ TEST_P(MovieCodecFrames, TheScreenshotShowsFfmpegsFrameOfTheVirtualMoment) {
     FrameGame g;
     g.run("LOADMOVIE 1 | \"" + movie->filename().string() + "\" | 10 | 10 | 0\nPLAYMOVIE 1");
     ASSERT_TRUE(g.game.Running) << c.name << ": " << g.lastError();
-    EXPECT_EQ(g.w().TheMovie->naturalWidth(), kW);
-    EXPECT_EQ(g.w().TheMovie->naturalHeight(), kH);
+    EXPECT_EQ(g.w().movie.TheMovie->naturalWidth(), kW);
+    EXPECT_EQ(g.w().movie.TheMovie->naturalHeight(), kH);
     ExpectFfmpegFrame(*movie, g.shownMovie(), 0, c.name);
     // A quarter of a second in: the third frame (0.2 to 0.3 seconds).
     g.run("WAIT 15");
@@ -69,7 +69,7 @@ TEST_P(MovieCodecFrames, TheScreenshotShowsFfmpegsFrameOfTheVirtualMoment) {
     g.run("STOPMOVIE\nWAIT 30");
     ExpectFfmpegFrame(*movie, g.shownMovie(), 2, c.name);
     g.run("PLAYMOVIE 1\nWAIT 60");
-    EXPECT_FALSE(g.w().TheMovie->isPlaying());
+    EXPECT_FALSE(g.w().movie.TheMovie->isPlaying());
     ExpectFfmpegFrame(*movie, g.shownMovie(), 4, c.name);
     // Taken away, the card shows again.
     g.run("KILLMOVIE 1");
@@ -95,7 +95,7 @@ TEST(MovieFrames, TheStateRecordHasTheMovieAndALoopGoesRound) {
     EXPECT_EQ(m["playing"], true);
     EXPECT_EQ(m["looping"], true);
     // 40 ticks into a loop of a little over 30 (the sound track's last packet).
-    const double length = g.w().TheMovie->duration();
+    const double length = g.w().movie.TheMovie->duration();
     EXPECT_EQ(m["position"], int(std::floor((40.0 / 60 - length) * 60 + 1e-6)));
     g.run("KILLMOVIE 1");
     EXPECT_FALSE(DumpState(g.game).contains("movie"));
@@ -127,7 +127,7 @@ TEST(MovieFrames, AClassicMovieTakesItsMovieResourceFromTheAppleDoubleFileBeside
         g.w().RootFolder = dir.string();
         g.run(std::string("LOADMOVIE 1 | \"") + name + "\" | 10 | 10 | 0\nPLAYMOVIE 1\nWAIT 15");
         ASSERT_TRUE(g.game.Running) << name << ": " << g.lastError();
-        EXPECT_NEAR(g.w().TheMovie->duration(), 0.5, 0.01) << name;
+        EXPECT_NEAR(g.w().movie.TheMovie->duration(), 0.5, 0.01) << name;
         ExpectFfmpegFrame(*movie, g.shownMovie(), 2, name);
     }
     // With no resource fork the movie cannot be opened: the engine's fault report.

@@ -80,12 +80,12 @@ TEST_F(CardChange, WideCardHidesTheFieldAndNeedsANewOffScreenPicture) {
     g.card(2).WidePicture = true;
     g.card(2).Text = "not shown";
     w.ChangeCard(1);
-    PicturePtr normal = w.BlankPicture;
+    PicturePtr normal = w.drawing.BlankPicture;
     w.ChangeCard(3);
-    EXPECT_EQ(w.BlankPicture, normal);  // two normal cards keep it
+    EXPECT_EQ(w.drawing.BlankPicture, normal);  // two normal cards keep it
     w.ChangeCard(2);
-    EXPECT_NE(w.BlankPicture, normal);
-    EXPECT_EQ(w.BlankPicture->width(), 540);
+    EXPECT_NE(w.drawing.BlankPicture, normal);
+    EXPECT_EQ(w.drawing.BlankPicture->width(), 540);
     EXPECT_EQ(win.field().text(), "");  // card 3's text stays; it had none
     EXPECT_EQ(win.field().geometry().top, -500);
     w.ChangeCard(1);
@@ -167,7 +167,7 @@ TEST_F(CardChange, NoMemoryForTheOffScreenPictureQuitsAndDrawsNothing) {
     w.PictureWidth = 100000;
     w.PictureHeight = 100000;
     w.MakeNewScrap();
-    EXPECT_FALSE(w.BlankPicture);
+    EXPECT_FALSE(w.drawing.BlankPicture);
     EXPECT_FALSE(g.game.Running);
     EXPECT_TRUE(g.platform.quitRequested());
     EXPECT_TRUE(Alerted(g.platform, "This application has run out of memory and must now quit."));

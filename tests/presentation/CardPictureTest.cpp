@@ -96,13 +96,13 @@ TEST_F(CardPicture, PicturePutInPlaceOfTheStoredOneIsKept) {
 
 TEST_F(CardPicture, CacheDropsTheLeastRecentlyShownBeyondItsBound) {
     const size_t one = size_t(267) * 291 * 4;
-    w.CardPictures.setBound(2 * one);
+    w.drawing.CardPictures.setBound(2 * one);
     for (int n = 1; n <= 4; ++n) StorePicture(g, n, EncodePict(*Solid(267, 291, {uint8_t(n), 0, 0})));
     // Card 2 is drawn on: it cannot be dropped until its round trip.
     for (int n = 1; n <= 4; ++n) {
         w.ChangeCard(n);
         if (n == 2) g.card(2).Picture->setPixel(0, 0, 0x00FF00);
-        EXPECT_LE(w.CardPictures.bytes(), 2 * one) << n;
+        EXPECT_LE(w.drawing.CardPictures.bytes(), 2 * one) << n;
     }
     // 4 is shown; the round trip made 2 droppable again, the oldest (1) went first.
     EXPECT_FALSE(g.card(1).PictureDecoded());
@@ -117,7 +117,7 @@ TEST_F(CardPicture, CacheDropsTheLeastRecentlyShownBeyondItsBound) {
     w.ChangeCard(2);
     ASSERT_TRUE(g.card(2).Picture);
     EXPECT_EQ(g.card(2).Picture->pixel(0, 0), 0x00FF00u);
-    EXPECT_LE(w.CardPictures.bytes(), 2 * one);
+    EXPECT_LE(w.drawing.CardPictures.bytes(), 2 * one);
 }
 
 TEST_F(CardPicture, CountingAShownPictureLeavesItsStampAlone) {
@@ -127,19 +127,19 @@ TEST_F(CardPicture, CountingAShownPictureLeavesItsStampAlone) {
     w.ChangeCard(1);
     ASSERT_TRUE(g.card(1).Picture);
     const uint64_t stamp = g.card(1).Picture->stamp();
-    w.CardPictures.shown(w.Cards[1]);
+    w.drawing.CardPictures.shown(w.Cards[1]);
     w.DrawPicture();
     EXPECT_EQ(g.card(1).Picture->stamp(), stamp);
 }
 
 TEST_F(CardPicture, CacheKeepsWhatItCannotDrop) {
     const size_t one = size_t(267) * 291 * 4;
-    w.CardPictures.setBound(one / 2);  // smaller than one picture
+    w.drawing.CardPictures.setBound(one / 2);  // smaller than one picture
     for (int n = 1; n <= 3; ++n) StorePicture(g, n, EncodePict(*Solid(267, 291, {0, uint8_t(n), 0})));
     w.ChangeCard(1);
     EXPECT_TRUE(g.card(1).PictureDecoded());  // the card shown keeps its picture
     g.card(1).Picture->fillMask(0);            // drawn on
-    w.CardPictures.shown(g.w().Cards[2]);      // nothing decoded yet: nothing to count
+    w.drawing.CardPictures.shown(g.w().Cards[2]);      // nothing decoded yet: nothing to count
     w.ChangeCard(2);
     w.ChangeCard(3);
     EXPECT_TRUE(g.card(3).PictureDecoded());

@@ -47,8 +47,8 @@ protected:
         const PicturePtr& P = c->Picture;
         if (!P || P->width() < aw || P->height() < ah) a.fillAll(c->BGColor);
         if (P) ReferenceDraw(a, *P, 0, 0, a.bounds());
-        for (int i = 1; i <= w.HighestSprite; ++i) {
-            const KLSprite* s = w.GameSprites[size_t(i)].get();
+        for (int i = 1; i <= w.sprites.HighestSprite; ++i) {
+            const KLSprite* s = w.sprites.GameSprites[size_t(i)].get();
             if (!s || !s->TimeToDraw || s->hidden || !s->Final || !s->TouchesArea(aw, ah)) continue;
             if (sb && !s->TouchesRect(*sb)) continue;
             ReferenceDraw(a, *s->Final, s->x, s->y, a.bounds());
@@ -62,8 +62,8 @@ protected:
     }
 
     void FullRedraw() {
-        w.screenchanges = 1;
-        w.drawsmart = false;
+        w.drawing.screenchanges = 1;
+        w.drawing.drawsmart = false;
         w.DrawPicture();
     }
     // A single sprite move as the sprite commands redraw it.
@@ -71,13 +71,13 @@ protected:
         const int ox = s.x, oy = s.y;
         s.x += dx;
         s.y += dy;
-        w.smartbounds = {std::min(ox, s.x), std::min(oy, s.y), std::abs(dx) + s.Final->width(),
+        w.drawing.smartbounds = {std::min(ox, s.x), std::min(oy, s.y), std::abs(dx) + s.Final->width(),
                          std::abs(dy) + s.Final->height()};
-        w.screenchanges = 1;
-        w.drawsmart = true;
+        w.drawing.screenchanges = 1;
+        w.drawing.drawsmart = true;
         w.DrawPicture();
     }
-    KLSprite& sprite(int slot) { return *w.GameSprites[size_t(slot)]; }
+    KLSprite& sprite(int slot) { return *w.sprites.GameSprites[size_t(slot)]; }
     void Prepare(int slot) { sprite(slot).PreparePicture(g.game); }
 };
 
@@ -152,10 +152,10 @@ TEST_F(Compose, EveryChangeShowsTheWholeComposition) {
          }},
         {"a sprite goes off the area", [&] { sprite(4).x = w.PictureWidth + 5; }},
         {"a higher slot covers a lower one", [&] { PutSprite(g, 6, Noise(20, 20, 6), sprite(1).x + 5, 15); }},
-        {"a slot is emptied", [&] { w.GameSprites[1] = nullptr; }},
+        {"a slot is emptied", [&] { w.sprites.GameSprites[1] = nullptr; }},
         {"the card picture is drawn on", [&] { g.card(1).Picture->fill({50, 50, 30, 30}, {1, 2, 3}); }},
         {"the window is drawn on over the area", [&] { w.win.surface().fill({20, 20, 50, 50}, {9, 9, 9}); }},
-        {"the picture area is drawn on", [&] { w.BlankPicture->fill({0, 0, 60, 60}, {9, 9, 9}); }},
+        {"the picture area is drawn on", [&] { w.drawing.BlankPicture->fill({0, 0, 60, 60}, {9, 9, 9}); }},
         {"a smaller picture and the background",
          [&] { g.card(1).Picture = Noise(120, 90, 7); }},
         {"the background colour changes", [&] { g.card(1).BGColor = {0, 255, 0}; }},
@@ -179,9 +179,9 @@ TEST_F(Compose, SmartBoundsWithManyChangesDrawOnlyTheSpritesTouchingThem) {
     // Two changes since the last redraw: the whole area is copied, but
     // only the sprites touching smartbounds are drawn in it.
     const Rect sb{95, 95, 30, 30};
-    w.smartbounds = {sb.left, sb.top, sb.width, sb.height};
-    w.screenchanges = 2;
-    w.drawsmart = true;
+    w.drawing.smartbounds = {sb.left, sb.top, sb.width, sb.height};
+    w.drawing.screenchanges = 2;
+    w.drawing.drawsmart = true;
     w.DrawPicture();
     ASSERT_TRUE(PictureArea(w) == Expected(sb));
     FullRedraw();
@@ -275,7 +275,7 @@ TEST_F(Compose, AreaComposedAfreshShowsEveryRowAcrossTheBands) {
             w.win.surface().copyRect(want, {0, y, w.PictureWidth, 5}, 5, 5 + y);
             w.win.surface().fill({5, 5 + y + 5, 40, 3}, {9, 9, 9});
         } else if (y % 3 == 2) {
-            w.BlankPicture->fill({0, y, 20, 3}, {9, 9, 9});
+            w.drawing.BlankPicture->fill({0, y, 20, 3}, {9, 9, 9});
         }
         FullRedraw();
         ASSERT_TRUE(PictureArea(w) == Expected()) << "row " << y;

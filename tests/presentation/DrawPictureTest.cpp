@@ -92,7 +92,7 @@ TEST_F(DrawPicture, HiddenUndrawnAndHigherSlots) {
     EXPECT_EQ(at(2, 2), Color::white());
     // Slots above HighestSprite are not drawn.
     high->hidden = false;
-    w.HighestSprite = 4;
+    w.sprites.HighestSprite = 4;
     w.DrawPicture();
     EXPECT_EQ(at(7, 7), Color::white());
 }
@@ -144,15 +144,15 @@ TEST_F(DrawPicture, SingleSpriteMoveCopiesOnlyItsRectangle) {
     // redraw must leave it alone.
     w.win.surface().fill({5 + 100, 5 + 100, 3, 3}, kRed);
     s->x = 20;
-    w.smartbounds = {0, 0, 30, 10};
-    w.screenchanges = 1;
-    w.drawsmart = true;
+    w.drawing.smartbounds = {0, 0, 30, 10};
+    w.drawing.screenchanges = 1;
+    w.drawing.drawsmart = true;
     w.DrawPicture();
     EXPECT_EQ(at(5, 5), Color::white());  // the old place is cleared
     EXPECT_EQ(at(25, 5), kBlack);
     EXPECT_EQ(at(100, 100), kRed);
-    EXPECT_EQ(w.screenchanges, 0);
-    EXPECT_FALSE(w.drawsmart);
+    EXPECT_EQ(w.drawing.screenchanges, 0);
+    EXPECT_FALSE(w.drawing.drawsmart);
 }
 
 TEST_F(DrawPicture, WithTwoChangesTheWholeAreaIsCopied) {
@@ -161,9 +161,9 @@ TEST_F(DrawPicture, WithTwoChangesTheWholeAreaIsCopied) {
     auto far = PutSprite(g, 2, Solid(10, 10, kBlue), 200, 200);
     w.DrawPicture();
     w.win.surface().fill({5 + 100, 5 + 100, 3, 3}, kRed);
-    w.smartbounds = {0, 0, 30, 10};
-    w.screenchanges = 2;
-    w.drawsmart = true;
+    w.drawing.smartbounds = {0, 0, 30, 10};
+    w.drawing.screenchanges = 2;
+    w.drawing.drawsmart = true;
     w.DrawPicture();
     EXPECT_EQ(at(100, 100), Color::white());
     // drawsmart still skips the sprites away from the rectangle.
@@ -176,9 +176,9 @@ TEST_F(DrawPicture, SmartRectangleOutsideTheAreaDrawsNothing) {
     PutSprite(g, 1, Solid(10, 10, kBlack), 0, 0);
     w.DrawPicture();
     Picture before = w.win.surface();
-    w.smartbounds = {-500, -500, 30, 10};
-    w.screenchanges = 1;
-    w.drawsmart = true;
+    w.drawing.smartbounds = {-500, -500, 30, 10};
+    w.drawing.screenchanges = 1;
+    w.drawing.drawsmart = true;
     w.DrawPicture();
     EXPECT_TRUE(w.win.surface() == before);
 }
@@ -187,10 +187,10 @@ TEST_F(DrawPicture, NothingIsDrawnWhileLayingOutOrStopped) {
     show();
     Picture before = w.win.surface();
     PutSprite(g, 1, Solid(10, 10, kBlack), 0, 0);
-    w.MayDrawpicture = false;
+    w.drawing.MayDrawpicture = false;
     w.DrawPicture();
     EXPECT_TRUE(w.win.surface() == before);
-    w.MayDrawpicture = true;
+    w.drawing.MayDrawpicture = true;
     g.game.Running = false;
     w.DrawPicture();
     EXPECT_TRUE(w.win.surface() == before);

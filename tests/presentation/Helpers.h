@@ -45,8 +45,8 @@ inline std::shared_ptr<KLSprite> PutSprite(TestGame& g, int slot, PicturePtr pic
     s->y = y;
     s->TimeToDraw = true;
     s->PreparePicture(g.game);
-    g.w().GameSprites.at(size_t(slot)) = s;
-    g.w().HighestSprite = std::max(g.w().HighestSprite, slot);
+    g.w().sprites.GameSprites.at(size_t(slot)) = s;
+    g.w().sprites.HighestSprite = std::max(g.w().sprites.HighestSprite, slot);
     return s;
 }
 

@@ -93,9 +93,9 @@ inline void CheckLayouts(GameWindow& w, const SizeCase& s) {
             EXPECT_TRUE(win.field().visible());
             EXPECT_TRUE(win.field().enabled());
         }
-        ASSERT_TRUE(w.BlankPicture);
-        EXPECT_EQ(w.BlankPicture->width(), w.PictureWidth);
-        EXPECT_EQ(w.BlankPicture->height(), w.PictureHeight);
+        ASSERT_TRUE(w.drawing.BlankPicture);
+        EXPECT_EQ(w.drawing.BlankPicture->width(), w.PictureWidth);
+        EXPECT_EQ(w.drawing.BlankPicture->height(), w.PictureHeight);
     }
 }
 

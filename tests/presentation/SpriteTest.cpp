@@ -192,12 +192,12 @@ TEST(Sprites, GetSpriteIgnoresCaseAndTakesTheLowerNumber) {
     for (const char* name : {"Cat", "Ball", "BALL"}) {
         auto s = std::make_shared<KLSprite>();
         s->Name = name;
-        g.w().Sprites.push_back(s);
+        g.w().sprites.Sprites.push_back(s);
     }
-    EXPECT_EQ(g.w().SpriteCount(), 3);
-    EXPECT_EQ(g.w().GetSprite("ball"), g.w().Sprites[2]);
-    EXPECT_EQ(g.w().GetSprite("cat"), g.w().Sprites[1]);
-    EXPECT_EQ(g.w().GetSprite("dog"), nullptr);
+    EXPECT_EQ(g.w().sprites.SpriteCount(), 3);
+    EXPECT_EQ(g.w().sprites.GetSprite("ball"), g.w().sprites.Sprites[2]);
+    EXPECT_EQ(g.w().sprites.GetSprite("cat"), g.w().sprites.Sprites[1]);
+    EXPECT_EQ(g.w().sprites.GetSprite("dog"), nullptr);
 }
 
 }  // namespace

@@ -76,7 +76,7 @@ struct ExampleGame : test::FileFixtureFolders, test::EventGame {
         ball->MyPicture = std::make_shared<Picture>(10, 10);
         ball->MyPicture->fill({0, 0, 10, 10}, Color::black());
         ball->TimeToDraw = true;
-        w().Sprites.push_back(ball);
+        w().sprites.Sprites.push_back(ball);
         w().ChangeCard(1);
     }
 };
@@ -89,6 +89,35 @@ TEST(LanguageReference, NamesEveryBuiltinInTheOrderTheyAreTried) {
     EXPECT_EQ(Entries(page, "Commands"), Names(KeywordOrder()));
     EXPECT_EQ(Entries(page, "Numeric functions"), Names(NumberFunctionOrder()));
     EXPECT_EQ(Entries(page, "String functions"), Names(TextFunctionOrder()));
+}
+
+// The checker counts a command's units from its row; the entry's syntax line
+// (`NAME a | b [| c]`) shows the same count, and a command of several units
+// has its count in the row.
+TEST(LanguageReference, EachCommandTakesTheUnitsItsEntryShows) {
+    const auto page = PageLines();
+    ExampleGame g;
+    for (const KeywordRow* row : g.w().engine.Keywords()) {
+        const std::string heading = "#### " + std::string(row->name);
+        size_t at = 0;
+        while (at < page.size() && page[at] != heading) ++at;
+        ASSERT_LT(at + 1, page.size()) << row->name;
+        const std::string& entry = page[at + 1];
+        const std::string open = "`" + std::string(row->name);
+        if (entry.rfind(open, 0) != 0) continue;  // a block such as ON TIMER, shown in its own words
+        const std::string syntax = entry.substr(open.size(), entry.find('`', 1) - open.size());
+        int required = syntax.find_first_not_of(' ') == std::string::npos ? 0 : 1, optional = 0, depth = 0;
+        for (char c : syntax) {
+            depth += c == '[' ? 1 : c == ']' ? -1 : 0;
+            if (c == '|') ++(depth ? optional : required);
+        }
+        if (required + optional < 2) {
+            EXPECT_EQ(row->maxUnits, 0) << row->name << ": " << entry;
+            continue;
+        }
+        EXPECT_EQ(row->minUnits, required) << row->name << ": " << entry;
+        EXPECT_EQ(row->maxUnits, required + optional) << row->name << ": " << entry;
+    }
 }
 
 TEST(LanguageReference, EveryExampleRunsAsThePageSays) {

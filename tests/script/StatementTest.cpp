@@ -119,10 +119,10 @@ TEST(Variables, WindowCardAndSpriteNames) {
     EXPECT_EQ(g.w().card, 3);
     EXPECT_EQ(Num(g, "WINDOWLEFT"), 7);  // without parentheses: an ordinary variable
     auto s = std::make_shared<KLSprite>();
-    g.w().GameSprites.resize(101);
-    g.w().GameSprites[2] = s;
+    g.w().sprites.GameSprites.resize(101);
+    g.w().sprites.GameSprites[2] = s;
     g.run("LETN spritex(2, 1) = 30.7");
-    EXPECT_EQ(g.w().screenchanges, 1);  // moved without a redraw
+    EXPECT_EQ(g.w().drawing.screenchanges, 1);  // moved without a redraw
     g.run("LETN SPRITEY(2) = 9");
     EXPECT_EQ(s->x, 30);
     EXPECT_EQ(s->y, 9);

@@ -7,8 +7,13 @@
 namespace kl::tool {
 
 void WriteFindings(const std::vector<script::Finding>& findings, std::ostream& out) {
-    for (const auto& f : findings)
+    for (const auto& f : findings) {
+        if (f.line == 0) {  // a place in game.json, not a script line
+            out << f.location << (f.text.empty() ? "" : ": " + f.text) << ": " << f.message << "\n";
+            continue;
+        }
         out << f.location << ", line " << f.line << ": " << f.message << "\n    " << ScriptToText(f.text) << "\n";
+    }
     out << findings.size() << (findings.size() == 1 ? " finding\n" : " findings\n");
 }
 

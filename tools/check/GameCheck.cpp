@@ -7,6 +7,7 @@
 #include "presentation/Sprite.h"
 #include "script/Method.h"
 #include "script/Numbers.h"
+#include "script/Text.h"
 
 namespace kl::tool {
 
@@ -45,14 +46,18 @@ std::vector<script::Finding> CheckGame(Game& game) {
     base.cards = game.settings.numcards;
     for (size_t i = 1; i < w.sounds.Sounds.size(); ++i)
         if (w.sounds.Sounds[i]) base.sounds.push_back(w.sounds.Sounds[i]->name);
-    for (size_t i = 1; i < w.Sprites.size(); ++i)
-        if (w.Sprites[i]) base.sprites.push_back(w.Sprites[i]->Name);
+    for (size_t i = 1; i < w.sprites.Sprites.size(); ++i)
+        if (w.sprites.Sprites[i]) base.sprites.push_back(w.sprites.Sprites[i]->Name);
 
     // Every script of the game, with its location and the buttons of its card.
+    for (size_t m = 1; m < game.Methods.size(); ++m)
+        if (game.Methods[m]) base.methods.push_back(game.Methods[m]->Name);
+
     struct Script {
         const std::string* text;
         std::string location;
         int buttons;
+        int returnType = -1;
     };
     std::vector<Script> scripts;
     for (size_t s = 0; s < game.GlobalScripts.size(); ++s) {
@@ -74,9 +79,22 @@ std::vector<script::Finding> CheckGame(Game& game) {
             if (const auto& ca = card.ClickAreas[a])
                 scripts.push_back({&ca->Script, name + ", Click-Area " + Str(double(ca->clicknum)), card.NumButtons});
     }
-    for (size_t m = 1; m < game.Methods.size(); ++m)
-        if (const auto& method = game.Methods[m])
-            scripts.push_back({&method->Script, method->Name + (method->ReturnType == 0 ? " Method" : " Function"), 8});
+    for (size_t m = 1; m < game.Methods.size(); ++m) {
+        const auto& method = game.Methods[m];
+        if (!method) continue;
+        const std::string location = method->Name + (method->ReturnType == 0 ? " Method" : " Function");
+        scripts.push_back({&method->Script, location, 8, method->ReturnType});
+        // A call finds the first method of its name and kind: a second one never runs.
+        for (size_t earlier = 1; earlier < m; ++earlier)
+            if (const auto& first = game.Methods[earlier];
+                first && first->ReturnType == method->ReturnType && EqualsNoCase(first->Name, method->Name)) {
+                out.push_back({location, 1, method->Script.substr(0, method->Script.find('\r')),
+                               "a second " + std::string(method->ReturnType == 0 ? "method" : "function") + " named " +
+                                   method->Name + " (passed over in silence: every call runs the first, method " +
+                                   std::to_string(earlier) + " of the game)"});
+                break;
+            }
+    }
     for (const auto& item : game.GameMenuItems)
         if (item) scripts.push_back({&item->script, item->text + " Menu Item", 8});
 
@@ -84,6 +102,7 @@ std::vector<script::Finding> CheckGame(Game& game) {
     for (const Script& s : scripts) {
         script::CheckContext here = base;
         here.buttons = s.buttons;
+        here.returnType = s.returnType;
         script::CheckScript(e, *s.text, s.location, here, out);
     }
     return out;

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "backends/qt/LibraryStore.h"
+#include "backends/qt/PlayerSettings.h"
 #include "backends/std/GameArchive.h"
 #include "backends/std/StdFileSystem.h"
 #include "formats/datafile/DataFile.h"
@@ -101,16 +102,19 @@ LibraryWindow::LibraryWindow(LibraryStore& store, QWidget* parent) : QDialog(par
     auto* buttons = new QHBoxLayout;
     open_ = new QPushButton("&Open a game…", this);
     remove_ = new QPushButton("&Remove from list", this);
+    auto* settings = new QPushButton("Player &settings…", this);
     auto* quit = new QPushButton("&Quit", this);
     play_ = new QPushButton("&Play", this);
     buttons->addWidget(open_);
     buttons->addWidget(remove_);
     buttons->addStretch(1);
+    buttons->addWidget(settings);
     buttons->addWidget(quit);
     buttons->addWidget(play_);
     layout->addLayout(buttons);
     connect(open_, &QPushButton::clicked, this, &LibraryWindow::openGame);
     connect(remove_, &QPushButton::clicked, this, &LibraryWindow::removeSelected);
+    connect(settings, &QPushButton::clicked, this, &LibraryWindow::openSettings);
     connect(quit, &QPushButton::clicked, this, &QDialog::reject);
     connect(play_, &QPushButton::clicked, this, &LibraryWindow::playSelected);
     connect(list_, &QListWidget::itemActivated, this, [this] { playSelected(); });
@@ -181,6 +185,12 @@ void LibraryWindow::openGame() {
     GameOpenDialog dialog(this, folder);
     if (onOpenShown_) QTimer::singleShot(0, &dialog, [this, &dialog] { onOpenShown_(dialog); });
     if (dialog.exec() == QDialog::Accepted && !dialog.chosen().isEmpty()) choose(dialog.chosen());
+}
+
+void LibraryWindow::openSettings() {
+    PlayerSettingsDialog dialog(this);
+    if (onSettingsShown_) QTimer::singleShot(0, &dialog, [this, &dialog] { onSettingsShown_(dialog); });
+    dialog.exec();
 }
 
 void LibraryWindow::dragEnterEvent(QDragEnterEvent* e) {

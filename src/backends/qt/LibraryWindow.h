@@ -17,6 +17,7 @@ class QMimeData;
 namespace kl {
 
 class LibraryStore;
+class PlayerSettingsDialog;
 
 // True when path may be a game: a kestrelite.dat (or any .dat file), a .app
 // bundle, a folder holding a game, or a .zip or .tar archive.
@@ -51,6 +52,9 @@ public:
     // The open dialog, as "Open a game…" shows it; called with it once it is up.
     void openGame();
     void setOnOpenDialogShown(std::function<void(GameOpenDialog&)> fn) { onOpenShown_ = std::move(fn); }
+    // "Player settings…": volume, mute, reading aloud; called with it once it is up.
+    void openSettings();
+    void setOnSettingsShown(std::function<void(PlayerSettingsDialog&)> fn) { onSettingsShown_ = std::move(fn); }
     QListWidget* list() const { return list_; }
     // Fills the list from the store again.
     void reload();
@@ -71,6 +75,7 @@ private:
     QPushButton* open_;
     QString chosen_;
     std::function<void(GameOpenDialog&)> onOpenShown_;
+    std::function<void(PlayerSettingsDialog&)> onSettingsShown_;
 };
 
 }  // namespace kl

@@ -29,6 +29,7 @@ void QtKeyboardFocus::install() {
     // Tab goes through the buttons in their order, then the field.
     for (int i = 0; i < 7; ++i) QWidget::setTabOrder(w.buttonWidget(i), w.buttonWidget(i + 1));
     QWidget::setTabOrder(w.buttonWidget(7), w.fieldWidget());
+    w.fieldWidget()->installEventFilter(this);
     w.fieldWidget()->setAccessibleName("Game text");
     w.canvas()->setAccessibleName("Card picture");
     // F10 opens the first menu, as on other desktops' applications.
@@ -63,12 +64,34 @@ void QtKeyboardFocus::cardShown(int card) {
     });
 }
 
+bool QtKeyboardFocus::fieldTab(const QKeyEvent& e) {
+    QtWindow& w = p_.qtWindow();
+    // Ctrl+Tab always leaves the field; a plain Tab does when the game would
+    // not see it (the field shows text, and no Key Down script takes keys).
+    const bool ctrl = e.modifiers() & Qt::ControlModifier;
+    if (!ctrl && (!w.field().readOnly() || gameTakesKeys_())) return false;
+    const bool forward = e.key() == Qt::Key_Tab && !(e.modifiers() & Qt::ShiftModifier);
+    // Forward to the first button, back to the last: round the chain.
+    QPushButton* to = nullptr;
+    for (int n = 0; n < 8; ++n) {
+        QPushButton* b = w.buttonWidget(forward ? n : 7 - n);
+        if (b->isVisible() && b->isEnabled()) {
+            to = b;
+            break;
+        }
+    }
+    if (!to) return false;  // nothing else takes the focus: the key stays the field's
+    to->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
 bool QtKeyboardFocus::eventFilter(QObject* obj, QEvent* ev) {
     if (ev->type() != QEvent::KeyPress) return false;
     auto* e = static_cast<QKeyEvent*>(ev);
     QtWindow& w = p_.qtWindow();
     QTextEdit* field = w.fieldWidget();
     const bool tab = e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab;
+    if (obj == field) return tab && fieldTab(*e);
     auto* button = qobject_cast<QPushButton*>(obj);
     if (!button) return false;
     if (tab) return false;  // the focus moves

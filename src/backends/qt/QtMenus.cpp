@@ -4,6 +4,7 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <algorithm>
 
 namespace kl {
 
@@ -11,7 +12,46 @@ namespace {
 // An ampersand in a game's text is shown as itself; the menus' own titles
 // ("&File") keep their mnemonic.
 QString ItemText(const MenuItem& i) { return QString::fromStdString(i.text()).replace("&", "&&"); }
+
+// The letter after a title's mnemonic mark, or 0.
+QChar MnemonicOf(const QString& title) {
+    for (qsizetype i = 0; i + 1 < title.size(); ++i) {
+        if (title[i] != '&') continue;
+        if (title[i + 1] != '&') return title[i + 1].toUpper();
+        ++i;
+    }
+    return {};
+}
 }  // namespace
+
+std::vector<QString> MenuTitles(const std::vector<MenuTitle>& menus) {
+    std::vector<QString> out(menus.size());
+    std::vector<QChar> used;
+    // The player's own marks first ("&File"), then each other title gets
+    // the first of its letters or digits no title has taken yet.
+    for (size_t n = 0; n < menus.size(); ++n) {
+        const QString text = QString::fromStdString(menus[n].text);
+        if (menus[n].own && !MnemonicOf(text).isNull()) {
+            out[n] = text;
+            used.push_back(MnemonicOf(text));
+        }
+    }
+    for (size_t n = 0; n < menus.size(); ++n) {
+        if (!out[n].isEmpty()) continue;
+        const QString text = QString::fromStdString(menus[n].text);
+        bool marked = false;
+        for (QChar c : text) {
+            if (!marked && c.isLetterOrNumber() && std::find(used.begin(), used.end(), c.toUpper()) == used.end()) {
+                out[n] += '&';
+                used.push_back(c.toUpper());
+                marked = true;
+            }
+            out[n] += c;
+            if (c == '&') out[n] += '&';  // shown as itself
+        }
+    }
+    return out;
+}
 
 QString MenuShortcut(const std::string& commandKey) {
     if (commandKey.empty()) return {};
@@ -71,9 +111,21 @@ void QtMenuView::itemAdded(Menu& m, MenuItem& item) {
 void QtMenuView::menuChanged(Menu& m) {
     QMenu* qm = menu(m);
     if (!qm) return;
-    qm->setTitle(QString::fromStdString(m.text()));
     // A menu without a title cannot be shown.
     qm->menuAction()->setVisible(m.visible() && !m.text().empty());
+    // Alt+letter opens a menu: the shown titles share out their letters.
+    std::vector<MenuTitle> titles;
+    std::vector<QMenu*> shown;
+    for (auto& each : model_.menus()) {
+        QMenu* q = menu(*each);
+        if (!q) continue;
+        titles.push_back({each->text(), each->name() != "GameMenu"});
+        shown.push_back(q);
+        if (!each->visible() || each->text().empty()) titles.back().text.clear();
+    }
+    const std::vector<QString> texts = MenuTitles(titles);
+    for (size_t n = 0; n < shown.size(); ++n)
+        if (!texts[n].isEmpty()) shown[n]->setTitle(texts[n]);
 }
 
 void QtMenuView::itemChanged(MenuItem& item) {

@@ -4,7 +4,10 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "base/Menus.h"
 
@@ -37,6 +40,16 @@ private:
     std::map<const Menu*, QMenu*> menus_;
     std::map<const MenuItem*, QAction*> actions_;
 };
+
+// A menu's title as the model has it; own: the player's own title, whose
+// "&" marks its mnemonic (a game's title shows "&" as itself).
+struct MenuTitle {
+    std::string text;
+    bool own = true;
+};
+// The titles as the menu bar shows them, each with a mnemonic of its own
+// where it has a letter or digit no other title took; "" for an empty title.
+std::vector<QString> MenuTitles(const std::vector<MenuTitle>& menus);
 
 // "Command-N" on the original platform: Ctrl+N here.
 QString MenuShortcut(const std::string& commandKey);

@@ -5,7 +5,6 @@
 #include <QDesktopServices>
 #include <QMenuBar>
 #include <QTextEdit>
-#include <QTextToSpeech>
 #include <QUrl>
 #include <QElapsedTimer>
 #include <QImage>
@@ -27,6 +26,7 @@
 #include "backends/qt/QtSocket.h"
 #include "backends/qt/QtStartupGuard.h"
 #include "backends/qt/QtSound.h"
+#include "backends/qt/QtSpeech.h"
 #include "backends/qt/QtTextWindow.h"
 #include "backends/qt/QtWindow.h"
 #include "backends/qt/QtPlainText.h"
@@ -93,8 +93,8 @@ struct QtPlatform::Impl {
     std::unique_ptr<QtAboutBox> about;
     std::unique_ptr<QtDesktopShield> shield;
     std::unique_ptr<QtTextWindow> textWindow;
-    std::unique_ptr<QTextToSpeech> speech;
-    bool speechChecked = false;
+    std::unique_ptr<Speaker> speaker;
+    bool speakerMade = false;
     int nested = 0;  // script yields in progress
     int64_t lastYieldUs = 0;
     int linesSinceClock = 0;
@@ -147,7 +147,7 @@ QtPlatform::~QtPlatform() {
     d->window.reset();
     d->about.reset();
     d->shield.reset();
-    d->speech.reset();
+    d->speaker.reset();
     d->dialogs.reset();
 }
 
@@ -209,17 +209,18 @@ TextWindow& QtPlatform::textWindow() { return qtTextWindow(); }
 
 void QtPlatform::speak(const std::string& text) {
     record("speak", {{"text", text}});
+    if (Speaker* s = speaker()) s->say(QString::fromStdString(text));
+}
+
+Speaker* QtPlatform::speaker() {
     // Made on first use; with no speech engine installed nothing is said.
-    if (!d->speechChecked) {
-        d->speechChecked = true;
-        if (!QTextToSpeech::availableEngines().isEmpty()) d->speech = std::make_unique<QTextToSpeech>();
-        else
-            WriteNote("no speech engine is installed: the game's spoken text is not heard "
-                      "(install qt6-speech-flite-plugin)");
-    }
-    if (!d->speech) return;
-    d->speech->stop();
-    d->speech->say(QString::fromStdString(text));
+    if (!std::exchange(d->speakerMade, true)) d->speaker = MakeSpeaker();
+    return d->speaker.get();
+}
+
+void QtPlatform::setSpeaker(std::unique_ptr<Speaker> s) {
+    d->speaker = std::move(s);
+    d->speakerMade = true;
 }
 
 void QtPlatform::openURL(const std::string& url) {

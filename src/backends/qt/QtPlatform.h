@@ -12,6 +12,7 @@ namespace kl {
 
 class QtWindow;
 class QtDialogs;
+class Speaker;
 
 class QtPlatform : public Platform {
 public:
@@ -49,6 +50,10 @@ public:
     TextWindow& textWindow() override;
     class QtTextWindow& qtTextWindow();
     void speak(const std::string& text) override;
+    // The speech engine, made on first use (nullptr when there is none);
+    // setSpeaker puts another in its place (tests).
+    Speaker* speaker();
+    void setSpeaker(std::unique_ptr<Speaker> s);
     void openURL(const std::string& url) override;
     void launch(const std::string& path) override;
     bool modifierDown(Modifier m) const override;

@@ -12,6 +12,7 @@
 
 #include "backends/qt/LibraryStore.h"
 #include "backends/qt/QtPlatform.h"
+#include "backends/qt/QtPlayerKeys.h"
 #include "backends/qt/QtScale.h"
 #include "backends/qt/QtWindow.h"
 #include "base/Menus.h"
@@ -170,12 +171,7 @@ bool QtScaleControl::change(int f, bool chosen, bool wholeScreen) {
 
 void QtScaleControl::installShortcuts() {
     // A game's own shortcut wins: a key one of its menu items takes is left to it.
-    auto taken = [this](char key) {
-        for (const auto& m : p_.menuBar().menus())
-            for (const auto& i : m->items())
-                if (i->commandKey().size() == 1 && i->commandKey()[0] == key) return true;
-        return false;
-    };
+    auto taken = [this](char key) { return MenuTakesKey(p_.menuBar(), key); };
     QtWindow& w = p_.qtWindow();
     auto add = [&](const QKeySequence& keys, auto fn) {
         auto* s = new QShortcut(keys, &w);
@@ -206,7 +202,9 @@ void QtScaleControl::restorePlace() {
     const QRect avail = s->availableGeometry();
     if (!avail.contains(place)) return;
     w.setMovesQuiet(true);
-    w.move(place);
+    // The client area's place, as saved: it does not hang on whether the
+    // window manager has framed the window yet.
+    static_cast<QWidget&>(w).setGeometry(QRect(place, w.size()));
     QTimer::singleShot(0, &w, [&w] { w.setMovesQuiet(false); });
 }
 
@@ -218,7 +216,7 @@ void QtScaleControl::save() {
     QtWindow& w = p_.qtWindow();
     // The place the window was last shown at (it may be closed by now).
     if (!game_->settings.Centered && game_->window && game_->window->card > 0 && !w.isFullScreen()) {
-        const QPoint at = w.pos() * w.devicePixelRatioF();
+        const QPoint at = static_cast<QWidget&>(w).geometry().topLeft() * w.devicePixelRatioF();  // the client area, without the frame
         store.setGameValue(key_, "x", at.x());
         store.setGameValue(key_, "y", at.y());
     }

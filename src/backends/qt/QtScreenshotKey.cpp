@@ -6,9 +6,9 @@
 #include <QRegularExpression>
 #include <QShortcut>
 #include <QStandardPaths>
-#include <QTimer>
 
 #include "backends/qt/QtPlatform.h"
+#include "backends/qt/QtPlayerKeys.h"
 #include "backends/qt/QtWindow.h"
 
 namespace kl {
@@ -46,9 +46,7 @@ void QtScreenshotKey::install() {
     connect(key, &QShortcut::activated, this, [this, &w] {
         const QString path = save();
         p_.record("screenshot", {{"path", path.toStdString()}});
-        w.setWindowTitle(path.isEmpty() ? QString("The picture could not be saved") : "Saved to " + path);
-        // The game's own title comes back, also one the game set meanwhile.
-        QTimer::singleShot(2000, &w, [&w] { w.setWindowTitle(QString::fromStdString(w.title())); });
+        FlashTitle(w, path.isEmpty() ? QString("The picture could not be saved") : "Saved to " + path);
     });
 }
 

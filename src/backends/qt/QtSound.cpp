@@ -1,5 +1,6 @@
 #include "backends/qt/QtSound.h"
 
+#include "backends/qt/QtVolume.h"
 #include "base/PcmSound.h"
 
 #include <QAudioDevice>
@@ -69,9 +70,14 @@ public:
     void playFrom(double seconds, bool looping) override {
         stop();
         QAudioDevice out = QMediaDevices::defaultAudioOutput();
+        if (out.isNull()) NoteNoAudioDevice();
         if (out.isNull() || seconds_ <= 0) return;  // nothing to play it on
         if (!sink_) {
             sink_ = std::make_unique<QAudioSink>(out, format_);
+            // The player's volume, now and as it changes.
+            PlayerVolume& volume = PlayerVolume::Get();
+            sink_->setVolume(volume.gain());
+            QObject::connect(&volume, &PlayerVolume::changed, sink_.get(), [s = sink_.get()](float gain) { s->setVolume(gain); });
             QObject::connect(sink_.get(), &QAudioSink::stateChanged, [this](QAudio::State s) {
                 if (s == QAudio::StoppedState || (s == QAudio::IdleState && device_->atEnd())) playing_ = false;
             });

@@ -1,5 +1,6 @@
 #include "backends/qt/QtStartupGuard.h"
 
+#include <QLoggingCategory>
 #include <cstdio>
 #include <cstdlib>
 
@@ -36,7 +37,11 @@ void QuietMessage(QtMsgType type, const QMessageLogContext&, const QString& text
 }  // namespace
 
 void QuietQtMessages(bool verbose) {
-    if (!verbose) qInstallMessageHandler(QuietMessage);
+    if (verbose) return;
+    // Qt's own categories (qt.multimedia.*, qt.qpa.*, qt.speech.* ...) are
+    // not even formatted; what else comes is dropped by the handler.
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.*.debug=false\nqt.*.info=false\nqt.*.warning=false"));
+    qInstallMessageHandler(QuietMessage);
 }
 
 QtStartupGuard::QtStartupGuard() {

@@ -558,6 +558,11 @@ private:
 
 }  // namespace
 
+std::string ReadSourceFile(const std::string& sourceDir, const std::string& rel) {
+    if (!StaysInside(rel)) throw SourceError("\"" + rel + "\" is not a path inside the source folder");
+    return ReadInside(sourceDir, rel);
+}
+
 PackedGame PackSource(const std::string& sourceDir) {
     try {
         return Packer(sourceDir).pack();

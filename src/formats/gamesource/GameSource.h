@@ -25,6 +25,10 @@ struct PackedGame {
 
 PackedGame PackSource(const std::string& sourceDir);
 
+// The bytes of the file rel of a source folder, read below the folder by
+// handle (a link leading out is refused); throws SourceError.
+std::string ReadSourceFile(const std::string& sourceDir, const std::string& rel);
+
 // Whether path is a game source folder (it holds game.json).
 bool IsGameSource(const std::string& path);
 

@@ -90,6 +90,55 @@ TEST(Check, EveryMistakeIsFoundAtItsScriptAndLine) {
     }
 }
 
+// The language's silent traps: each line runs without an error report, and
+// the game just misbehaves. Each is found once, at its line, with a hint.
+TEST(Check, TheSilentTrapsAreFoundOnceEach) {
+    TestGame g(2);
+    auto sound = std::make_shared<KLSound>();
+    sound->name = "Fanfare";
+    g.w().sounds.Sounds.push_back(sound);
+    AddMethod(g.game, "SCORE", 1, "n", "SELECT CASE n\nCASE 1\nRETURN 10\nEND SELECT\nIF n = 2 THEN\nRETURN 20\nEND IF\nRETURN 0");
+    AddMethod(g.game, "LABEL$", 2, "n", "FOR i = 1 to n\nIFL i = 2 THEN RETURN \"two\"\nNEXT\nRETURN \"none\"");
+    AddMethod(g.game, "Greet", 0, "", "PRINT \"hi\"");
+    AddMethod(g.game, "GREET", 0, "", "PRINT \"hello\"");
+    g.card(1).Scripts[kCardOpen] = Script(
+        "IFL n > 5 THEN LETN n = 5\n"           // 1: the IFL's LETN has no separator
+        "IF a = 1 AND b = 2 THEN\nBEEP\nEND IF\n"  // 2: one comparison only
+        "LETN r = 7 MOD 3\n"                    // 5: no MOD
+        "MOVESPRITE 1 | -24\n"                  // 6: too few units
+        "SETFIELDCOLOR 1 | 2 | 3 | 4\n"         // 7: too many
+        "LETS name = \"Robin\"\n"             // 8: a text in a variable without $
+        "PRNT \"x\"\n"                        // 9: did you mean PRINT
+        "PLAYSOUND \"Fanfar\"\n"              // 10: did you mean Fanfare
+        "LETN w = SCOR(1)\n"                    // 11: did you mean SCORE
+        "PRINT LABL$(1)");                       // 12: did you mean LABEL$
+    const Expected expected[] = {
+        {"Card 1, Open Card Event", 1, "LETN without its separator {RS}: the line stores 0 in a variable named \"n = 5\""},
+        {"Card 1, Open Card Event", 2, "a condition holds one comparison: AND is not an operator"},
+        {"Card 1, Open Card Event", 5, "there is no MOD operator: \"7 MOD 3\""},
+        {"Card 1, Open Card Event", 6, "MOVESPRITE takes 3 to 4 units (separated by |), given 2"},
+        {"Card 1, Open Card Event", 7, "SETFIELDCOLOR takes 3 units (separated by |), given 4"},
+        {"Card 1, Open Card Event", 8, "LETS stores a text in name, which has no $"},
+        {"Card 1, Open Card Event", 9, "unknown command PRNT; did you mean PRINT?"},
+        {"Card 1, Open Card Event", 10, "no sound is named \"Fanfar\"; did you mean Fanfare?"},
+        {"Card 1, Open Card Event", 11, "no function SCOR is defined; did you mean SCORE?"},
+        {"Card 1, Open Card Event", 12, "no string function LABL$ is defined; did you mean LABEL$?"},
+        {"SCORE Function", 3, "RETURN inside SELECT CASE gives the caller 0"},
+        {"LABEL$ Function", 2, "RETURN inside FOR gives the caller \"\""},
+        {"GREET Method", 1, "a second method named GREET (passed over in silence: every call runs the first"},
+    };
+    auto findings = tool::CheckGame(g.game);
+    std::ostringstream report;
+    tool::WriteFindings(findings, report);
+    for (const Expected& x : expected) {
+        size_t found = 0;
+        for (const auto& f : findings)
+            found += f.location == x.location && f.line == x.line && f.message.find(x.message) != std::string::npos;
+        EXPECT_EQ(found, 1u) << x.location << ", line " << x.line << ": " << x.message << "\n" << report.str();
+    }
+    EXPECT_EQ(findings.size(), std::size(expected)) << report.str();
+}
+
 TEST(Check, ALineNestedDeepAroundALongTextIsReadInItsOwnSize) {
     // 999 calls around a long literal: the checker reads the operands as
     // parts of the line (around 300 KB it held 1.5 GB). A line whose parsed

@@ -1,6 +1,7 @@
 // Keyboard play on Qt: Return and Space press the focused button, other keys
-// typed on a button still reach the game's key handling; the controls have
-// accessible names.
+// typed on a button still reach the game's key handling, Tab goes round the
+// buttons and the field, Alt+letter and F10 open the menus; the controls
+// have accessible names.
 #include <gtest/gtest.h>
 
 #include <QAccessible>
@@ -9,7 +10,11 @@
 #include <QTest>
 #include <QTextEdit>
 
+#include <QMenu>
+#include <QMenuBar>
+
 #include "backends/qt/QtKeyboardFocus.h"
+#include "backends/qt/QtMenus.h"
 #include "base/Keys.h"
 #include "backends/qt/QtPlatform.h"
 #include "backends/qt/QtWindow.h"
@@ -91,10 +96,68 @@ TEST_F(Keyboard, TheFocusStartsOnTheFirstButtonAndReturnSpaceAndTabWork) {
     QTest::keyClick(w.buttonWidget(1), Qt::Key_A, Qt::NoModifier);
     QTest::keyClick(w.buttonWidget(1), Qt::Key_Left);
     EXPECT_EQ(sink.keys, (std::vector<std::string>{"a", std::string(keys::Left)}));
-    // In the field every key is the game's, Tab too, as before.
-    w.fieldWidget()->setFocus(Qt::OtherFocusReason);
-    QTest::keyClick(w.fieldWidget(), Qt::Key_Tab);
-    EXPECT_EQ(sink.keys.back(), std::string(keys::Tab));
+}
+
+// Tab leaves the field round the chain when the game would not see it;
+// while it would, Tab is the game's and Ctrl+Tab leaves.
+TEST_F(Keyboard, TabLeavesTheFieldUnlessTheGameTakesIt) {
+    struct Case {
+        bool readOnly, gameTakesKeys;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        int focus;  // the button focused after, or -1 for the field (the game got the Tab)
+    } cases[] = {
+        {true, false, Qt::Key_Tab, Qt::NoModifier, 0},
+        {true, false, Qt::Key_Backtab, Qt::ShiftModifier, 1},
+        {true, true, Qt::Key_Tab, Qt::NoModifier, -1},
+        {false, false, Qt::Key_Tab, Qt::NoModifier, -1},
+        {true, true, Qt::Key_Tab, Qt::ControlModifier, 0},
+        {false, false, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 1},
+    };
+    for (const Case& c : cases) {
+        w.field().setReadOnly(c.readOnly);
+        takesKeys = c.gameTakesKeys;
+        sink.keys.clear();
+        w.fieldWidget()->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(w.fieldWidget(), c.key, c.mods);
+        const int n = int(&c - cases);
+        if (c.focus < 0) {
+            EXPECT_EQ(QApplication::focusWidget(), w.fieldWidget()) << n;
+            EXPECT_EQ(sink.keys, (std::vector<std::string>{std::string(keys::Tab)})) << n;
+        } else {
+            EXPECT_EQ(QApplication::focusWidget(), w.buttonWidget(c.focus)) << n;
+            EXPECT_TRUE(sink.keys.empty()) << n;
+        }
+    }
+}
+
+TEST(MenuTitles, EachShownTitleGetsALetterOfItsOwn) {
+    const std::vector<QString> titles = MenuTitles({{"&File", true},
+                                                    {"&Edit", true},
+                                                    {"Fun & Games", false},  // the game's: "&" is shown
+                                                    {"", true},              // hidden
+                                                    {"Extras", false},
+                                                    {"Help", true}});
+    EXPECT_EQ(titles, (std::vector<QString>{"&File", "&Edit", "F&un && Games", "", "E&xtras", "&Help"}));
+}
+
+TEST_F(Keyboard, AltLetterAndF10OpenTheMenus) {
+    MenuBar& bar = p.menuBar();
+    bar.addMenu("FileMenu", "&File").addItem("FileNew", "New", "N");
+    Menu& game = bar.addMenu("GameMenu", "");
+    game.addItem("", "Ring the bell");
+    game.setText("Room & Hall");
+    QMenuBar* shown = w.findChild<QMenuBar*>();
+    ASSERT_TRUE(shown);
+    QMenu* gameMenu = shown->findChild<QMenu*>("GameMenu");
+    ASSERT_TRUE(gameMenu);
+    EXPECT_EQ(gameMenu->title(), "&Room && Hall");
+    QTest::keyClick(&w, Qt::Key_R, Qt::AltModifier);
+    QTRY_COMPARE(QApplication::activePopupWidget(), gameMenu);
+    gameMenu->close();
+    QTest::keyClick(&w, Qt::Key_F10);
+    QTRY_COMPARE(QApplication::activePopupWidget(), shown->findChild<QMenu*>("FileMenu"));
+    QApplication::activePopupWidget()->close();
 }
 
 TEST_F(Keyboard, TheControlsHaveAccessibleNames) {

@@ -11,7 +11,9 @@
 #include <QListView>
 #include <QListWidget>
 #include <QMimeData>
+#include <QCheckBox>
 #include <QPushButton>
+#include <QSlider>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -22,6 +24,8 @@
 #include "backends/qt/LibraryRun.h"
 #include "backends/qt/LibraryStore.h"
 #include "backends/qt/LibraryWindow.h"
+#include "backends/qt/PlayerSettings.h"
+#include "backends/qt/QtVolume.h"
 #include "backends/qt/QtPlatform.h"
 #include "backends/qt/QtWindow.h"
 
@@ -161,4 +165,40 @@ TEST_F(Library, AGameDroppedOnTheLibraryOrTheGameWindowIsTaken) {
     OpenDroppedGames(p);
     EXPECT_TRUE(drag(p.qtWindow(), path("games/Folder/kestrelite.dat")));
     EXPECT_FALSE(drag(p.qtWindow(), path("games/notes.txt")));
+}
+
+TEST_F(Library, PlayerSettingsSetTheVolumeMuteAndReadingAloudAndRememberThem) {
+    LibraryStore store;
+    LibraryWindow lib(store);
+    PlayerVolume& v = PlayerVolume::Get();
+    v.setLevel(100);
+    v.setMuted(false);
+    float heard = -1;
+    QObject::connect(&v, &PlayerVolume::changed, &lib, [&heard](float gain) { heard = gain; });
+    lib.setOnSettingsShown([](PlayerSettingsDialog& d) {
+        EXPECT_EQ(d.volume()->value(), 100);
+        d.volume()->setValue(40);
+        d.mute()->setChecked(true);
+        d.readAloud()->setChecked(true);
+        d.accept();
+    });
+    lib.openSettings();
+    EXPECT_EQ(v.level(), 40);
+    EXPECT_TRUE(v.muted());
+    EXPECT_EQ(heard, 0.0f);  // what every sink plays at now
+    EXPECT_EQ(LibraryStore().playerValue("volume").toInt(), 40);
+    EXPECT_TRUE(LibraryStore().playerValue("muted").toBool());
+    EXPECT_TRUE(ReadAloudWanted());
+    v.setMuted(false);
+    EXPECT_FLOAT_EQ(heard, 0.4f);
+    // The library's button opens it.
+    bool shown = false;
+    lib.setOnSettingsShown([&shown](PlayerSettingsDialog& d) {
+        shown = true;
+        d.accept();
+    });
+    for (QPushButton* b : lib.findChildren<QPushButton*>())
+        if (b->text() == "Player &settings…") b->click();
+    EXPECT_TRUE(shown);
+    v.setLevel(100);
 }

@@ -29,7 +29,7 @@ struct MovieQtGame : QtGame {
         w().ChangeCard(1);
     }
     void run(const std::string& readable) { w().ExecuteScript(Script(readable), "Card 1, Button 1"); }
-    MoviePlayer& movie() { return *w().TheMovie; }
+    MoviePlayer& movie() { return *w().movie.TheMovie; }
     QImage window() { return qt().canvas()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
     QColor at(int x, int y) { return QColor(window().pixel(x, y)); }
     // The window's pixels of a 64 x 48 movie at (x, y).

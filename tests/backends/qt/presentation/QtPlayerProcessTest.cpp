@@ -9,6 +9,8 @@
 
 #include <QDateTime>
 #include <QImage>
+#include <QAudioDevice>
+#include <QMediaDevices>
 
 #include "backends/qt/LibraryStore.h"
 #include "support/Process.h"
@@ -17,6 +19,11 @@
 namespace {
 
 using kl::test::ProcessRun;
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 const std::string kPlayer = std::string(KL_BINARY_DIR) + "/kestrelite";
 const std::string kDemo = std::string(KL_BINARY_DIR) + "/examples/Demo.app";
@@ -48,6 +55,20 @@ TEST(QtPlayerProcess, TranscriptMatchesTheHeadlessOne) {
     std::vector<std::string> seen = Seen(qt.out);
     ASSERT_GE(seen.size(), 4u) << qt.out;
     EXPECT_EQ(seen, Seen(headless.out));
+}
+#endif
+
+#ifndef KL_NO_TOOL
+// The demo plays its knock and chime: with no audio device, one line says
+// so, and neither Qt nor the sound server adds anything.
+TEST(QtPlayerProcess, WithNoAudioDeviceOneLineSaysSoAndNothingElse) {
+    if (!QMediaDevices::audioOutputs().isEmpty()) GTEST_SKIP() << "this machine has an audio device";
+    const std::string err = std::string(KL_BINARY_DIR) + "/no-audio.err";
+    ProcessRun r = kl::test::RunCommand("{ QT_QPA_PLATFORM=offscreen " + kPlayer + " '" + kDemo + "' --events '" + kEvents +
+                                        "' 2>'" + err + "'; }");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(ReadText(err), "kestrelite: no audio output device was found: the game's sounds are not heard\n");
+    std::filesystem::remove(err);
 }
 #endif
 

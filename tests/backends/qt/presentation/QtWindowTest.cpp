@@ -185,8 +185,8 @@ TEST(QtWindow, ShowcaseCardScreenshot) {
         s->y = y;
         s->TimeToDraw = true;
         s->PreparePicture(g.game);
-        g.w().GameSprites[size_t(slot)] = s;
-        g.w().HighestSprite = slot++;
+        g.w().sprites.GameSprites[size_t(slot)] = s;
+        g.w().sprites.HighestSprite = slot++;
     };
     put(20, 20, 100, 100, false, 0);
     put(60, 20, 200, 200, false, 0);
@@ -217,7 +217,7 @@ TEST(QtWindowFrames, HundredMovesInOneScriptPaintAFewTimes) {
     ball->MyPicture = std::make_shared<Picture>(10, 10);
     ball->MyPicture->fillAll({200, 0, 0});
     ball->TimeToDraw = true;
-    g.w().Sprites.push_back(ball);
+    g.w().sprites.Sprites.push_back(ball);
     g.w().ChangeCard(1);
     QApplication::processEvents();
     std::string script = "CREATESPRITE 1 | \"Ball\"";
