@@ -55,7 +55,7 @@ TEST(MediaLibraries, AreClosedAfterTheLastMovieAndOpenedAgainForTheNext) {
     g.run(LoadAndPlay(*movie) + "\nWAIT 15");
     ASSERT_TRUE(g.game.Running) << g.lastError();
     g.w().ServiceMovie();
-    const Picture* frame = g.w().TheMovie->currentFrame();
+    const Picture* frame = g.w().movie.TheMovie->currentFrame();
     ASSERT_TRUE(frame);
     std::vector<uint32_t> shown(frame->pixels().begin(), frame->pixels().end());
     EXPECT_LT(MeanDifference(shown, FfmpegFrame(*movie, 2)), 2.0);
