@@ -119,8 +119,13 @@ Flow Create(const SpriteLine& l, Creation& c) {
     if (!l.running()) return Flow::End;
     std::string name = l.units.Count() >= 2 ? l.w.ProcessString(l.units.Arg(2)) : std::string();
     if (!l.running()) return Flow::End;
-    c.library = l.w.sprites.GetSprite(name);
+    c.library = l.w.sprites.Find(name);
     if (!c.library) return l.Error("No sprite by the name of \"" + name + "\".");
+    // The library's pictures are decoded on first use. A small picture may
+    // declare a frame of 8192 x 8192: what decoding will make must fit in
+    // the memory budget before it is made.
+    l.w.engine.CheckGrowth(c.library->PendingBytes());
+    c.library->Decode();
     if (!InRange(c.v)) return l.InvalidSlot(c.v);
     return Flow::Next;
 }

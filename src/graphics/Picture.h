@@ -34,6 +34,8 @@ public:
     // std::bad_alloc, so that a damaged size or a runaway scale is a clear
     // out-of-memory fault rather than an unbounded allocation.
     static constexpr int64_t kMaxPixels = int64_t(1) << 26;
+    // What a pixel takes at most: its colour and its mask value.
+    static constexpr size_t kBytesPerPixel = 5;
 
     Picture() = default;
     // A new picture is white all over and has no mask. Sizes are clamped to >= 0.

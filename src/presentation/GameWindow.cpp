@@ -69,10 +69,13 @@ void MoveSprite(GameWindow& w, bool isX, const std::string& inner, double value)
 }  // namespace
 
 // The memory budget's share of the window: the field's text, what the
-// sockets hold to send and of what they receive, and every sprite's prepared
-// picture (the loaded pictures are the game's own).
+// sockets hold to send and of what they receive, the library's decoded
+// sprite pictures (which the sprites made from them share) and every
+// sprite's prepared picture.
 size_t GameWindow::HeldBytes() const {
     size_t n = win.field().textSize() + GameSockets.HeldBytes();
+    for (const auto& s : sprites.Sprites)
+        if (s) n += s->DecodedBytes();
     for (const auto& s : sprites.GameSprites)
         if (s && s->Final) n += size_t(s->Final->width()) * size_t(s->Final->height()) * 5;
     return n;

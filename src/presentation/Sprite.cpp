@@ -30,6 +30,19 @@ void KLSprite::Decode() {
     storedPicture_ = storedMask_ = {};
 }
 
+size_t KLSprite::PendingBytes() const {
+    if (!stored_) return 0;
+    return Conversions::DecodedPictureBytes(storedPicture_.bytes, false) +
+           Conversions::DecodedPictureBytes(storedMask_.bytes, false);
+}
+
+size_t KLSprite::DecodedBytes() const {
+    auto bytes = [](const PicturePtr& p) {
+        return p ? size_t(p->width()) * size_t(p->height()) * (p->hasMask() ? 5 : 4) : 0;
+    };
+    return bytes(MyPicture) + bytes(MyMask);
+}
+
 std::shared_ptr<KLSprite> KLSprite::Clone() const {
     auto s = std::make_shared<KLSprite>();
     s->hidden = hidden;
@@ -161,13 +174,16 @@ void KLSprite::PreparePicture(Game& game) {
     }
 }
 
-std::shared_ptr<KLSprite> SpriteSlots::GetSprite(const std::string& name) const {
+std::shared_ptr<KLSprite> SpriteSlots::Find(const std::string& name) const {
     for (size_t i = 1; i < Sprites.size(); ++i)
-        if (Sprites[i] && EqualsNoCase(Sprites[i]->Name, name)) {
-            Sprites[i]->Decode();  // the library's pictures, on first use
-            return Sprites[i];
-        }
+        if (Sprites[i] && EqualsNoCase(Sprites[i]->Name, name)) return Sprites[i];
     return nullptr;
+}
+
+std::shared_ptr<KLSprite> SpriteSlots::GetSprite(const std::string& name) const {
+    std::shared_ptr<KLSprite> s = Find(name);
+    if (s) s->Decode();  // the library's pictures, on first use
+    return s;
 }
 
 }  // namespace kl

@@ -28,6 +28,10 @@ struct KLSprite {
     // Decode() when a script first uses it (until then both are none).
     void Keep(StoredBytes picture, StoredBytes mask);
     void Decode();
+    // What Decode() will allocate, from the stored pictures' declared
+    // frames (0 once decoded), and what the decoded pictures hold.
+    size_t PendingBytes() const;
+    size_t DecodedBytes() const;
 
     // A new sprite sharing the pictures, with the place, scales, flips and
     // flags copied; Final none, fade 0, repeat counts 1.

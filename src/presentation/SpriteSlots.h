@@ -21,6 +21,8 @@ struct SpriteSlots {
     // The library's sprite of that name, letter case aside, its pictures
     // decoded; the lowest number when names repeat; none when there is none.
     std::shared_ptr<KLSprite> GetSprite(const std::string& name) const;
+    // The same, its pictures maybe not decoded yet (KLSprite::Decode).
+    std::shared_ptr<KLSprite> Find(const std::string& name) const;
 };
 
 }  // namespace kl

@@ -258,6 +258,44 @@ TEST_F(SpriteCommands, ScaledAndRepeatedPicturesCountInTheMemoryBudget) {
     }
 }
 
+// A small stored picture may declare a frame far larger than its bytes
+// (a 64 KiB PICT of 2048 x 2048 white pixels here; 8192 x 8192 takes the same
+// bytes): what decoding a library sprite will make is counted against the
+// budget from the frame before it is made, and what the decoded pictures
+// hold counts from then on, so sixteen of them stop with the usual report
+// instead of taking gigabytes.
+TEST_F(SpriteCommands, LibraryPicturesCountInTheMemoryBudgetBeforeTheyAreDecoded) {
+    std::string pict("\0\0" "\0\0\0\0\x08\0\x08\0" "\0\x11\x02\xFF" "\x0C\0", 16);
+    pict += std::string(24, '\0');  // the version 2 header's fields
+    pict += std::string("\0\xFF", 2);
+    pict.resize(64 << 10, '\0');
+    const StoredBytes stored = StoredBytes::Copy(pict);
+    TestGame t{1};
+    for (int i = 1; i <= 16; ++i) {
+        auto s = std::make_shared<KLSprite>();
+        s->Name = "Big" + std::to_string(i);
+        s->Keep(stored, {});
+        t.w().sprites.Sprites.push_back(s);
+    }
+    t.w().ChangeCard(1);
+    t.w().engine.memoryBudget = size_t(64) << 20;  // three such pictures at most
+    std::string script;
+    for (int i = 1; i <= 16; ++i) script += "CREATESPRITE " + std::to_string(i) + " | \"Big" + std::to_string(i) + "\"\n";
+    t.run(script, "Card 1, Button 2");
+    EXPECT_EQ(t.lastError().rfind("OutOfMemoryException", 0), 0u) << t.lastError();
+    size_t decoded = 0;
+    int made = 0;
+    for (const auto& s : t.w().sprites.Sprites)
+        if (s && s->MyPicture) {
+            EXPECT_EQ(s->MyPicture->width(), 2048);
+            decoded += s->DecodedBytes();
+            ++made;
+        }
+    EXPECT_GE(made, 1);
+    EXPECT_LE(made, 3);
+    EXPECT_LE(decoded, t.w().engine.memoryBudget);
+}
+
 TEST_F(SpriteCommands, TheSameScaleCountsAChangeWithoutRebuilding) {
     run("CREATESPRITE 1 | \"Ball\"\nMOVESPRITE 1 | 0 | 0");
     slot(1).Final->fill({0, 0, 2, 2}, kBlue);  // marks the picture as it is

@@ -279,3 +279,18 @@ TEST(SocketCommands, WhatWaitsToBeSentCountsAgainstTheMemoryBudget) {
     EXPECT_EQ(g.lastError().rfind("OutOfMemoryException", 0), 0u) << g.lastError();
     EXPECT_LE(g.w().HeldBytes(), size_t(16) << 20);
 }
+
+// A Socket Error script that sends on the same closed socket queues the
+// next error from inside the last one: each poll delivers the errors queued
+// before it, so the events file, input, timers and closing get their turn
+// between them (one poll delivered them all, for ever).
+TEST(SocketCommands, AnErrorScriptThatCausesTheNextErrorWaitsForTheNextTurn) {
+    Player g;
+    g.card(1).Scripts[kCardSocketError] =
+        Script("LETN n = n + 1\nIF n < 1000 THEN\nSOCKETSENDCMD ID | \"X\" | \"y\"\nEND IF");
+    g.run("CREATESOCKET 1\nSOCKETSENDCMD 1 | \"X\" | \"y\"");
+    for (int poll = 1; poll <= 3; ++poll) {
+        g.platform.pollSockets(0);
+        EXPECT_EQ(Num(g, "n"), poll);
+    }
+}

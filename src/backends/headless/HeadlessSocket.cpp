@@ -171,7 +171,10 @@ public:
             delivered += resolveAndConnect();
             if (!*alive) return delivered;
         }
-        while (!queued_.empty()) {
+        // Only the errors queued before this poll: one that a script run for
+        // them queues (an error script sending on a closed socket) waits for
+        // the next poll, after the events file's next line and a tick.
+        for (size_t turn = queued_.size(); turn > 0 && !queued_.empty(); --turn) {
             int code = queued_.front();
             queued_.pop_front();
             deliverError(code);

@@ -66,6 +66,18 @@ void HeadlessTextField::insertText(const std::string& utf8) {
     const bool plain = ascii || (utf8.empty() && a == 0) ||
                        ((utf8.empty() || !continuation(utf8[0])) && (b == text_.size() || !continuation(text_[b])));
     const int inserted = int(utf8::Length(utf8));
+    // Where bytes may join, the characters around the change are counted
+    // before and after it; see below.
+    size_t p = 0, qOld = 0;
+    int before = 0, aroundOld = 0;
+    if (!plain) {
+        const std::string_view old = text_;
+        p = utf8::CharStart(old, a >= 3 ? a - 3 : 0);
+        qOld = utf8::CharStart(old, std::min(b + 3, old.size()));
+        if (qOld < std::min(b + 3, old.size())) qOld += utf8::CharLen(old, qOld);
+        before = s - int(utf8::Length(old.substr(p, a - p)));  // characters before p
+        aroundOld = int(utf8::Length(old.substr(p, qOld - p)));
+    }
     text_.replace(a, b - a, utf8);
     selStart_ += inserted;
     selLength_ = 0;
@@ -74,11 +86,18 @@ void HeadlessTextField::insertText(const std::string& utf8) {
         hintChar_ = size_t(selStart_);
         hintByte_ = a + utf8.size();
     } else {
-        // Bytes joined: count again, the insertion point too (the inserted
-        // bytes may have completed a character before them).
-        length_ = int(utf8::Length(text_));
-        selStart_ = int(utf8::Length(std::string_view(text_).substr(0, a + utf8.size())));
-        hintChar_ = hintByte_ = 0;
+        // Bytes may have joined. Whether a byte starts a character depends
+        // on the three bytes before it and the three after (a character is
+        // at most four bytes and holds no byte but its first that is not a
+        // continuation byte), so only the characters from three bytes before
+        // the change to three after it can differ: counting the whole text
+        // again for each typed stray byte made typing quadratic.
+        const std::string_view now = text_;
+        const size_t q = qOld - b + a + utf8.size();
+        length_ += int(utf8::Length(now.substr(p, q - p))) - aroundOld;
+        selStart_ = before + int(utf8::Length(now.substr(p, a + utf8.size() - p)));
+        hintChar_ = size_t(before);
+        hintByte_ = p;
     }
     notify(changed, s, l);
 }

@@ -183,7 +183,10 @@ private:
         if (nested_ > 0) return schedule();
         std::shared_ptr<bool> alive = alive_;
         delivering_ = true;
-        while (*alive && !events_.empty()) {
+        // Only what was queued before this turn: an event that a script run
+        // for one of them queues (an error script sending on a closed
+        // socket) waits for the next turn, after input, timers and closing.
+        for (size_t turn = events_.size(); *alive && turn > 0 && !events_.empty(); --turn) {
             auto [kind, code] = events_.front();
             events_.pop_front();
             switch (kind) {

@@ -34,6 +34,11 @@ PicturePtr StringToPicture(std::string_view data, bool flag) {
     return pic ? std::make_shared<Picture>(std::move(*pic)) : nullptr;
 }
 
+size_t DecodedPictureBytes(std::string_view data, bool flag) {
+    if (data.empty()) return 0;
+    return size_t(flag ? PngPixels(data) : PictFramePixels(data)) * Picture::kBytesPerPixel;
+}
+
 std::string PictureToString(const PicturePtr& pic) { return pic ? EncodePict(*pic) : std::string(); }
 
 }  // namespace kl::Conversions

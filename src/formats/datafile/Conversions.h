@@ -26,6 +26,9 @@ bool NthBit(int value, int n);
 // picture. With flag true the bytes are an image file instead: PNG, the image
 // file format the player reads (no caller of the player passes true).
 PicturePtr StringToPicture(std::string_view data, bool flag);
+// The bytes that StringToPicture(data, flag) will allocate for its picture
+// (colours and mask), from the data's declared frame before any decoding.
+size_t DecodedPictureBytes(std::string_view data, bool flag);
 // pic as PICT picture data; the empty string when pic is none.
 std::string PictureToString(const PicturePtr& pic);
 

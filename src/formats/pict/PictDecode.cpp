@@ -412,6 +412,16 @@ void readHeader(ByteReader& r, Canvas& canvas) {
 
 }  // namespace
 
+int64_t PictFramePixels(std::string_view data) {
+    ByteReader r(data, "the picture");
+    r.skip(2);
+    const QdRect frame = readRect(r);
+    if (!r.ok() || r.remaining() < 2) return 0;
+    const int64_t w = frame.width(), h = frame.height();
+    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide || w * h > pixelBudget(data.size())) return 0;
+    return w * h;
+}
+
 Decoded<Picture> DecodePict(std::string_view data) {
     ByteReader r(data, "the picture");
     r.skip(2);  // picture size: only its low 16 bits, so not to be trusted

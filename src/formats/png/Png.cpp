@@ -59,6 +59,19 @@ std::string_view StoredValues(std::string_view bytes, std::string& kept) {
 
 }  // namespace
 
+int64_t PngPixels(std::string_view bytes) {
+    // The signature, then the IHDR chunk: its length, its type, the width
+    // and the height.
+    if (bytes.size() < 24 || bytes.substr(12, 4) != "IHDR") return 0;
+    auto u32 = [&](size_t at) {
+        const auto* b = reinterpret_cast<const unsigned char*>(bytes.data() + at);
+        return uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | b[3];
+    };
+    const int64_t w = u32(16), h = u32(20);
+    if (w == 0 || h == 0 || w > png::kMaxSide || h > png::kMaxSide || w * h > png::kMaxPixels) return 0;
+    return w * h;
+}
+
 Decoded<Picture> DecodePng(std::string_view file) {
     std::string copy;
     const std::string_view bytes = StoredValues(file, copy);

@@ -20,6 +20,9 @@ namespace kl {
 // The picture of PNG bytes, or why there is none (not a PNG, damaged, too
 // large). The stored values are kept: no gamma or colour-space conversion.
 Decoded<Picture> DecodePng(std::string_view bytes);
+// The pixels DecodePng would make of the bytes, from their header alone (0
+// when it would refuse them).
+int64_t PngPixels(std::string_view bytes);
 // PNG bytes (8-bit RGB, or RGBA when the picture has a mask). Empty for an
 // empty picture or one larger than png::kMaxSide a side.
 std::string EncodePng(const Picture& p);

@@ -37,6 +37,15 @@ char32_t Decode(std::string_view s, size_t i) {
     return 0xDC00 + c;
 }
 
+size_t CharStart(std::string_view s, size_t i) {
+    auto continuation = [&](size_t k) { return (static_cast<unsigned char>(s[k]) & 0xC0) == 0x80; };
+    if (i >= s.size()) return s.size();
+    if (!continuation(i)) return i;  // a character never holds such a byte but as its first
+    for (size_t k = 1; k <= 3 && k <= i; ++k)
+        if (!continuation(i - k)) return CharLen(s, i - k) > k ? i - k : i;
+    return i;
+}
+
 size_t Length(std::string_view s) {
     size_t n = 0, i = 0;
     while (i < s.size()) {

@@ -11,6 +11,10 @@ namespace kl::utf8 {
 
 // Length in bytes of the character starting at s[i] (1 for an invalid byte).
 size_t CharLen(std::string_view s, size_t i);
+// Byte offset of the start of the character holding byte i (i itself for a
+// character's first byte; s.size() for i >= s.size()). Looks at most three
+// bytes back.
+size_t CharStart(std::string_view s, size_t i);
 // Number of characters.
 size_t Length(std::string_view s);
 // Byte offset of character index n (0-based); s.size() when n >= Length(s).

@@ -112,3 +112,47 @@ TEST(HeadlessField, LengthAndInsertionPointFollowEveryKindOfChange) {
         f.insertText("");
     }
 }
+
+// Random edits of texts made of leads, continuation bytes and letters: the
+// length and insertion point the field follows from the bytes around each
+// change are those that counting the whole text gives. (Counting the whole
+// text for every typed stray byte made typing quadratic; typing 0x89 bytes
+// one by one must count only around each.)
+TEST(HeadlessField, CountsAroundEachChangeAsCountingTheWholeTextWould) {
+    const char alphabet[] = {'a', '\x80', '\x89', '\xBF', '\xC3', '\xE2', '\xF0', '\xF4', '\xED', '\xC0'};
+    uint32_t seed = 12345;
+    auto next = [&](uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    HeadlessTextField f;
+    for (int step = 0; step < 4000; ++step) {
+        if (step % 500 == 0) f.setText("");
+        std::string piece;
+        for (uint32_t k = next(4); k > 0; --k) piece += alphabet[next(sizeof alphabet)];
+        const int n = int(utf8::Length(f.text()));
+        f.setSelection(int(next(uint32_t(n) + 2)), int(next(3)));
+        const int at = f.selStart();
+        const std::string text = f.text();
+        const size_t a = utf8::Offset(text, size_t(at)), b = utf8::Offset(text, size_t(at + f.selLength()));
+        f.insertText(piece);
+        const std::string expected = text.substr(0, a) + piece + text.substr(b);
+        ASSERT_EQ(f.text(), expected);
+        SCOPED_TRACE(testing::PrintToString(expected));
+        ASSERT_EQ(f.selStart(), int(utf8::Length(std::string_view(expected).substr(0, a + piece.size()))));
+        // The characters it counts, and the byte offsets it finds from them.
+        f.setSelection(1 << 30, 0);
+        ASSERT_EQ(f.selStart(), int(utf8::Length(expected)));
+        const int probe = int(next(uint32_t(f.selStart()) + 1));
+        f.setSelection(probe, 1);
+        std::string clip;
+        f.copy(clip);
+        const size_t from = utf8::Offset(expected, size_t(probe));
+        ASSERT_EQ(clip, expected.substr(from, utf8::Offset(expected, size_t(probe) + 1) - from));
+    }
+    // Typed one by one, stray continuation bytes are characters of their own.
+    f.setText("");
+    for (int i = 0; i < 5000; ++i) f.typeKey("\x89");
+    f.setSelection(1 << 30, 0);
+    EXPECT_EQ(f.selStart(), 5000);
+}

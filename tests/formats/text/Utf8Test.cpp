@@ -21,6 +21,20 @@ TEST(Utf8, CountsCodePointsAndInvalidBytesAsOne) {
     EXPECT_EQ(utf8::Offset("ab", 9), 2u);
 }
 
+// The start of the character holding a byte, found from the bytes just
+// before it, is the one that reading the text from its beginning finds.
+TEST(Utf8, FindsTheStartOfACharacterFromTheBytesBeforeIt) {
+    const std::string texts[] = {"\xF0\x9F\x98\x80\x89\x89", "a\xE2\x82\xAC\x80", "\xC3\xA9\xA9\xE2\x82z",
+                                 "\x89\x89\x89\x89\xC3", "\xF4\x90\x80\x80", "\xED\xA0\x80\xC2\x80"};
+    for (const std::string& s : texts) {
+        for (size_t i = 0, start = 0; i < s.size(); ++i) {
+            if (i == start + utf8::CharLen(s, start)) start = i;
+            EXPECT_EQ(utf8::CharStart(s, i), start) << testing::PrintToString(s) << " byte " << i;
+        }
+        EXPECT_EQ(utf8::CharStart(s, s.size()), s.size());
+    }
+}
+
 TEST(Utf8, InvalidBytesTravelBackUnchanged) {
     std::string s = "a\xFF\xC3";
     std::string out;
