@@ -124,6 +124,7 @@ int RunWindow(int& argc, char** argv, const CommandLine& cl) {
     saveKeys.onSaved = [&] { RememberSlotFolder(GameKey(played), saveKeys.folder()); };
     QtMuteKey muteKey(platform);
     QtReadAloud readAloud(platform);
+    QtSettingsKey settingsKey(platform, readAloud);
     observer.onCard = [&keyboard](int card) { keyboard.cardShown(card); };
     platform.post([&] {
         // Under automation the dialogs are answered from the start, also a
@@ -163,6 +164,7 @@ int RunWindow(int& argc, char** argv, const CommandLine& cl) {
             if (!state.empty()) saveKeys.loadFile(QString::fromStdString(state));
             muteKey.install();
             if (ReadAloudWanted()) readAloud.install();
+            settingsKey.install();
             if (game.window->card > 0) keyboard.cardShown(game.window->card);
         }
         // The first event waits from the end of the opening, so that the
