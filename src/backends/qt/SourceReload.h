@@ -1,6 +1,6 @@
 // --watch: a game played from its source folder, played again from the
 // folder as it is now. The new version is packed and checked first (the
-// packer's notes on game.json and the checker's findings on its scripts);
+// packer's notes on game.json and the script checker's findings (script/ScriptCheck.h));
 // an edit that does not pack or load, or that brings findings the version
 // playing did not have, is not played: its findings are told and the game
 // goes on as it was. Played, the new version starts where the old one was:
