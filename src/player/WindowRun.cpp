@@ -122,6 +122,7 @@ int RunWindow(int& argc, char** argv, const CommandLine& cl) {
     saveKeys.onSaved = [&] { LibraryStore().setGameValue(GameKey(played), "saveStates", saveKeys.folder()); };
     QtMuteKey muteKey(platform);
     QtReadAloud readAloud(platform);
+    QtSettingsKey settingsKey(platform, readAloud);
     observer.onCard = [&keyboard](int card) { keyboard.cardShown(card); };
     platform.post([&] {
         // Under automation the dialogs are answered from the start, also a
@@ -160,6 +161,7 @@ int RunWindow(int& argc, char** argv, const CommandLine& cl) {
             if (!automated && !cl.loadState.empty()) saveKeys.loadFile(QString::fromStdString(cl.loadState));
             muteKey.install();
             if (ReadAloudWanted()) readAloud.install();
+            settingsKey.install();
             if (game.window->card > 0) keyboard.cardShown(game.window->card);
         }
         // The first event waits from the end of the opening, so that the
