@@ -350,8 +350,8 @@ Json CaptureSaveState(Game& game) {
     // Recorded so that the notice can say what the load closes.
     Json files = Json::array();
     for (int n = 1; n <= 5; ++n) {
-        if (w.Files->FILEOUT[size_t(n)]) files.push_back({{"slot", n}, {"kind", "output"}});
-        if (w.Files->FILEIN[size_t(n)]) files.push_back({{"slot", n}, {"kind", "input"}});
+        if (w.Files.FILEOUT[size_t(n)]) files.push_back({{"slot", n}, {"kind", "output"}});
+        if (w.Files.FILEIN[size_t(n)]) files.push_back({{"slot", n}, {"kind", "input"}});
     }
     s["files"] = std::move(files);
     Json sockets = Json::array();
@@ -395,9 +395,9 @@ std::string RestoreSaveState(Game& game, const Json& saved, std::string& notice)
     w.StopSound(nullptr);
     int closedFiles = 0, closedSockets = 0;
     for (int n = 1; n <= 5; ++n) {
-        closedFiles += bool(w.Files->FILEOUT[size_t(n)]) + bool(w.Files->FILEIN[size_t(n)]);
-        w.Files->FILEOUT[size_t(n)].reset();
-        w.Files->FILEIN[size_t(n)].reset();
+        closedFiles += bool(w.Files.FILEOUT[size_t(n)]) + bool(w.Files.FILEIN[size_t(n)]);
+        w.Files.FILEOUT[size_t(n)].reset();
+        w.Files.FILEIN[size_t(n)].reset();
     }
     VariableStores& vars = *w.engine.vars;
     vars.numvars.Clear();
