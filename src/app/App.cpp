@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "app/StartupReport.h"
+#include "base/Paths.h"
 #include "files/FileSlots.h"
 #include "formats/datafile/Conversions.h"
 #include "formats/datafile/DataFile.h"

@@ -5,6 +5,7 @@
 // has stopped.
 #include <algorithm>
 
+#include "base/Paths.h"
 #include "files/FileKinds.h"
 #include "files/FileSlots.h"
 #include "presentation/GameEnd.h"

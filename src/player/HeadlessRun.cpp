@@ -3,6 +3,7 @@
 
 #include "automation/EventPlayer.h"
 #include "automation/Screenshot.h"
+#include "base/Paths.h"
 #include "presentation/GameWindow.h"
 #include "automation/StateDump.h"
 #include "automation/TranscriptObserver.h"

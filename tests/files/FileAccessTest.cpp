@@ -3,6 +3,7 @@
 // dialogs; the open and save dialogs answered and cancelled; the folders.
 #include <gtest/gtest.h>
 
+#include "base/Paths.h"
 #include "commands/FileGame.h"
 #include "files/FileAccess.h"
 #include "files/FileKinds.h"
