@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Runs random block-structured scripts (IF, SELECT CASE, FOR, EXIT, RETURN,
-IFL, a method and a function, empty lines, unclosed blocks) on two players
+IFL, a method and a function, empty lines, unclosed blocks, RESET, arrays and
+their elements, a variable hiding a system value) on two players
 and compares what they give: exit status, transcript and final state record.
 For a change of the script engine: OLD is a build of the engine as it was,
 NEW the build with the change; any difference is printed with its script.
@@ -18,7 +19,10 @@ LINES = ["IF X > {n} THEN", "IF X = {n} THEN", "IF A$ = \"a\" THEN", "ELSE", "EN
          "CASE \"a\"", "END SELECT", "FOR I = 1 to {n}", "NEXT", "EXIT", "IFL X > {n} THEN RETURN",
          "IFL X = {n} THEN EXIT", "RETURN", "RETURN {n}", "LETN X = X + 1", "PRINT X", "BEEP", "",
          "LETN Y = Y + I", "M X", "LETS A$ = A$ + \"a\"", "IFL X < {n} THEN M X", "LETN Z = F(X)", "ON TIMER 5",
-         "END TIMER", "SELECT CASE A$", "ELSE IF", "IF X > 1 THEN", "LETN X = X - 1"]
+         "END TIMER", "SELECT CASE A$", "ELSE IF", "IF X > 1 THEN", "LETN X = X - 1",
+         "RESET", "DIM B({n})", "LETN B(X) = B(X) + 1", "LETN Y = B(2) * X", "APPENDARRAY B | {n}",
+         "LETN PI = {n}", "IFL PI > 3 THEN LETN Y = Y + 1", "FOR B(1) = 1 to {n}", "LETN X = B(1) + Y",
+         "LETN Y = COUNTARRAY(B) + F(Y)", "LETS A$ = A$ + \"b\"", "LETN x = y - X"]
 
 
 def script(r, n):

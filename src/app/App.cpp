@@ -231,7 +231,7 @@ void Tools::RunGame(Game& game) {
     Tools::center(game, win);
     if (!game.settings.Centered) win.setPosition(win.geometry().left, 48);
     w.ExecuteScript(game.GlobalScript(kGlobalOpenGame), "Card " + Str(double(w.card)) + ", Open Event");
-    w.mayDoMoved = true;
+    w.events.mayDoMoved = true;
 }
 
 void Tools::center(Game& game, Window& w) {

@@ -341,7 +341,7 @@ Json CaptureSaveState(Game& game) {
     s["lastsound"] = Text(w.sounds.LastSound ? w.sounds.LastSound->name : std::string());
     s["deathloc"] = Text(w.engine.DeathLoc);
     s["stopfor"] = w.engine.StopFOR;
-    s["maydomoved"] = w.mayDoMoved;
+    s["maydomoved"] = w.events.mayDoMoved;
     Json sounds = Json::array();
     for (size_t i = 1; i < w.sounds.Sounds.size(); ++i)
         if (w.sounds.Sounds[i] && w.IsSoundPlaying(w.sounds.Sounds[i]))
@@ -486,7 +486,7 @@ std::string RestoreSaveState(Game& game, const Json& saved, std::string& notice)
     w.sounds.LastSound = st.lastSound.empty() ? nullptr : w.sounds.GetSound(st.lastSound);
     w.engine.DeathLoc = st.deathLoc;
     w.engine.StopFOR = st.stopFor;
-    w.mayDoMoved = st.mayDoMoved;
+    w.events.mayDoMoved = st.mayDoMoved;
     w.drawing.screenchanges = 0;
     w.drawing.drawsmart = false;
     w.DrawPicture();

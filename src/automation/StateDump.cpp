@@ -94,7 +94,7 @@ void AddTextWindow(Json& o, const TextWindow& tw) {
 // A store's entries by their name as first written, sorted by the folded name
 // so that the record is the same from run to run.
 template <typename V>
-std::vector<std::pair<std::string, const V*>> Sorted(const NoCaseDict<V>& store) {
+std::vector<std::pair<std::string, const V*>> Sorted(const VarStore<V>& store) {
     std::vector<std::pair<std::string, const V*>> entries;
     store.ForEach([&](const std::string& name, const V& v) { entries.emplace_back(name, &v); });
     std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
@@ -105,7 +105,7 @@ std::vector<std::pair<std::string, const V*>> Sorted(const NoCaseDict<V>& store)
 }
 
 template <typename V, typename F>
-Json StoreJson(const NoCaseDict<V>& store, F&& value) {
+Json StoreJson(const VarStore<V>& store, F&& value) {
     Json o = Json::object();
     for (const auto& [name, v] : Sorted(store)) o[name] = value(*v);
     return o;

@@ -70,16 +70,16 @@ Flow Cmd_WAIT(GameWindow& w, ScriptRun& run, const std::string& line) {
     if (!w.game.Running) return Flow::Next;
     int64_t until = TruncToInt64(target);  // WAIT SQRT(-1) waits for nothing
     // The window stays painted and the menus answer; Quit ends the wait.
-    bool outer = !w.Waiting;
-    w.Waiting = true;
+    bool outer = !w.events.Waiting;
+    w.events.Waiting = true;
     if (p.ticks() < until) {
         p.backgroundTask();
         p.waitUntil(until, [&w] {
             w.PollMovies();  // sounds and movies are served meanwhile
-            return w.QuitAfterWait;
+            return w.events.QuitAfterWait;
         });
     }
-    if (outer) w.Waiting = false;
+    if (outer) w.events.Waiting = false;
     return Flow::Next;
 }
 

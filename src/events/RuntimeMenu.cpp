@@ -18,11 +18,11 @@ namespace {
 // the game once the waiting script has unwound.
 bool HeldByWait(Game& game, const std::string& item) {
     GameWindow* w = game.window.get();
-    if (!w || !w->Waiting) return false;
-    if (item == "FileQuit" && !w->QuitAfterWait) {
-        w->QuitAfterWait = true;
+    if (!w || !w->events.Waiting) return false;
+    if (item == "FileQuit" && !w->events.QuitAfterWait) {
+        w->events.QuitAfterWait = true;
         game.platform.post([&game] {
-            if (game.window) game.window->QuitAfterWait = false;
+            if (game.window) game.window->events.QuitAfterWait = false;
             if (game.Running) GameMethods::CloseUpGame(game);
         });
     }

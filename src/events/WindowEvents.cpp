@@ -35,7 +35,7 @@ bool GameWindow::onMouseDown(int x, int y) {
             HandleCA(ca);
             return false;
         }
-        CurrentCA = ca;
+        events.CurrentCA = ca;
         DrawPicture();  // shown pressed
         return true;
     }
@@ -50,10 +50,10 @@ void GameWindow::onMouseUp(int x, int y) {
         movie.dragging = false;
         return;
     }
-    if (CurrentCA && CurrentCA->InBounds(x - 5, y - 5)) {
-        HandleCA(CurrentCA);
+    if (events.CurrentCA && events.CurrentCA->InBounds(x - 5, y - 5)) {
+        HandleCA(events.CurrentCA);
         if (!game.Running) return;
-        CurrentCA.reset();
+        events.CurrentCA.reset();
         DrawPicture();
         return;
     }
@@ -61,7 +61,7 @@ void GameWindow::onMouseUp(int x, int y) {
     ExecuteScript(CurrentCard()->Scripts[kCardMouseUp], CardLocation(", Mouse Up Event"));
     if (!game.Running) return;
     ExecuteScript(game.GlobalScript(kGlobalMouseUp), "Global Mouse Up Event");
-    CurrentCA.reset();
+    events.CurrentCA.reset();
 }
 
 void GameWindow::onMouseDrag(int x, int) {
@@ -69,7 +69,7 @@ void GameWindow::onMouseDrag(int x, int) {
         MovieControllerDrag(x);
         return;
     }
-    if (CurrentCA) {
+    if (events.CurrentCA) {
         DrawPicture();  // reads the mouse itself: inverted exactly while over the area
         return;
     }
@@ -90,7 +90,8 @@ void GameWindow::onMouseExit() {
 }
 
 void GameWindow::onMoved() {
-    if (card >= 1 && mayDoMoved) RunEventScripts(kCardMoved, ", Moved Event", kGlobalMoved, "Global Moved Event");
+    if (card >= 1 && events.mayDoMoved)
+        RunEventScripts(kCardMoved, ", Moved Event", kGlobalMoved, "Global Moved Event");
 }
 
 bool GameWindow::onKeyDown(const std::string& key) {

@@ -44,7 +44,7 @@ void GameWindow::Open() {
         win.setTitle(s.thegamename);
         win.setSize(550 + 2 * wo(), 361 + ho());
         win.field().setGeometry({279 + wo(), 6, 265 + wo(), 289 + ho()});
-        engine.vars = std::make_unique<VariableStores>();
+        engine.vars->Clear();
     } catch (...) {
         DialogTools::ExceptionDialog(game, std::current_exception(), "GameWindow.Open");
     }

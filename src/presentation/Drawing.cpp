@@ -139,11 +139,12 @@ void GameWindow::DrawPicture() {
             layers.sprites.push_back({i, &f, f.stamp(), {s->x, s->y, f.width(), f.height()}});
         }
 
-        if (CurrentCA && CurrentCA->Invert) {
+        const KLClickArea* ca = events.CurrentCA.get();
+        if (ca && ca->Invert) {
             Point m = win.mousePosition();
-            if (CurrentCA->InBounds(m.x - kPictureLeft, m.y - kPictureTop)) {
+            if (ca->InBounds(m.x - kPictureLeft, m.y - kPictureTop)) {
                 layers.inverted = true;
-                layers.invert = {CurrentCA->left, CurrentCA->top, CurrentCA->width, CurrentCA->height};
+                layers.invert = {ca->left, ca->top, ca->width, ca->height};
             }
         }
 

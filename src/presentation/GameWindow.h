@@ -4,8 +4,9 @@
 // presentation/ (opening, card change, drawing), script/ (the engine),
 // events/ (window, control, timer and menu events), media/, net/. A
 // subsystem's state is a type of its own that the window holds (FieldGuard,
-// WindowTimers, SoundSlots, SpriteSlots, MovieSlot, SocketSlots, FileSlots),
-// declared in the model's folder, its code in the subsystem's.
+// WindowTimers, SoundSlots, SpriteSlots, MovieSlot, DrawingState, EventState,
+// SocketSlots, FileSlots), declared in the model's folder, its code in the
+// subsystem's.
 #pragma once
 
 #include <array>
@@ -19,6 +20,7 @@
 #include "formats/datafile/Records.h"
 #include "platform/Platform.h"
 #include "presentation/DrawingState.h"
+#include "presentation/EventState.h"
 #include "presentation/FieldGuard.h"
 #include "presentation/Game.h"
 #include "presentation/MovieSlot.h"
@@ -71,9 +73,8 @@ public:
     int PictureWidth = 267;
     std::string RootFolder;
     int PictureHeight = 291;
+    EventState events;  // the click area pressed, the Moved event, a WAIT (events/)
     FieldGuard fieldGuard;  // the field's guard while input is open (events/GameField.cpp)
-    std::shared_ptr<KLClickArea> CurrentCA;
-    bool mayDoMoved = false;
     // The script engine: the variable stores, the parsed scripts, the
     // location and line being run.
     script::Engine engine;
@@ -161,8 +162,6 @@ public:
     // window's opening step; safe to call again).
     void SetUpMenus();
     void EnableMenuItems();  // while the game window is frontmost
-    bool Waiting = false;         // a WAIT holds the game: menus take only Quit
-    bool QuitAfterWait = false;   // Quit was chosen during a WAIT
 
     // ---- commands/ ----
     // The file slots FILEOUT and FILEIN, where the game may reach files, their codes.

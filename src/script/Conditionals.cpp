@@ -114,7 +114,7 @@ KL_ALWAYS_INLINE inline bool PrepareHeld(script::Engine& e, ScriptRun& run, cons
     if (held.Read(e, lv, rv)) [[likely]]
         return true;
     if (!Prepare(e, run, line, condText, c, lv, rv)) return false;
-    if (c.strings == 0) const_cast<HeldPair&>(held).Take(e, *c.leftNum.plan, *c.rightNum.plan);
+    if (c.strings == 0) const_cast<HeldPair&>(held).Take(*c.leftNum.plan, *c.rightNum.plan);
     return true;
 }
 

@@ -96,8 +96,7 @@ namespace script {
 
 Engine::Engine(Host& host, Platform& platform, Window& window, const bool& running,
                const std::vector<std::shared_ptr<KLMethod>>& methods)
-    : vars(std::make_unique<VariableStores>()),
-      Random(platform.randomSeed()),
+    : Random(platform.randomSeed()),
       host_(host),
       platform_(platform),
       window_(window),
@@ -170,7 +169,7 @@ void Engine::CheckHeld(size_t bytes) const {
 }
 
 size_t Engine::HeldBytes() const {
-    size_t n = host_.HeldBytes() + *formBytes;
+    size_t n = host_.HeldBytes() + *formBytes + vars->names.Bytes();
     vars->strvars.ForEach([&](const std::string&, const std::string& v) { n += v.capacity(); });
     vars->numarrays.ForEach([&](const std::string&, const std::shared_ptr<KLNumArray>& a) {
         if (a) n += a->thearray.capacity() * sizeof(double);
@@ -292,7 +291,7 @@ KL_ALWAYS_INLINE inline Variant script::Engine::Run(const std::shared_ptr<Script
             const int k = keywords[at];
             // A simple LETN line on values it has taken: Cmd_LETN's own first test.
             if (const InlineLet* q = inlineLets[at];
-                q && q->stamp == vars->numvars.Stamp() && runDepth < kMaxExpressionNesting) {
+                q && q->Ready() && runDepth < kMaxExpressionNesting) {
                 q->Run();
                 if (tracer) [[unlikely]] TraceInline(*this, *q);
             } else if (k >= 0) [[likely]] {

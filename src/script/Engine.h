@@ -15,6 +15,7 @@
 
 #include "script/Builtin.h"
 #include "script/Limits.h"
+#include "script/VariableStores.h"
 #include "script/Variant.h"
 
 namespace kl {
@@ -22,7 +23,6 @@ namespace kl {
 class Platform;
 class Window;
 struct KLMethod;
-struct VariableStores;
 struct ScriptCaches;
 struct ScriptPlan;
 
@@ -120,7 +120,7 @@ public:
     }
 
     // ---- the engine's own state ----
-    std::unique_ptr<VariableStores> vars;  // numvars, strvars, numarrays
+    StoresHolder vars;                     // numvars, strvars, numarrays
     std::string ScriptLocation;            // the location of the run going on
     LineText ScriptLine;                   // the line being run
     std::string DeathLoc;                  // RETURN's stop marker

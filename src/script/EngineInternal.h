@@ -129,12 +129,30 @@ private:
     bool old_;
 };
 
+// The slot of a variable name (folded) in a store, given an id when it has
+// none yet: a new name counts towards the memory budget.
+template <typename V>
+VarSlot<V>& SlotOf(script::Engine& e, VarStore<V>& store, std::string_view folded) {
+    if (e.vars->names.Find(folded) < 0) [[unlikely]] e.CheckGrowth(2 * folded.size() + 256);
+    return store.SlotOf(folded);
+}
+
 // A numeric variable name, prepared once (SetVariable's reading of it).
 struct NumTarget {
     std::string name;    // trimmed
     std::string folded;  // its key
     bool plain = false;  // no parenthesised form: an ordinary variable
-    SlotRef slot;
+    // Its slot in the stores of the engine it was last used with (a
+    // method's parameters are shared by every engine that runs the game).
+    mutable NumSlot* slot = nullptr;
+    mutable const VariableStores* owner = nullptr;
+    KL_ALWAYS_INLINE NumSlot& SlotIn(script::Engine& e) const {
+        if (owner != e.vars.get()) [[unlikely]] {
+            slot = &SlotOf(e, e.vars->numvars, folded);
+            owner = e.vars.get();
+        }
+        return *slot;
+    }
 };
 NumTarget MakeNumTarget(std::string_view raw);
 // SetVariable on a prepared name.
@@ -143,7 +161,7 @@ void SetNumTarget(script::Engine& e, const NumTarget& t, double value);
 inline void SetNumTargetInPlace(script::Engine& e, const NumTarget& t, double value) {
     if (!t.plain) return SetNumTarget(e, t, value);
     try {
-        t.slot.Set(e.vars->numvars, t.folded, t.name, value);
+        e.vars->numvars.Set(t.SlotIn(e), t.name, value);
         if (e.tracer) [[unlikely]] e.tracer->Number(t.name, value);
     } catch (...) {
         ReportFault(e, e.ScriptLocation, e.ScriptLine, " (SetVariable)");
@@ -203,7 +221,7 @@ bool QuickElement(script::Engine& e, const OperandInfo& info, double& out);
 KL_ALWAYS_INLINE inline bool QuickOperand(script::Engine& e, const OperandInfo& info, double& out) {
     if (info.val != 0) out = info.val;
     else if (info.isZeroText) out = 0;
-    else if (double* v = info.numSlot.Find(e.vars->numvars, info.folded)) out = *v;
+    else if (info.num->exists) out = info.num->value;
     else return info.innerPlan && QuickElement(e, info, out);  // an index made once an array was found
     return true;
 }
@@ -239,59 +257,59 @@ KL_ALWAYS_INLINE inline bool QuickMath(script::Engine& e, const MathPlan& plan, 
     }
 }
 
-// Where QuickOperand finds the value of an operand that needs no look-up
-// but its slot: a constant (kept in constant) or a numeric variable's value,
-// which stays where it is while the store's layout stamp is unchanged. False
-// when the operand is neither (an array element, a name not made yet).
-inline bool TakeOperand(NoCaseDict<double>& store, const OperandInfo& o, double& constant, const double*& at) {
+// Where QuickOperand finds the value of an operand that needs no look-up:
+// a constant (kept in constant) or a numeric variable's value (its slot,
+// which stays where it is), with its exists mark: while the mark holds,
+// reading there is QuickOperand. Which of the two an operand is, its text
+// decides.
+inline void TakeOperand(const OperandInfo& o, double& constant, const double*& at, const bool*& exists) {
+    exists = &kAlwaysExists;
     if (o.val != 0) constant = o.val, at = &constant;  // QuickOperand's order
     else if (o.isZeroText) constant = 0, at = &constant;
-    else if (double* v = o.numSlot.Find(store, o.folded)) at = v;
-    else return false;
-    return true;
+    else at = &o.num->value, exists = &o.num->exists;
 }
 
-// The same for a whole quick plan that is a number or one such operand.
-inline bool TakeNumberOrOperand(NoCaseDict<double>& store, const MathPlan& m, double& constant, const double*& at) {
+// The same for a whole quick plan that is a number or one operand; false
+// for any other plan.
+inline bool TakeNumberOrOperand(const MathPlan& m, double& constant, const double*& at, const bool*& exists) {
     if (!m.quick) return false;
     if (m.shape == MathPlan::Shape::Number) {
         constant = m.number;
         at = &constant;
+        exists = &kAlwaysExists;
         return true;
     }
-    return m.shape == MathPlan::Shape::One && TakeOperand(store, *m.operands[0], constant, at);
+    if (m.shape != MathPlan::Shape::One) return false;
+    TakeOperand(*m.operands[0], constant, at, exists);
+    return true;
 }
 
 // The two sides of a numeric comparison, each a quick plan of a number or
-// one operand, kept as the addresses of their values while the numeric
-// store's layout stamp is the one seen when they were taken: reading them
-// is what QuickMath would do on each side.
+// one operand, kept as where their values lie: while the variables they
+// name exist, reading them is what QuickMath would do on each side.
 struct HeldPair {
-    uint64_t stamp = 0;     // 0: not taken (stamps start at 1)
-    uint64_t declined = 0;  // the stamp under which a side was no such value
+    bool tried = false;  // Take has looked at the sides
+    bool held = false;   // both sides are such values
     const double* a = nullptr;
     const double* b = nullptr;
+    const bool* aExists = &kAlwaysExists;
+    const bool* bExists = &kAlwaysExists;
     double ka = 0, kb = 0;
     HeldPair() = default;
     // Taken only in its place (a and b may point into it).
     HeldPair(const HeldPair&) : HeldPair() {}
     HeldPair& operator=(const HeldPair&) = delete;
     KL_ALWAYS_INLINE bool Read(script::Engine& e, double& x, double& y) const {
-        if (stamp != e.vars->numvars.Stamp() || e.runDepth >= kMaxExpressionNesting || !e.Running()) return false;
+        if (!held || !(*aExists & *bExists) || e.runDepth >= kMaxExpressionNesting || !e.Running()) return false;
         x = *a;
         y = *b;
         return true;
     }
-    // Takes both sides after they have been evaluated the full way.
-    void Take(script::Engine& e, const MathPlan& left, const MathPlan& right) {
-        auto& store = e.vars->numvars;
-        if (declined == store.Stamp()) return;
-        if (TakeNumberOrOperand(store, left, ka, a) && TakeNumberOrOperand(store, right, kb, b)) {
-            stamp = store.Stamp();
-        } else {
-            stamp = 0;
-            declined = store.Stamp();  // not again until the layout changes
-        }
+    // Takes both sides, once (their forms decide it).
+    void Take(const MathPlan& left, const MathPlan& right) {
+        if (tried) return;
+        tried = true;
+        held = TakeNumberOrOperand(left, ka, a, aExists) && TakeNumberOrOperand(right, kb, b, bExists);
     }
 };
 

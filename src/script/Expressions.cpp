@@ -90,12 +90,12 @@ bool QuickElement(script::Engine& e, const OperandInfo& info, double& out) {
     if (info.system >= 0 || info.inner.empty() || !info.innerPlan || !info.innerPlan->flat) return false;
     // Rules evaluates the index one nesting level down.
     if (e.runDepth + 1 >= kMaxExpressionNesting) return false;
-    auto* arr = info.arraySlot.Find(e.vars->numarrays, info.baseFolded);
-    if (!arr || !*arr) return false;
+    KLNumArray* arr = info.array->value.get();  // none when the array does not exist
+    if (!arr) return false;
     double index;
     if (!QuickMath(e, *info.innerPlan, index)) return false;
     const int k = TruncToInt(index);
-    const auto& elements = (*arr)->thearray;
+    const auto& elements = arr->thearray;
     if (k < 1 || size_t(k) > elements.size()) return false;  // Rules reports it
     out = elements[size_t(k - 1)];
     return true;
@@ -250,7 +250,7 @@ std::string_view ProcessView(script::Engine& e, const StringPlan& plan, std::str
         const auto& item = plan.items[0];
         if (!item.form) [[unlikely]] MakeForm(e, item);
         // StringOfOperand's first rule; the others make a text of their own.
-        if (const std::string* v = item.form->strSlot.Find(e.vars->strvars, item.form->folded)) {
+        if (const std::string* v = VarStore<std::string>::Value(*item.form->str)) {
             CheckTextSize(v->size());
             e.CheckGrowth(v->size());
             return *v;

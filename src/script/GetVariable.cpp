@@ -39,7 +39,7 @@ std::string_view DropLastChar(std::string_view s) {
     return n == 0 ? s : s.substr(0, utf8::Offset(s, n - 1));
 }
 
-OperandInfo MakeOperandInfo(const script::Engine& e, std::string_view op) {
+OperandInfo MakeOperandInfo(script::Engine& e, std::string_view op) {
     OperandInfo info;
     info.text = std::string(op);
     info.val = Val(op);
@@ -63,6 +63,9 @@ OperandInfo MakeOperandInfo(const script::Engine& e, std::string_view op) {
     info.base = std::string(op.substr(0, p));
     info.baseFolded = Fold(info.base);
     info.inner = std::string(info.hasParen ? DropLastChar(op.substr(p + 1)) : DropLastChar(op));
+    // Only a name can be a variable: a number or "0" never reaches the stores.
+    if (info.val == 0 && !info.isZeroText) info.num = &SlotOf(e, e.vars->numvars, info.folded);
+    if (!info.inner.empty()) info.array = &SlotOf(e, e.vars->numarrays, info.baseFolded);
     info.builtin = e.FindNumber(op);
     if (info.builtin) {
         info.call.operand = info.text;
@@ -243,10 +246,10 @@ double Rules(script::Engine& e, const OperandInfo& info) {
     if (info.val != 0) return info.val;
     if (info.isZeroText) return 0;
     VariableStores& vars = *e.vars;
-    if (double* v = info.numSlot.Find(vars.numvars, info.folded)) return *v;
+    if (info.num->exists) return info.num->value;
     if (info.system >= 0) return SystemValue(e, info.system);
     if (!info.inner.empty()) {
-        if (info.arraySlot.Find(vars.numarrays, info.baseFolded)) {
+        if (info.array->exists) {
             if (!info.innerPlan) {
                 try {
                     info.innerPlan = MathPlanOf(e, info.inner);
@@ -259,9 +262,8 @@ double Rules(script::Engine& e, const OperandInfo& info) {
             int k = TruncToInt(MathPlanned(e, *index, info.inner));
             if (!e.Running()) return 0;
             // The array as it is after the index (a function in it may replace it).
-            auto* now = info.arraySlot.Find(e.vars->numarrays, info.baseFolded);
-            if (!now || !*now) throw KeyNotFoundError("no array " + info.base);
-            std::shared_ptr<KLNumArray> keep = *now;
+            if (!info.array->exists) throw KeyNotFoundError("no array " + info.base);
+            std::shared_ptr<KLNumArray> keep = info.array->value;
             if (k < 1 || size_t(k) > keep->thearray.size()) {
                 ScriptError(e, e.ScriptLocation, e.ScriptLine, "Array out of bounds.");
                 return 0;
@@ -295,7 +297,7 @@ double Rules(script::Engine& e, const OperandInfo& info) {
         ScriptError(e, e.ScriptLocation, info.text, "Unknown integer function.");
         return 0;
     }
-    info.numSlot.Set(vars.numvars, info.folded, info.text, 0.0);  // an unassigned variable comes to be
+    vars.numvars.Set(*info.num, info.text, 0.0);  // an unassigned variable comes to be
     return 0;
 }
 
@@ -325,7 +327,7 @@ double EvalOperand(script::Engine& e, const OperandInfo& info) {
 double EvalCallOperand(script::Engine& e, const OperandInfo& info) {
     try {
         // Rules from the array rule on: the rules before it do not apply.
-        if (!info.inner.empty() && info.arraySlot.Find(e.vars->numarrays, info.baseFolded)) [[unlikely]]
+        if (!info.inner.empty() && info.array->exists) [[unlikely]]
             return Rules(e, info);
         return info.builtin->run(e, info.call);
     } catch (...) {

@@ -15,8 +15,8 @@ namespace {
 // A block's lines up to its end line at depth 0, or the empty line at which
 // the scan stopped.
 struct BlockPlan : LinePlan {
-    std::string variable, variableFolded;  // FOR
-    SlotRef variableSlot;
+    std::string variable;                  // FOR
+    NumSlot* variableSlot = nullptr;
     PlannedMath start, end;                // FOR; ON TIMER's ticks in start
     bool missingEnd = false;
     size_t endLine = 0;
@@ -40,7 +40,7 @@ Flow Cmd_FOR(script::Engine& e, ScriptRun& run, const std::string& line) {
         BlockPlan q;
         std::string rest = run.Args();
         q.variable = Trim(NthField(rest, "=", 1));
-        q.variableFolded = Fold(q.variable);
+        q.variableSlot = &SlotOf(e, e.vars->numvars, Fold(q.variable));
         std::string bounds = NthField(rest, "=", 2);
         q.start.Make(e, NthField(bounds, " to ", 1));
         q.end.Make(e, NthField(bounds, " to ", 2));
@@ -63,7 +63,7 @@ Flow Cmd_FOR(script::Engine& e, ScriptRun& run, const std::string& line) {
     Variant result;
     for (int64_t v = start;; v += step) {
         // Written directly, so the special names of SetVariable do nothing here.
-        p.variableSlot.Set(e.vars->numvars, p.variableFolded, p.variable, double(v));
+        e.vars->numvars.Set(*p.variableSlot, p.variable, double(v));
         if (e.tracer) e.tracer->Number(p.variable, double(v));
         result = RunBranch(e, p.bodyPlan, run.location, run.firstLine + forLine);
         if (!e.Running()) break;

@@ -4,6 +4,7 @@
 // still in use stay alive through their shared pointers).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -22,6 +23,13 @@
 namespace kl {
 
 struct KLMethod;
+
+// A cache's stamp: a number no other cache, or the same cache before its
+// last Clear, has had.
+inline uint64_t NextCacheStamp() {
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
 
 template <typename T>
 class TextCache {
@@ -49,7 +57,7 @@ public:
     void Clear() {
         map_.clear();
         bytes_ = 0;
-        stamp_ = NextLayoutStamp();
+        stamp_ = NextCacheStamp();
     }
     // A number no other cache, or this one before its last Clear, has had:
     // a form kept outside the cache is known to be current while it holds.
@@ -66,7 +74,7 @@ private:
     std::unordered_map<std::string, std::shared_ptr<T>, Hash, std::equal_to<>> map_;
     size_t bytes_ = 0;
     size_t budget_;
-    uint64_t stamp_ = NextLayoutStamp();
+    uint64_t stamp_ = NextCacheStamp();
 };
 
 // What a command branch keeps about one line of a script between runs; each
@@ -75,17 +83,30 @@ struct LinePlan {
     virtual ~LinePlan() = default;
 };
 
-// An array element that a held LETN line reads or writes: the array's entry
-// in the array store, which stays where it is while that store's layout stamp
-// holds (DIM puts a new array in the same entry, so the array is read through
-// it every time), and the index: a constant or a numeric variable's value.
+using NumSlot = VarSlot<double>;
+using StrSlot = VarSlot<std::string>;
+using ArraySlot = VarSlot<std::shared_ptr<KLNumArray>>;
+
+// What a constant's exists mark points at: a constant always exists.
+inline constexpr bool kAlwaysExists = true;
+
+// An array element that a held LETN line reads or writes: the array's slot
+// (DIM puts a new array in the same slot, so the array is read through it
+// every time; a slot whose array does not exist holds none), and the index:
+// a constant or a numeric variable's value, with its exists mark. An operand
+// (not a target) also keeps the exists mark of the numeric variable named by
+// its whole text, which comes before the array in GetVariable's order.
 struct HeldElement {
-    std::shared_ptr<KLNumArray>* array = nullptr;
+    ArraySlot* array = nullptr;
     const double* index = nullptr;
-    // The element, or null when the entry holds no array or the index, as
+    const bool* indexExists = &kAlwaysExists;
+    const bool* shadow = nullptr;
+    // The element, or null when the index variable or the array does not
+    // exist, the whole text names a numeric variable, or the index, as
     // TruncToInt takes it, is out of the array's bounds.
     KL_ALWAYS_INLINE double* At() const {
-        KLNumArray* arr = array->get();
+        if (!*indexExists || (shadow && *shadow)) return nullptr;
+        KLNumArray* arr = array->value.get();
         if (!arr) return nullptr;
         const double v = *index;
         std::vector<double>& elements = arr->thearray;
@@ -96,23 +117,24 @@ struct HeldElement {
 };
 
 // A LETN line whose expression QuickMath takes as a number, one operand or
-// two joined by +, - or *, kept as the addresses of its values: while the
-// numeric store's layout stamp is the one seen when they were taken, the
-// line's operands and target are those same values, and the line costs the
-// arithmetic alone (script/Variables.cpp takes them). A line whose target or
-// operands are array elements with such an index keeps them as HeldElements
-// (elements set) under elementStamp, and the array store's stamp as well;
-// Cmd_LETN runs it, not the run loop.
+// two joined by +, - or *, kept as the slots of its values: while the
+// target and the variables read exist, the line costs the arithmetic alone
+// (script/Variables.cpp takes them). A line whose target or operands are
+// array elements with such an index keeps them as HeldElements (kind
+// Elements); Cmd_LETN runs it, not the run loop.
 struct InlineLet {
-    uint64_t stamp = 0;  // 0: not taken (stamps start at 1)
+    enum class Kind : unsigned char { None, Plain, Elements };
+    Kind kind = Kind::None;
+    bool tried = false;         // taken (or found not to be takeable) once
     double* target = nullptr;
     const double* a = nullptr;  // operands: a variable's value, or one of the constants below
     const double* b = nullptr;
+    // The exists marks of target, a and b (a constant's always holds).
+    const bool* targetExists = &kAlwaysExists;
+    const bool* aExists = &kAlwaysExists;
+    const bool* bExists = &kAlwaysExists;
     char op = 0;                // 0: the value of a alone
-    bool elements = false;      // some of target, a, b are the elements below
     double ka = 0, kb = 0;
-    uint64_t elementStamp = 0;  // stamp's place for a line with elements (stamp stays 0)
-    uint64_t arrayStamp = 0;
     HeldElement elementTarget, elementA, elementB;  // array null: not an element
     double kIndex[3] = {0, 0, 0};                   // constant indexes
     const std::string* name = nullptr;              // the target as the trace names it (its array's, for an element)
@@ -120,6 +142,9 @@ struct InlineLet {
     InlineLet() = default;
     InlineLet(const InlineLet&) : InlineLet() {}
     InlineLet& operator=(const InlineLet&) = delete;
+    // Whether the variables the line names all exist (so that GetVariable
+    // would read them, and SetVariable store into them).
+    KL_ALWAYS_INLINE bool Ready() const { return bool(*targetExists & *aExists & *bExists); }
     // What QuickMath and Assign do on the values taken, for a line without
     // elements.
     KL_ALWAYS_INLINE void Run() const {
@@ -212,12 +237,12 @@ struct OperandInfo {
     double val = 0;          // Val(text)
     bool isZeroText = false; // text is exactly "0"
     std::string folded;      // the variable key of text
-    SlotRef numSlot;         // its slot among the numeric variables
+    NumSlot* num = nullptr;  // its slot among the numeric variables (none for a number or "0")
     int system = -1;         // the system value the whole text names, or -1
     bool hasParen = false;
     std::string base, inner; // before the first "(", the argument list
     std::string baseFolded;
-    SlotRef arraySlot;       // the slot of base among the arrays
+    ArraySlot* array = nullptr;  // the slot of base among the arrays (none without an argument list)
     const NumberRow* builtin = nullptr;  // the built-in function the text starts with
     // A built-in function that GetVariable reaches once the text names no
     // numeric variable and its base no array (no number, "0" or system value).
@@ -272,7 +297,7 @@ struct StringPlan {
 // test still runs every time, since variables come and go.
 struct StringOperand {
     std::string folded;  // the trimmed operand as a variable key
-    SlotRef strSlot;     // its slot among the string variables
+    StrSlot* str = nullptr;  // its slot among the string variables
     const TextRow* builtin = nullptr;
     Call call;
     std::string callText;  // after its first "(" to the end; the whole operand without "("

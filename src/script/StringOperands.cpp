@@ -11,11 +11,12 @@ namespace kl {
 
 namespace {
 
-StringOperand MakeStringOperand(const script::Engine& e, std::string_view operand) {
+StringOperand MakeStringOperand(script::Engine& e, std::string_view operand) {
     StringOperand s;
     Call& c = s.call;
     c.operand = Trim(operand);
     s.folded = Fold(c.operand);
+    s.str = &SlotOf(e, e.vars->strvars, s.folded);
     s.builtin = e.FindText(c.operand);
     s.base = NthField(c.operand, "(", 1);
     size_t p = c.operand.find('(');
@@ -46,7 +47,7 @@ std::shared_ptr<StringOperand> StringOperandOf(script::Engine& e, const std::str
 
 std::string StringOfOperand(script::Engine& e, const StringOperand& form) {
     // A string variable hides a built-in or user function of the same name.
-    if (const std::string* v = form.strSlot.Find(e.vars->strvars, form.folded)) return *v;
+    if (form.str->exists) return form.str->value;
     if (form.builtin) return form.builtin->run(e, form.call);
     for (size_t i = 1; i < e.Methods().size(); ++i) {
         const auto& m = e.Methods()[i];

@@ -1,12 +1,20 @@
 // The three game-wide variable stores: numbers, texts and numeric arrays.
 // Keys ignore letter case.
+//
+// Every name is given an id once, by one table that the three stores share
+// (VariableNames); each store holds one slot per id, and a slot never moves
+// and is never freed while the stores live. A slot has an exists mark: RESET
+// (Clear) forgets the values and the marks, never the ids. So a parsed form
+// finds its variable's slot once, when it is made, and at run time tests only
+// whether the variable exists.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -20,123 +28,156 @@ struct KLNumArray {
     explicit KLNumArray(int count = 0) : thearray(size_t(count > 0 ? count : 0), 0.0) {}
 };
 
-// A store's layout stamp: a number no other layout of any store has had.
-inline uint64_t NextLayoutStamp() {
-    static std::atomic<uint64_t> next{1};
-    return next.fetch_add(1, std::memory_order_relaxed);
-}
-
-// A dictionary whose String keys ignore letter case. Its entries sit in
-// numbered slots, so that a planned line can keep the slot of a name and
-// reach the value without hashing the name again. The stamp changes whenever
-// the name-to-slot layout does (a new name, Clear), so that a kept slot, or
-// a kept "no such name", is known to be stale.
+// One variable of one store: its value, whether it exists, and its name as
+// first written since it came to be.
 template <typename V>
-class NoCaseDict {
-public:
-    NoCaseDict() : stamp_(NextLayoutStamp()) {}
-    bool HasKey(std::string_view k) const { return index_.count(Fold(k)) != 0; }
-    V* Find(std::string_view k) { return FindFolded(Fold(k)); }
-    void Set(std::string_view k, V v) { SetFolded(Fold(k), k, std::move(v)); }
-    // The same with a key already folded (Fold), for callers that keep it.
-    V* FindFolded(const std::string& folded) {
-        int s = SlotOfFolded(folded);
-        return s < 0 ? nullptr : &entries_[size_t(s)].value;
-    }
-    void SetFolded(const std::string& folded, std::string_view k, V v) {
-        Entry& e = entries_[size_t(SlotFor(folded))];
-        if (e.name.empty()) e.name = std::string(k);
-        e.value = std::move(v);
-    }
-    void Clear() {
-        index_.clear();
-        entries_.clear();
-        stamp_ = NextLayoutStamp();
-    }
-    size_t size() const { return entries_.size(); }
-    // Entries as (name as first written, value).
-    template <typename F>
-    void ForEach(F&& f) const {
-        for (const auto& entry : entries_) f(entry.name, entry.value);
-    }
-
-    // ---- slots ----
-    // The slot of a folded key, or -1.
-    int SlotOfFolded(const std::string& folded) const {
-        auto it = index_.find(folded);
-        return it == index_.end() ? -1 : int(it->second);
-    }
-    // The slot of a folded key, made (with a default value) when missing.
-    int SlotFor(const std::string& folded) {
-        auto [it, made] = index_.try_emplace(folded, uint32_t(entries_.size()));
-        if (made) {
-            entries_.emplace_back();
-            stamp_ = NextLayoutStamp();
-        }
-        return int(it->second);
-    }
-    V& ValueAt(int slot) { return entries_[size_t(slot)].value; }
-    std::string& NameRefAt(int slot) { return entries_[size_t(slot)].name; }
-    // Names the value of a slot made by SlotFor, as Set would.
-    void NameAt(int slot, std::string_view k) {
-        std::string& n = entries_[size_t(slot)].name;
-        if (n.empty()) n = std::string(k);
-    }
-    uint64_t Stamp() const { return stamp_; }
-
-private:
-    struct Entry {
-        std::string name;  // as first written
-        V value{};
-    };
-    std::unordered_map<std::string, uint32_t> index_;
-    std::deque<Entry> entries_;  // a deque: values stay where they are as slots are added
-    uint64_t stamp_;
+struct VarSlot {
+    V value{};
+    bool exists = false;
+    std::string name;
 };
 
-// The slot of one name in one store, kept by a plan and looked up again
-// only when the store's layout has changed since.
-struct SlotRef {
-    mutable uint64_t stamp = 0;  // 0: never looked up (stamps start at 1)
-    mutable int slot = -1;
-    // The entry's value and name, valid while the stamp is (a deque's
-    // elements stay where they are as slots are added).
-    mutable void* value = nullptr;
-    mutable std::string* name = nullptr;
-    // The value of folded in store, or null when the store has no such name.
-    template <typename V>
-    V* Find(NoCaseDict<V>& store, const std::string& folded) const {
-        if (stamp != store.Stamp()) {
-            slot = store.SlotOfFolded(folded);
-            stamp = store.Stamp();
-            Keep(store);
-        }
-        return static_cast<V*>(value);
+// Folded name -> id, for the life of the stores.
+class VariableNames {
+public:
+    // The id of a folded name, given when first asked for.
+    uint32_t Id(std::string_view folded) {
+        auto it = ids_.find(folded);
+        if (it != ids_.end()) return it->second;
+        const auto id = uint32_t(ids_.size());
+        ids_.emplace(std::string(folded), id);
+        bytes_ += folded.size() + kEntryBytes;
+        return id;
     }
-    // Stores value under folded (named k when new), as SetFolded does.
-    template <typename V, typename A>
-    KL_ALWAYS_INLINE void Set(NoCaseDict<V>& store, const std::string& folded, std::string_view k, A&& v) const {
-        if (stamp != store.Stamp() || slot < 0) [[unlikely]] {
-            slot = store.SlotFor(folded);
-            stamp = store.Stamp();
-            Keep(store);
+    // The id of a folded name, or -1 when it has none yet.
+    int64_t Find(std::string_view folded) const {
+        auto it = ids_.find(folded);
+        return it == ids_.end() ? -1 : int64_t(it->second);
+    }
+    size_t size() const { return ids_.size(); }
+    // What the table and the three slots of each id hold.
+    size_t Bytes() const { return bytes_; }
+
+private:
+    static constexpr size_t kEntryBytes = 64 + 3 * sizeof(VarSlot<std::string>);
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, uint32_t, Hash, std::equal_to<>> ids_;
+    size_t bytes_ = 0;
+};
+
+struct VariableStores;
+
+// One store: a slot per id of the shared table.
+template <typename V>
+class VarStore {
+public:
+    using Slot = VarSlot<V>;
+    VarStore(VariableNames& names) : names_(names) {}
+    VarStore(const VarStore&) = delete;
+    VarStore& operator=(const VarStore&) = delete;
+
+    // ---- by slot (what the parsed forms keep) ----
+    // The slot of a folded name: it stays where it is for the life of the store.
+    Slot& SlotOf(std::string_view folded) { return SlotAt(names_.Id(folded)); }
+    Slot& SlotAt(uint32_t id) {
+        while (slots_.size() <= id) slots_.emplace_back();
+        return slots_[id];
+    }
+    // The value of a slot, or null when its variable does not exist.
+    static V* Value(Slot& s) { return s.exists ? &s.value : nullptr; }
+    // Stores v in the slot; a variable that comes to be takes the name k.
+    template <typename A>
+    KL_ALWAYS_INLINE void Set(Slot& s, std::string_view k, A&& v) {
+        if (!s.exists) [[unlikely]]
+            Make(s, k);
+        s.value = std::forward<A>(v);
+    }
+
+    // ---- by name ----
+    bool HasKey(std::string_view k) const { return Find(k) != nullptr; }
+    V* Find(std::string_view k) const { return FindFolded(Fold(k)); }
+    V* FindFolded(std::string_view folded) const {
+        const int64_t id = names_.Find(folded);
+        if (id < 0 || size_t(id) >= slots_.size()) return nullptr;
+        return Value(const_cast<Slot&>(slots_[size_t(id)]));
+    }
+    void Set(std::string_view k, V v) { Set(SlotOf(Fold(k)), k, std::move(v)); }
+
+    // Forgets every variable of the store; the ids and slots stay.
+    void Clear() {
+        for (Slot* s : order_) {
+            s->value = V{};
+            s->exists = false;
+            s->name = std::string();
         }
-        if (name->empty()) *name = std::string(k);
-        *static_cast<V*>(value) = std::forward<A>(v);
+        order_.clear();
+    }
+    // The number of variables that exist.
+    size_t size() const { return order_.size(); }
+    // The variables as (name as first written, value), in the order they came to be.
+    template <typename F>
+    void ForEach(F&& f) const {
+        for (const Slot* s : order_) f(s->name, s->value);
     }
 
 private:
-    template <typename V>
-    void Keep(NoCaseDict<V>& store) const {
-        value = slot < 0 ? nullptr : &store.ValueAt(slot);
-        name = slot < 0 ? nullptr : &store.NameRefAt(slot);
+    KL_NOINLINE void Make(Slot& s, std::string_view k) {
+        s.exists = true;
+        s.name = std::string(k);
+        order_.push_back(&s);
     }
+    VariableNames& names_;
+    std::deque<Slot> slots_;     // by id; a deque, so slots stay where they are as ids are added
+    std::vector<Slot*> order_;   // the slots that exist, in the order they came to be
 };
 
 struct VariableStores {
-    NoCaseDict<double> numvars;
-    NoCaseDict<std::string> strvars;
-    NoCaseDict<std::shared_ptr<KLNumArray>> numarrays;
+    VariableNames names;
+    VarStore<double> numvars{names};
+    VarStore<std::string> strvars{names};
+    VarStore<std::shared_ptr<KLNumArray>> numarrays{names};
+    VariableStores() = default;
+    VariableStores(const VariableStores&) = delete;
+    VariableStores& operator=(const VariableStores&) = delete;
+    // RESET: every variable and array is forgotten.
+    void Clear() {
+        numvars.Clear();
+        strvars.Clear();
+        numarrays.Clear();
+    }
+    // Clear, then the variables of other, in their order.
+    void Replace(const VariableStores& other) {
+        Clear();
+        other.numvars.ForEach([&](const std::string& k, double v) { numvars.Set(k, v); });
+        other.strvars.ForEach([&](const std::string& k, const std::string& v) { strvars.Set(k, v); });
+        other.numarrays.ForEach(
+            [&](const std::string& k, const std::shared_ptr<KLNumArray>& v) { numarrays.Set(k, v); });
+    }
+};
+
+// The engine's stores: made with the engine and kept as long as it lives,
+// since the parsed forms keep their slots. Putting other stores in (as
+// opening a game does) puts their variables into these in place of the
+// ones there.
+class StoresHolder {
+public:
+    StoresHolder() : stores_(std::make_unique<VariableStores>()) {}
+    StoresHolder(const StoresHolder&) = delete;
+    StoresHolder& operator=(const StoresHolder&) = delete;
+    StoresHolder& operator=(std::unique_ptr<VariableStores> other) {
+        if (other) stores_->Replace(*other);
+        else stores_->Clear();
+        return *this;
+    }
+    VariableStores* operator->() const { return stores_.get(); }
+    VariableStores& operator*() const { return *stores_; }
+    VariableStores* get() const { return stores_.get(); }
+
+private:
+    std::unique_ptr<VariableStores> stores_;
 };
 
 }  // namespace kl

@@ -25,12 +25,12 @@ struct ElementTarget {
     std::string written;     // before the first "(", as written (for the trace)
     std::string inner;       // after the first "(", without the last character
     bool windowLeft = false, windowTop = false;
-    SlotRef arraySlot;
+    ArraySlot* array = nullptr;              // the slot of base among the arrays
     mutable std::shared_ptr<MathPlan> index;  // the form of inner, made when first needed
     mutable bool notGameValue = false;        // the host has declined base
 };
 
-ElementTarget MakeElementTarget(const std::string& name) {
+ElementTarget MakeElementTarget(script::Engine& e, const std::string& name) {
     ElementTarget t;
     size_t p = name.find('(');
     t.written = name.substr(0, p);
@@ -39,12 +39,13 @@ ElementTarget MakeElementTarget(const std::string& name) {
     t.inner = p == std::string::npos ? std::string() : name.substr(p + 1, name.size() - p - 2);
     t.windowLeft = t.base == "windowleft";
     t.windowTop = t.base == "windowtop";
+    t.array = &SlotOf(e, e.vars->numarrays, t.baseFolded);
     return t;
 }
 
 KL_ALWAYS_INLINE inline void Assign(script::Engine& e, const NumTarget& t, double value) {
     if (t.plain) {
-        t.slot.Set(e.vars->numvars, t.folded, t.name, value);
+        e.vars->numvars.Set(t.SlotIn(e), t.name, value);
         if (e.tracer) e.tracer->Number(t.name, value);
     } else {
         e.SetVariable(t.name, value);
@@ -69,7 +70,7 @@ void SetElement(script::Engine& e, const ElementTarget& t, double value) {
     } else if (!t.notGameValue && e.host().SetGameValue(t.base, t.inner, value)) {
     } else {
         t.notGameValue = true;  // the host claims a name by its base alone
-        if (!t.arraySlot.Find(e.vars->numarrays, t.baseFolded)) {
+        if (!t.array->exists) {
             ScriptError(e, e.ScriptLocation, e.ScriptLine, "Tried to access uninitialized array.");
             return;
         }
@@ -88,9 +89,8 @@ void SetElement(script::Engine& e, const ElementTarget& t, double value) {
         int k = TruncToInt(at);
         if (!e.Running()) return;
         // The array as it is after the index (a function in it may replace it).
-        auto* found = t.arraySlot.Find(e.vars->numarrays, t.baseFolded);
-        if (!found || !*found) throw KeyNotFoundError("no array " + t.base);
-        std::shared_ptr<KLNumArray> arr = *found;
+        if (!t.array->exists) throw KeyNotFoundError("no array " + t.base);
+        std::shared_ptr<KLNumArray> arr = t.array->value;
         if (k < 1 || size_t(k) > arr->thearray.size()) {
             ScriptError(e, e.ScriptLocation, e.ScriptLine, "Array out of bounds.");
             return;
@@ -101,7 +101,7 @@ void SetElement(script::Engine& e, const ElementTarget& t, double value) {
 }
 
 void SetSpecialOrElement(script::Engine& e, const std::string& name, double value) {
-    SetElement(e, MakeElementTarget(name), value);
+    SetElement(e, MakeElementTarget(e, name), value);
 }
 
 struct LetPlan : LinePlan {
@@ -112,12 +112,10 @@ struct LetPlan : LinePlan {
     enum class Route : unsigned char { Full, PlainFull, Elements };
     mutable Route route = Route::Full;
     bool plainFull = false;             // LETN of a plain name whose expression QuickMath never takes
-    mutable uint64_t declined = 0;      // the layout stamps under which an operand was not a value
-    mutable uint64_t declinedArrays = 0;
     NumTarget num;                      // LETN
     ElementTarget element;              // LETN of a parenthesised name
     std::string strName, strFolded;     // LETS
-    SlotRef strSlot;
+    StrSlot* str = nullptr;
     bool windowTitle = false;
     bool selfAppend = false;            // LETS S$ = S$ + "literal"
     PlannedMath numExpr;
@@ -139,7 +137,7 @@ LetPlan MakeLetPlan(script::Engine& e, const std::string& rest, bool numeric) {
     else p.strExpr.Make(e, expression);
     if (numeric) {
         p.num = MakeNumTarget(name);
-        if (!p.num.plain) p.element = MakeElementTarget(p.num.name);
+        if (!p.num.plain) p.element = MakeElementTarget(e, p.num.name);
         const MathPlan& m = *p.numExpr.plan;
         p.plainFull = p.num.plain && !m.quick;
         if (p.plainFull) p.route = LetPlan::Route::PlainFull;
@@ -150,81 +148,82 @@ LetPlan MakeLetPlan(script::Engine& e, const std::string& rest, bool numeric) {
         p.strName = Trim(name);
         p.windowTitle = EqualsNoCase(p.strName, "WINDOWTITLE$");
         p.strFolded = Fold(p.strName);
+        p.str = &SlotOf(e, e.vars->strvars, p.strFolded);
         p.selfAppend = !p.windowTitle && IsSelfAppend(*p.strExpr.plan, p.strFolded);
     }
     return p;
 }
 
-// The array entry of base in the array store, when it holds an array.
-std::shared_ptr<KLNumArray>* TakeArray(VariableStores& vars, const SlotRef& slot, const std::string& baseFolded) {
-    auto* found = slot.Find(vars.numarrays, baseFolded);
-    return found && *found ? found : nullptr;
-}
-
-// An operand that QuickOperand reads as an array element (QuickElement), with
-// an index that TakeNumberOrOperand holds.
-bool TakeElementOperand(VariableStores& vars, const OperandInfo& o, double& constantIndex, HeldElement& out) {
-    // QuickOperand's earlier rules are known not to apply (TakeOperand failed).
-    if (o.system >= 0 || o.inner.empty() || !o.innerPlan || !o.innerPlan->flat) return false;
-    out.array = TakeArray(vars, o.arraySlot, o.baseFolded);
-    return out.array && TakeNumberOrOperand(vars.numvars, *o.innerPlan, constantIndex, out.index);
+// An operand that QuickOperand reads as an array element (QuickElement)
+// when its array exists: a text with an argument list that is a number or
+// one operand without parentheses (its form made here when GetVariable has
+// not needed it yet). Its text decides; whether the array and the index
+// exist is tested when the line runs. A name without parentheses is held
+// as a variable (an array of its name, rare, is left to the full way).
+bool TakeElementOperand(script::Engine& e, const OperandInfo& o, double& constantIndex, HeldElement& out) {
+    if (o.val != 0 || o.isZeroText || o.system >= 0 || !o.hasParen || o.inner.empty()) return false;
+    if (!o.innerPlan) {
+        try {
+            o.innerPlan = MathPlanOf(e, o.inner);
+        } catch (...) {
+            return false;  // the full way reports it
+        }
+    }
+    if (!o.innerPlan->flat) return false;
+    out.array = o.array;
+    out.shadow = &o.num->exists;
+    return TakeNumberOrOperand(*o.innerPlan, constantIndex, out.index, out.indexExists);
 }
 
 // The element that SetElement stores into, for a target that is no window
 // side and that the host has declined as a game value.
-bool TakeElementTarget(VariableStores& vars, const ElementTarget& t, double& constantIndex, HeldElement& out) {
+bool TakeElementTarget(const ElementTarget& t, double& constantIndex, HeldElement& out) {
     if (t.windowLeft || t.windowTop || !t.notGameValue || !t.index) return false;
-    out.array = TakeArray(vars, t.arraySlot, t.baseFolded);
-    return out.array && TakeNumberOrOperand(vars.numvars, *t.index, constantIndex, out.index);
+    out.array = t.array;
+    return TakeNumberOrOperand(*t.index, constantIndex, out.index, out.indexExists);
 }
 
-// Takes the values of a LETN line that has just run the full way (its target
-// now exists), as QuickMath resolves its operands in the stores' present
-// layouts; leaves the line to the full way when an operand is not such a
-// value.
+// Takes where the values of a LETN line lie, once, after its first run the
+// full way (which has made the forms of its target and indexes); leaves the
+// line to the full way when an operand or the target is not such a value.
 KL_NOINLINE void TakeInline(script::Engine& e, const LetPlan& p) {
-    VariableStores& vars = *e.vars;
-    auto& store = vars.numvars;
     InlineLet& q = p.quick;
-    q.stamp = q.elementStamp = 0;
-    p.route = LetPlan::Route::Full;  // an inlinable line's expression is quick: no PlainFull
-    auto decline = [&] {
-        p.declined = store.Stamp();  // not again until a layout changes
-        p.declinedArrays = vars.numarrays.Stamp();
-    };
-    q.elements = false;
+    q.tried = true;
+    q.kind = InlineLet::Kind::None;
     q.elementTarget = q.elementA = q.elementB = HeldElement{};
-    double* target = nullptr;
     if (p.num.plain) {
-        target = p.num.slot.Find(store, p.num.folded);
-        if (!target) return;
-    } else if (!TakeElementTarget(vars, p.element, q.kIndex[0], q.elementTarget)) {
-        return decline();
+        NumSlot& t = p.num.SlotIn(e);
+        q.target = &t.value;
+        q.targetExists = &t.exists;
+    } else if (!TakeElementTarget(p.element, q.kIndex[0], q.elementTarget)) {
+        return;
     }
     const MathPlan& m = *p.numExpr.plan;
     const double* at[2] = {&q.ka, &q.kb};
+    const bool* exists[2] = {&kAlwaysExists, &kAlwaysExists};
     double* constant[2] = {&q.ka, &q.kb};
     HeldElement* element[2] = {&q.elementA, &q.elementB};
     if (m.shape == MathPlan::Shape::Number) {
         q.ka = m.number;
     } else {
         for (size_t k = 0; k < m.operands.size() && k < 2; ++k) {
-            if (!TakeOperand(store, *m.operands[k], *constant[k], at[k]) &&
-                !TakeElementOperand(vars, *m.operands[k], q.kIndex[k + 1], *element[k]))
-                return decline();
+            const OperandInfo& o = *m.operands[k];
+            if (!TakeElementOperand(e, o, q.kIndex[k + 1], *element[k])) {
+                *element[k] = HeldElement{};
+                TakeOperand(o, *constant[k], at[k], exists[k]);
+            }
         }
     }
-    q.target = target;
     q.name = p.num.plain ? &p.num.name : &p.element.written;
     q.a = at[0];
     q.b = at[1];
+    q.aExists = exists[0];
+    q.bExists = exists[1];
     q.op = m.shape == MathPlan::Shape::Two ? m.op : 0;
-    q.elements = q.elementTarget.array || q.elementA.array || q.elementB.array;
-    q.arrayStamp = vars.numarrays.Stamp();
-    // A line with elements keeps stamp 0, so that the plain ways (the run
-    // loop's and Cmd_LETN's) never take it.
-    (q.elements ? q.elementStamp : q.stamp) = store.Stamp();
-    p.route = q.elements ? LetPlan::Route::Elements : LetPlan::Route::Full;
+    const bool elements = q.elementTarget.array || q.elementA.array || q.elementB.array;
+    // A line with elements is run by Cmd_LETN alone, never by the run loop.
+    q.kind = elements ? InlineLet::Kind::Elements : InlineLet::Kind::Plain;
+    p.route = elements ? LetPlan::Route::Elements : LetPlan::Route::Full;
 }
 
 }  // namespace
@@ -267,7 +266,7 @@ void script::Engine::SetStringVariable(const std::string& name, const std::strin
 Flow Cmd_LETS(script::Engine& e, ScriptRun& run, const std::string& line) {
     const LetPlan& p = LinePlanOf<LetPlan>(e, run, [&] { return MakeLetPlan(e, run.Args(), false); });
     if (p.selfAppend) {
-        std::string* text = p.strSlot.Find(e.vars->strvars, p.strFolded);
+        std::string* text = VarStore<std::string>::Value(*p.str);
         if (text && AppendPlanned(e, *p.strExpr.plan, *text)) {
             if (e.tracer) e.tracer->Text(p.strName, *text);
             return Flow::Next;
@@ -278,7 +277,7 @@ Flow Cmd_LETS(script::Engine& e, ScriptRun& run, const std::string& line) {
     if (p.windowTitle) e.window().setTitle(value);
     else {
         if (e.tracer) e.tracer->Text(p.strName, value);
-        p.strSlot.Set(e.vars->strvars, p.strFolded, p.strName, std::move(value));
+        e.vars->strvars.Set(*p.str, p.strName, std::move(value));
     }
     return Flow::Next;
 }
@@ -295,11 +294,10 @@ KL_NOINLINE Flow LetNumber(script::Engine& e, ScriptRun& run, const LetPlan* pla
     if (!e.Running()) return Flow::End;
     if (p.num.plain) {
         Assign(e, p.num, value);
-        if (p.inlinable &&
-            (p.declined != e.vars->numvars.Stamp() || p.declinedArrays != e.vars->numarrays.Stamp())) {
+        if (p.inlinable && !p.quick.tried) {
             TakeInline(e, p);
-            // The run loop does the arithmetic itself while the values hold.
-            if (p.quick.stamp != 0) run.plan->inlineLets[run.i - 1] = &p.quick;
+            // The run loop does the arithmetic itself while the variables exist.
+            if (p.quick.kind == InlineLet::Kind::Plain) run.plan->inlineLets[run.i - 1] = &p.quick;
         }
     } else {
         try {
@@ -307,9 +305,8 @@ KL_NOINLINE Flow LetNumber(script::Engine& e, ScriptRun& run, const LetPlan* pla
         } catch (...) {
             ReportFault(e, e.ScriptLocation, e.ScriptLine, " (SetVariable)");
         }
-        if (e.Running() && p.inlinable &&
-            (p.declined != e.vars->numvars.Stamp() || p.declinedArrays != e.vars->numarrays.Stamp()))
-            TakeInline(e, p);  // Cmd_LETN runs the elements taken while they hold
+        if (e.Running() && p.inlinable && !p.quick.tried)
+            TakeInline(e, p);  // Cmd_LETN runs the elements taken while they exist
     }
     return Flow::Next;
 }
@@ -325,10 +322,10 @@ KL_NOINLINE Flow LetPlainFull(script::Engine& e, ScriptRun&, const LetPlan* plan
 
 // What QuickMath and Assign, or the element store of SetElement, do on the
 // values of a line with elements. False: nothing was done, the line is to run
-// the full way (an element out of bounds, too deep a nesting, another array
-// layout).
-KL_ALWAYS_INLINE inline bool RunElements(const InlineLet& q, VariableStores& vars, int depth) {
-    if (q.arrayStamp != vars.numarrays.Stamp()) return false;
+// the full way (a variable or array that does not exist, an element out of
+// bounds, too deep a nesting).
+KL_ALWAYS_INLINE inline bool RunElements(const InlineLet& q, int depth) {
+    if (!q.Ready()) return false;
     const double* x = q.a;
     const double* y = q.b;
     if (q.elementA.array || q.elementB.array) {
@@ -346,8 +343,8 @@ KL_ALWAYS_INLINE inline bool RunElements(const InlineLet& q, VariableStores& var
 // A line with elements on the values it has taken, or else the full way.
 KL_NOINLINE Flow LetElements(script::Engine& e, ScriptRun& run, const LetPlan* plan) {
     const InlineLet& q = plan->quick;
-    if (q.elementStamp == e.vars->numvars.Stamp() && e.runDepth < kMaxExpressionNesting && e.Running() &&
-        RunElements(q, *e.vars, e.runDepth)) {
+    if (q.kind == InlineLet::Kind::Elements && e.runDepth < kMaxExpressionNesting && e.Running() &&
+        RunElements(q, e.runDepth)) {
         if (e.tracer) [[unlikely]] TraceInline(e, q);
         return Flow::Next;
     }
@@ -370,7 +367,8 @@ Flow Cmd_LETN(script::Engine& e, ScriptRun& run, const std::string&) {
     const auto* plan = static_cast<const LetPlan*>(run.plan->plans[run.i - 1].get());
     if (plan) [[likely]] {
         const InlineLet& q = plan->quick;
-        if (q.stamp == e.vars->numvars.Stamp() && e.runDepth < kMaxExpressionNesting && e.Running()) [[likely]] {
+        if (q.kind == InlineLet::Kind::Plain && q.Ready() && e.runDepth < kMaxExpressionNesting && e.Running())
+            [[likely]] {
             q.Run();
             if (e.tracer) [[unlikely]] TraceInline(e, q);
             return Flow::Next;
@@ -430,9 +428,7 @@ Flow Cmd_APPENDARRAY(script::Engine& e, ScriptRun& run, const std::string& line)
 }
 
 Flow Cmd_RESET(script::Engine& e, ScriptRun&, const std::string&) {
-    e.vars->numvars.Clear();
-    e.vars->strvars.Clear();
-    e.vars->numarrays.Clear();
+    e.vars->Clear();
     if (e.tracer) e.tracer->Reset();
     return Flow::Next;
 }

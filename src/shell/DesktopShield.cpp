@@ -20,7 +20,7 @@ void DesktopShieldWindow::Show(Game& game) {
     Game* g = &game;
     shield.setOnMoved([g] { Setup(*g); });
     shield.setOnActivate([g] {
-        if (g->window && g->window->mayDoMoved) g->window->win.bringToFront();
+        if (g->window && g->window->events.mayDoMoved) g->window->win.bringToFront();
     });
     shield.setOnMouseDown([g] {
         if (g->window) g->window->win.bringToFront();

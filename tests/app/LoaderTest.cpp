@@ -164,7 +164,7 @@ TEST(Loader, StartPlacesTheWindow) {
     f.settings = EncodeSettings(s);
     test::Loaded l(EncodeDataFile(f));
     EXPECT_EQ(l.w().card, 2);
-    EXPECT_TRUE(l.w().mayDoMoved);
+    EXPECT_TRUE(l.w().events.mayDoMoved);
     Rect screen = l.platform.mainScreen(), g = l.platform.window().geometry();
     EXPECT_EQ(g.top, 48);
     EXPECT_EQ(g.left, screen.width / 2 - g.width / 2);

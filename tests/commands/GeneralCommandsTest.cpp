@@ -202,13 +202,13 @@ TEST(GeneralCommands, WaitLetsTicksPassAndFractionsAreDropped) {
 TEST(GeneralCommands, QuitChosenDuringAWaitEndsTheGameOnceTheScriptHasUnwound) {
     CmdGame g;
     g.w().SetUpMenus();
-    g.w().Waiting = true;  // as inside a WAIT
+    g.w().events.Waiting = true;  // as inside a WAIT
     EXPECT_EQ(g.platform.menuBar().choose("FileQuit"), MenuBar::Choice::Handled);
     EXPECT_EQ(g.platform.menuBar().choose("AboutGame"), MenuBar::Choice::Handled);
     EXPECT_FALSE(g.platform.aboutBox().visible());  // other choices wait with the game
     EXPECT_TRUE(g.game.Running);
     g.run("WAIT 6000\nLETS L$ = L$ + \"unwound,\"");  // the wait ends at once
-    g.w().Waiting = false;
+    g.w().events.Waiting = false;
     EXPECT_LT(g.platform.ticks(), 100);
     g.platform.drainPosted();
     EXPECT_EQ(g.log(), "unwound,close1,closegame,");

@@ -43,10 +43,10 @@ TEST(ClickAreas, FirstEnabledHitIsPressedAndActsOnReleaseInside) {
     auto first = g.area(10, 10, 50, 50, 2);
     auto second = g.area(0, 0, 100, 100, 3);
     g.events("down 30 30\n");
-    EXPECT_EQ(g.w().CurrentCA, first);
+    EXPECT_EQ(g.w().events.CurrentCA, first);
     EXPECT_EQ(g.num("ClickNum"), std::nullopt);  // nothing acts before the release
     g.events("drag 200 200\ndrag 30 30\nup 30 30\n");
-    EXPECT_EQ(g.w().CurrentCA, nullptr);
+    EXPECT_EQ(g.w().events.CurrentCA, nullptr);
     EXPECT_EQ(g.num("ClickNum"), 2);
 }
 
@@ -55,7 +55,7 @@ TEST(ClickAreas, ReleaseOutsideThePressedAreaDoesNotAct) {
     g.area(10, 10, 20, 20, 4);
     g.events("down 20 20\nup 100 100\n");
     EXPECT_EQ(g.num("ClickNum"), std::nullopt);
-    EXPECT_EQ(g.w().CurrentCA, nullptr);
+    EXPECT_EQ(g.w().events.CurrentCA, nullptr);
 }
 
 TEST(ClickAreas, EdgesAreOutsideAnArea) {
@@ -63,10 +63,10 @@ TEST(ClickAreas, EdgesAreOutsideAnArea) {
     g.area(10, 10, 20, 20, 5);  // inside: picture x 11..29, window x 16..34
     for (auto [x, y] : {std::pair{15, 20}, {35, 20}, {20, 15}, {20, 35}}) {
         g.w().onMouseDown(x, y);
-        EXPECT_EQ(g.w().CurrentCA, nullptr) << x << "," << y;
+        EXPECT_EQ(g.w().events.CurrentCA, nullptr) << x << "," << y;
     }
     g.w().onMouseDown(16, 16);
-    EXPECT_NE(g.w().CurrentCA, nullptr);
+    EXPECT_NE(g.w().events.CurrentCA, nullptr);
 }
 
 TEST(ClickAreas, DoOnDownActsAtOnceAndLeavesThePressUnclaimed) {
@@ -75,7 +75,7 @@ TEST(ClickAreas, DoOnDownActsAtOnceAndLeavesThePressUnclaimed) {
     a->DoOnDown = true;
     EXPECT_FALSE(g.w().onMouseDown(20, 20));
     EXPECT_EQ(g.num("ClickNum"), 6);
-    EXPECT_EQ(g.w().CurrentCA, nullptr);
+    EXPECT_EQ(g.w().events.CurrentCA, nullptr);
 }
 
 TEST(ClickAreas, CardChangeOnlyToAnExistingCard) {

@@ -29,7 +29,7 @@ const Row kRows[] = {
 struct Shown : test::EventGame {
     Shown() {
         w().ChangeCard(2);
-        w().mayDoMoved = true;
+        w().events.mayDoMoved = true;
     }
 };
 }  // namespace
@@ -59,7 +59,7 @@ TEST(EventScripts, CardScriptThenGlobalScriptWithTheirLocations) {
 TEST(EventScripts, NothingRunsBeforeTheFirstCardAndMovedWaitsForStartUp) {
     for (const Row& r : kRows) {
         test::EventGame g;
-        g.w().mayDoMoved = true;
+        g.w().events.mayDoMoved = true;
         g.game.GlobalScripts[size_t(r.globalSlot)] = test::EventGame::Log("global");
         g.events(r.events);
         EXPECT_EQ(g.log(), "") << r.events;
@@ -69,7 +69,7 @@ TEST(EventScripts, NothingRunsBeforeTheFirstCardAndMovedWaitsForStartUp) {
     g.game.GlobalScripts[kGlobalMoved] = test::EventGame::Log("moved");
     g.events("window 10 10\n");
     EXPECT_EQ(g.log(), "");
-    g.w().mayDoMoved = true;
+    g.w().events.mayDoMoved = true;
     g.events("window 20 20\n");
     EXPECT_EQ(g.log(), "moved,");
 }

@@ -53,10 +53,10 @@ protected:
             if (sb && !s->TouchesRect(*sb)) continue;
             ReferenceDraw(a, *s->Final, s->x, s->y, a.bounds());
         }
-        if (w.CurrentCA && w.CurrentCA->Invert) {
+        const KLClickArea* ca = w.events.CurrentCA.get();
+        if (ca && ca->Invert) {
             Point m = w.win.mousePosition();
-            if (w.CurrentCA->InBounds(m.x - 5, m.y - 5))
-                ReferenceInvert(a, {w.CurrentCA->left, w.CurrentCA->top, w.CurrentCA->width, w.CurrentCA->height});
+            if (ca->InBounds(m.x - 5, m.y - 5)) ReferenceInvert(a, {ca->left, ca->top, ca->width, ca->height});
         }
         return a;
     }
@@ -134,7 +134,7 @@ TEST_F(Compose, EveryChangeShowsTheWholeComposition) {
          }},
         {"the click area is pressed",
          [&] {
-             w.CurrentCA = ca;
+             w.events.CurrentCA = ca;
              g.platform.window().setMousePosition({5 + 40, 5 + 40});
          }},
         {"a sprite moves under the pressed area", [&] { sprite(1).x += 20; }},

@@ -115,7 +115,7 @@ TEST_F(DrawPicture, PressedClickAreaInvertsItsStrictInsideWhileTheMouseIsIn) {
     ca->left = ca->top = 10;
     ca->width = ca->height = 20;
     ca->Invert = true;
-    w.CurrentCA = ca;
+    w.events.CurrentCA = ca;
     g.platform.window().setMousePosition({5 + 15, 5 + 15});
     w.DrawPicture();
     auto inverted = [](int x, int y) { return Color{uint8_t(255 - x), uint8_t(255 - y), 248}; };

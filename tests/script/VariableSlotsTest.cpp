@@ -186,6 +186,10 @@ TEST(VariableSlots, AnElementLineRunAgainComputesAsBefore) {
          std::nullopt, "Test | A(J) | Unknown integer function."},
         {"RESET forgets the array written", "DIM A(3)\nLETN J = 1", "LETN A(J) = J + 1", {"RESET\nLETN J = 1"},
          std::nullopt, "Test | LETN A(J)\x1eJ + 1 | Tried to access uninitialized array."},
+        // FOR stores its variable as written: a numeric variable named A(1)
+        // comes before the array in the operand's rules.
+        {"a variable named by the element's whole text", "DIM A(2)\nLETN A(1) = 3", "LETN R = A(1) + 0",
+         {"FOR A(1) = 5 to 5\nNEXT"}, 5, nullptr},
     };
     for (const auto& c : cases) {
         TestGame g;
@@ -297,6 +301,7 @@ TEST(VariableSlots, AConditionRunAgainDecidesAsBefore) {
         {"a name not made until the line makes it", "IFL Q = 0 THEN LETN R{RS}R + 1", {}, 3},
         {"the else branch", "IF K = 1 THEN\nLETN R = R + 10\nELSE\nLETN R = R + 1\nEND IF", {"LETN K = 1"}, 12},
         {"an empty branch", "IF K = 1 THEN\nEND IF\nLETN R = R + 1", {"LETN K = 1"}, 3},
+        {"a system value until a variable hides it", "IFL PI = 3 THEN LETN R{RS}R + 1", {"LETN PI = 3"}, 1},
     };
     for (const auto& c : cases) {
         TestGame g;

@@ -25,6 +25,11 @@ for f in bin/kestrelite bin/kestrelite-tool share/doc/kestrelite/README.md share
          share/kestrelite/examples/Demo.app/Contents/Resources/kestrelite.dat; do
   [ -e "$root/$f" ] || fail "not in the package: $f"
 done
+# The window player's modules, loaded on first use (sound and speech, sockets).
+for module in kestrelite-qt-media.so kestrelite-qt-net.so; do
+  [ -e "$build/$module" ] || continue
+  find "$root/lib" -path "*/kestrelite/$module" | grep -q . || fail "not in the package: $module"
+done
 for program in "$root"/bin/*; do
   if readelf -S "$program" | grep -q '\.debug_info'; then fail "not stripped: $program"; fi
 done

@@ -17,6 +17,12 @@ done
 if [ -e "$build/kestrelite-window" ] && [ ! -x "$prefix/bin/kestrelite-window" ]; then
   echo "not installed: bin/kestrelite-window"; exit 1
 fi
+# ... and its modules, loaded on first use, in the installation's module folder.
+for module in kestrelite-qt-media.so kestrelite-qt-net.so; do
+  if [ -e "$build/$module" ] && ! find "$prefix" -path "*/kestrelite/$module" | grep -q .; then
+    echo "not installed: $module"; exit 1
+  fi
+done
 examples=$prefix/share/kestrelite/examples
 # The demo keeps its best escape in the preferences folder, and the player a
 # record of its shipped files in its data folder: both the test's own.

@@ -13,20 +13,22 @@
 #include <QThread>
 #include <QTimer>
 #include <random>
+#include <utility>
 
 #include "automation/RecordedMovie.h"
 #include "automation/ShellRecords.h"
 #include "media/DecodedMovie.h"
 #include "base/Menus.h"
+#include "base/PcmSound.h"
 #include "backends/qt/QtDialogs.h"
 #include "backends/qt/QtMenus.h"
 #include "formats/text/Visible.h"
 #include "backends/qt/PlayerIcon.h"
 #include "backends/qt/QtShell.h"
-#include "backends/qt/QtSocket.h"
+#include "backends/qt/QtModules.h"
 #include "backends/qt/QtStartupGuard.h"
-#include "backends/qt/QtSound.h"
 #include "backends/qt/QtSpeech.h"
+#include "backends/qt/QtVolume.h"
 #include "backends/qt/QtTextWindow.h"
 #include "backends/qt/QtWindow.h"
 #include "backends/qt/QtPlainText.h"
@@ -74,6 +76,67 @@ private:
     QtPlatform& p_;
     std::string name_;
     std::unique_ptr<SoundPlayer> inner_;
+};
+
+// Without the media module: a sound of its length that never plays.
+class SilentSound : public SoundPlayer {
+public:
+    explicit SilentSound(const PcmSound& pcm)
+        : seconds_(double(pcm.samples.size()) / std::max(pcm.channels, 1) / std::max(pcm.sampleRate, 1)) {}
+    void play(bool) override {}
+    void stop() override {}
+    bool isPlaying() const override { return false; }
+    double position() const override { return 0; }
+    double duration() const override { return seconds_; }
+
+private:
+    double seconds_;
+};
+
+// The media module, loaded with the first sound, plays at the player's volume
+// from then on.
+QtMediaModule* SoundModule() {
+    const bool loaded = LoadedMediaModule() != nullptr;
+    QtMediaModule* m = MediaModule();
+    if (m && !loaded) {
+        PlayerVolume& volume = PlayerVolume::Get();
+        m->setGain(volume.gain());
+        QObject::connect(&volume, &PlayerVolume::changed, &volume, [m](float gain) { m->setGain(gain); });
+    }
+    return m;
+}
+
+std::unique_ptr<SoundPlayer> PcmSoundOf(const PcmSound& pcm) {
+    if (QtMediaModule* m = SoundModule()) return m->createSound(pcm);
+    return std::make_unique<SilentSound>(pcm);
+}
+
+// Without the net module: a socket that cannot be opened, which says so from
+// the event loop as a socket's failures are told.
+class UnavailableSocket : public Socket {
+public:
+    explicit UnavailableSocket(Platform& p) : p_(p) {}
+    ~UnavailableSocket() override { *alive_ = false; }
+    void setEvents(SocketEvents events) override { ev_ = std::move(events); }
+    void connect(const std::string&, int) override { fail(SocketError::CannotOpen); }
+    void listen(int, bool) override { fail(SocketError::CannotOpen); }
+    void send(std::string_view) override { fail(SocketError::WrongState); }
+    void close() override { ++generation_; }
+    SocketState state() const override { return SocketState::Closed; }
+    int port() const override { return 0; }
+    std::string localAddress() const override { return "127.0.0.1"; }
+    size_t pendingOutput() const override { return 0; }
+
+private:
+    void fail(int code) {
+        p_.post([this, alive = alive_, code, g = generation_] {
+            if (*alive && g == generation_ && ev_.error) ev_.error(code);
+        });
+    }
+    Platform& p_;
+    SocketEvents ev_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    int generation_ = 0;  // close() drops what was waiting
 };
 
 std::unique_ptr<SoundPlayer> Recorded(QtPlatform& p, const std::string& name, std::unique_ptr<SoundPlayer> s) {
@@ -331,7 +394,10 @@ int64_t QtPlatform::ticks() const { return d->clock.nsecsElapsed() * 60 / 100000
 int64_t QtPlatform::microseconds() const { return d->clock.nsecsElapsed() / 1000; }
 std::unique_ptr<Timer> QtPlatform::createTimer() { return std::make_unique<QtTimer>(); }
 // Socket events wait, like timer ticks, while a script yields.
-std::unique_ptr<Socket> QtPlatform::createSocket() { return MakeQtSocket(d->nested); }
+std::unique_ptr<Socket> QtPlatform::createSocket() {
+    if (QtNetModule* m = NetModule()) return m->createSocket(d->nested);
+    return std::make_unique<UnavailableSocket>(*this);
+}
 
 Rect QtPlatform::mainScreen() const {
     QScreen* s = QGuiApplication::primaryScreen();
@@ -395,10 +461,10 @@ std::vector<std::string> QtPlatform::fontNames() const {
 bool QtPlatform::hasMovieSupport() const { return true; }
 
 std::unique_ptr<SoundPlayer> QtPlatform::createSound(const std::string& name, const PcmSound& pcm) {
-    return Recorded(*this, name, MakeQtPcmSound(pcm));
+    return Recorded(*this, name, PcmSoundOf(pcm));
 }
 
-std::unique_ptr<SoundPlayer> QtPlatform::createMovieAudio(const PcmSound& pcm) { return MakeQtPcmSound(pcm); }
+std::unique_ptr<SoundPlayer> QtPlatform::createMovieAudio(const PcmSound& pcm) { return PcmSoundOf(pcm); }
 
 std::unique_ptr<MoviePlayer> QtPlatform::createMoviePlayer() {
     auto movie = MakeDecodedMovie(*this);

@@ -1,4 +1,6 @@
 // The Qt socket: QTcpSocket and QTcpServer on the user-interface thread.
+// Part of the net module (modules/net): the player reaches it through
+// QtModules.h.
 #pragma once
 
 #include <memory>

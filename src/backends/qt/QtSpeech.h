@@ -1,6 +1,7 @@
 // The speech engine behind a small interface of its own, made only when
 // something is first to be said (the game's SPEAKSTRING, or the field read
-// aloud), so that the engine and its library are loaded only then.
+// aloud), so that the engine and its library are loaded only then: the engine
+// is the media module's (QtModules.h).
 #pragma once
 
 #include <QString>

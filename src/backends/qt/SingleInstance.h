@@ -1,14 +1,19 @@
 // One player per game: a second start of a game that is playing raises the
 // first one's window instead of playing it twice (both would write the same
 // files). Another game opens in a player of its own.
+//
+// The players of a game meet at a local socket named after the game, the
+// user and the display, in the temporary folder; a plain Unix socket watched
+// by the event loop, so that the start needs no network library.
 #pragma once
 
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <map>
 #include <memory>
 
-class QLocalServer;
+class QSocketNotifier;
 
 namespace kl {
 
@@ -26,8 +31,16 @@ public:
     static QString NameFor(const QString& key);
 
 private:
-    QString name_;
-    std::unique_ptr<QLocalServer> server_;
+    struct Peer;
+    void accept();
+    void read(int fd);
+    void drop(int fd);
+
+    QString path_;
+    std::function<void()> onRaise_;
+    int listening_ = -1;
+    std::unique_ptr<QSocketNotifier> notifier_;
+    std::map<int, std::unique_ptr<Peer>> peers_;
 };
 
 }  // namespace kl

@@ -84,9 +84,9 @@ TEST(EventsQt, PressOnAClickAreaActsOnRelease) {
     a->clicknum = 5;
     g.card(1).ClickAreas.push_back(a);
     QTest::mousePress(g.qt().canvas(), Qt::LeftButton, {}, QPoint(20, 20));
-    EXPECT_EQ(g.w().CurrentCA, a);
+    EXPECT_EQ(g.w().events.CurrentCA, a);
     QTest::mouseRelease(g.qt().canvas(), Qt::LeftButton, {}, QPoint(20, 20));
-    EXPECT_EQ(g.w().CurrentCA, nullptr);
+    EXPECT_EQ(g.w().events.CurrentCA, nullptr);
     EXPECT_EQ(g.num("ClickNum"), 5);
 }
 

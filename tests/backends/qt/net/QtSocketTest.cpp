@@ -17,7 +17,7 @@
 #include "net/EZprotocol.h"
 #include "backends/qt/QtPlatform.h"
 #include "support/QtPump.h"
-#include "backends/qt/QtSocket.h"
+#include "backends/qt/QtModules.h"
 
 using namespace kl;
 
@@ -79,7 +79,7 @@ TEST_F(QtSockets, ListensForOnePeerOnEveryInterface) {
     player->Port = 0;
     player->Listen(true);  // as with --allow-network, or the player's consent
     ASSERT_EQ(player->state(), SocketState::Listening);
-    EXPECT_EQ(player->LocalAddress(), QtMachineIPv4Address());
+    EXPECT_EQ(player->LocalAddress(), NetModule()->machineIPv4Address());
     QHostAddress dotted;
     EXPECT_TRUE(dotted.setAddress(QString::fromStdString(player->LocalAddress())));
     EXPECT_EQ(dotted.protocol(), QAbstractSocket::IPv4Protocol);

@@ -1,6 +1,5 @@
 #include "backends/qt/QtSound.h"
 
-#include "backends/qt/QtVolume.h"
 #include "base/PcmSound.h"
 
 #include <QAudioDevice>
@@ -10,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <set>
+#include <utility>
 
 
 namespace kl {
@@ -50,9 +51,32 @@ private:
     QByteArray bytes_;
 };
 
+class QtPcmSound;
+
+void (*gNote)(const char*) = nullptr;
+
+// The first sound that finds no audio output says, once, that the game's
+// sounds are not heard.
+void NoteNoAudioDevice() {
+    static bool told = false;
+    if (std::exchange(told, true) || !gNote) return;
+    gNote("no audio output device was found: the game's sounds are not heard");
+}
+
+// Every sound's volume, and the sounds it applies to.
+struct Gain {
+    float gain = 1.0f;
+    std::set<QtPcmSound*> sounds;
+};
+Gain& Sounds() {
+    static Gain g;
+    return g;
+}
+
 class QtPcmSound : public SoundPlayer {
 public:
     explicit QtPcmSound(const PcmSound& pcm) {
+        Sounds().sounds.insert(this);
         QByteArray bytes(reinterpret_cast<const char*>(pcm.samples.data()),
                          qsizetype(pcm.samples.size() * sizeof(int16_t)));
         device_ = std::make_unique<PcmDevice>(std::move(bytes));
@@ -63,7 +87,11 @@ public:
         seconds_ = frames / double(std::max(pcm.sampleRate, 1));
     }
     ~QtPcmSound() override {
+        Sounds().sounds.erase(this);
         if (sink_) sink_->stop();
+    }
+    void setGain(float gain) {
+        if (sink_) sink_->setVolume(gain);
     }
 
     void play(bool looping) override { playFrom(0, looping); }
@@ -74,10 +102,7 @@ public:
         if (out.isNull() || seconds_ <= 0) return;  // nothing to play it on
         if (!sink_) {
             sink_ = std::make_unique<QAudioSink>(out, format_);
-            // The player's volume, now and as it changes.
-            PlayerVolume& volume = PlayerVolume::Get();
-            sink_->setVolume(volume.gain());
-            QObject::connect(&volume, &PlayerVolume::changed, sink_.get(), [s = sink_.get()](float gain) { s->setVolume(gain); });
+            sink_->setVolume(Sounds().gain);
             QObject::connect(sink_.get(), &QAudioSink::stateChanged, [this](QAudio::State s) {
                 if (s == QAudio::StoppedState || (s == QAudio::IdleState && device_->atEnd())) playing_ = false;
             });
@@ -126,5 +151,13 @@ private:
 }  // namespace
 
 std::unique_ptr<SoundPlayer> MakeQtPcmSound(const PcmSound& pcm) { return std::make_unique<QtPcmSound>(pcm); }
+
+void SetQtSoundNote(void (*note)(const char* text)) { gNote = note; }
+
+void SetQtSoundGain(float gain) {
+    Gain& g = Sounds();
+    g.gain = std::clamp(gain, 0.0f, 1.0f);
+    for (QtPcmSound* s : g.sounds) s->setGain(g.gain);
+}
 
 }  // namespace kl
