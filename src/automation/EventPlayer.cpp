@@ -71,6 +71,11 @@ void EventPlayer::deliver(const ScriptedEvent& e) {
             if (!failed.empty()) warn(e, failed);
             break;
         }
+        case ScriptedEvent::Screenshot: {
+            std::string failed = writeScreenshot_ ? writeScreenshot_(e.text) : std::string("no picture to take here");
+            if (!failed.empty()) warn(e, failed);
+            break;
+        }
         case ScriptedEvent::State:
             if (writeState_) writeState_();
             break;

@@ -31,6 +31,11 @@ public:
     const std::vector<std::string>& warnings() const { return warnings_; }
     // Writes the state record of the `state` event.
     void setStateWriter(std::function<void()> write) { writeState_ = std::move(write); }
+    // Writes the PNG of the `screenshot FILE` event: "" when done, else what
+    // went wrong.
+    void setScreenshotWriter(std::function<std::string(const std::string&)> write) {
+        writeScreenshot_ = std::move(write);
+    }
     // Takes and puts back save states (`savestate FILE`, `loadstate FILE`):
     // "" when done, else what went wrong, noted on the events line.
     void setSaveStates(std::function<std::string(const std::string&)> save,
@@ -48,7 +53,7 @@ private:
     size_t next_ = 0;
     std::vector<std::string> warnings_;
     std::function<void()> writeState_;
-    std::function<std::string(const std::string&)> saveState_, loadState_;
+    std::function<std::string(const std::string&)> saveState_, loadState_, writeScreenshot_;
 };
 
 }  // namespace kl

@@ -91,9 +91,11 @@ std::optional<std::vector<ScriptedEvent>> ParseEventScript(const std::string& te
                      : verb == "exit" ? ScriptedEvent::Exit
                      : verb == "state" ? ScriptedEvent::State
                                        : ScriptedEvent::Close;
-        } else if (verb == "savestate" || verb == "loadstate") {
+        } else if (verb == "savestate" || verb == "loadstate" || verb == "screenshot") {
             if (rest.empty()) return fail("expected a file");
-            e.kind = verb == "savestate" ? ScriptedEvent::SaveState : ScriptedEvent::LoadState;
+            e.kind = verb == "savestate"   ? ScriptedEvent::SaveState
+                     : verb == "loadstate" ? ScriptedEvent::LoadState
+                                           : ScriptedEvent::Screenshot;
             e.text = rest;
         } else if (verb == "key") {
             e.kind = ScriptedEvent::Key;

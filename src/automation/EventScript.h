@@ -15,6 +15,8 @@
 //   window X Y                    the window is moved
 //   close                         the window is closed
 //   state                         a state record of this moment, in the transcript
+//   savestate FILE | loadstate FILE   a save state written or put back
+//   screenshot FILE               a PNG of the window as it is now
 // Blank lines and lines starting with # are skipped.
 #pragma once
 
@@ -29,11 +31,11 @@ struct ScriptedEvent {
     enum Kind {
         Click, Down, Drag, Up, Move, Enter, Exit, Key, Type, Button, Menu,
         AnswerOk, AnswerCancel, AnswerQuit, AnswerText, AnswerFile, Wait, WindowMove, Close, State,
-        SaveState, LoadState,
+        SaveState, LoadState, Screenshot,
     } kind = Click;
     int x = 0, y = 0;      // mouse and window positions; Button: N
     int64_t ticks = 0;     // Wait
-    std::string text;      // Key: the key's one-character text; Type, Menu, answers: the text; save states: the file
+    std::string text;      // Key: the key's one-character text; Type, Menu, answers: the text; save states, screenshot: the file
     int line = 0;          // line number in the events file
 };
 

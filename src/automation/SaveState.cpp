@@ -393,9 +393,10 @@ std::string RestoreSaveState(Game& game, const Json& saved, std::string& notice)
     GameWindow& w = *game.window;
     notice.clear();
     w.StopSound(nullptr);
-    int closedFiles = 0, closedSockets = 0;
+    std::vector<std::string> closed;  // "output file 1", "socket 3": for the notice
     for (int n = 1; n <= 5; ++n) {
-        closedFiles += bool(w.Files->FILEOUT[size_t(n)]) + bool(w.Files->FILEIN[size_t(n)]);
+        if (w.Files->FILEOUT[size_t(n)]) closed.push_back("output file " + std::to_string(n));
+        if (w.Files->FILEIN[size_t(n)]) closed.push_back("input file " + std::to_string(n));
         w.Files->FILEOUT[size_t(n)].reset();
         w.Files->FILEIN[size_t(n)].reset();
     }
@@ -502,11 +503,16 @@ std::string RestoreSaveState(Game& game, const Json& saved, std::string& notice)
     for (int n = 1; n <= 10; ++n) {
         if (auto& sock = w.GameSockets[size_t(n)]; sock && sock->state() != SocketState::Closed) {
             sock->Gone();
-            ++closedSockets;
+            closed.push_back("socket " + std::to_string(n));
         }
     }
-    if (closedFiles) notice += std::to_string(closedFiles) + " open file(s) closed; ";
-    if (closedSockets) notice += std::to_string(closedSockets) + " socket(s) closed; ";
+    if (!closed.empty()) {
+        // First: what the game will miss.
+        std::string text = "closed ";
+        for (size_t i = 0; i < closed.size(); ++i)
+            text += (i == 0 ? "" : i + 1 == closed.size() ? " and " : ", ") + closed[i];
+        notice = text + "; " + notice;
+    }
     if (notice.size() >= 2) notice.resize(notice.size() - 2);
     return {};
 }

@@ -13,11 +13,15 @@ namespace kl {
 void Screenshot::take() {
     if (path_.empty() || taken_) return;
     taken_ = true;
-    std::string png = EncodePng(grab_());
-    std::ofstream out(path_, std::ios::binary);
-    if (!png.empty() && out.write(png.data(), std::streamsize(png.size()))) return;
+    if (WritePng(path_, grab_())) return;
     failed_ = true;
     WriteNote("cannot write " + path_);
+}
+
+bool WritePng(const std::string& path, const Picture& picture) {
+    const std::string png = EncodePng(picture);
+    std::ofstream out(path, std::ios::binary);
+    return !png.empty() && out.write(png.data(), std::streamsize(png.size())) && (out.close(), !out.fail());
 }
 
 Picture PictureArea(Window& window, const Game& game) {

@@ -27,6 +27,9 @@ private:
     bool taken_ = false, failed_ = false;
 };
 
+// Writes picture to path as a PNG; false when it cannot be written.
+bool WritePng(const std::string& path, const Picture& picture);
+
 // The card picture area of a window's surface (the whole surface before the
 // game window exists).
 Picture PictureArea(Window& window, const Game& game);

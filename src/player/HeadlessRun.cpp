@@ -63,10 +63,11 @@ int RunHeadless(const CommandLine& cl) {
     // Once the game has started, the kernel holds the player to the game's
     // places too (where it can): the events file names files a dialog may
     // give, and the save states it writes and reads.
+    AddLoadState(events, cl);
     std::vector<std::string> answered;
     for (const ScriptedEvent& e : events)
         if ((e.kind == ScriptedEvent::AnswerFile || e.kind == ScriptedEvent::SaveState ||
-             e.kind == ScriptedEvent::LoadState) &&
+             e.kind == ScriptedEvent::LoadState || e.kind == ScriptedEvent::Screenshot) &&
             !e.text.empty())
             answered.push_back(e.text);
     platform.post([&] {
@@ -74,7 +75,6 @@ int RunHeadless(const CommandLine& cl) {
         if (game.Running && game.window) RestrictFiles(cl, game, answered);
     });
     HeadlessInput input(platform);
-    AddLoadState(events, cl);
     EventPlayer player(platform, input, std::move(events));
     ConnectSaveStates(player, game, [&](const std::string& type, const Json& r) { platform.record(type, r); });
     // As in the window: the answers at the head of the events are queued
@@ -85,6 +85,10 @@ int RunHeadless(const CommandLine& cl) {
     player.setStateWriter([&] {
         if (game.window) game.window->ServiceMovie();
         platform.record("state", DumpState(game));
+    });
+    player.setScreenshotWriter([&](const std::string& file) {
+        if (game.window) game.window->ServiceMovie();
+        return WritePng(file, PictureArea(platform.window(), game)) ? std::string() : "cannot write " + file;
     });
     // When the events run out the game is quit as by the Quit menu.
     // The screenshot shows the game when the events have run out, or at its

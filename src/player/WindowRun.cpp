@@ -24,6 +24,7 @@
 #include "backends/qt/QtScaleControl.h"
 #include "backends/qt/QtFullScreen.h"
 #include "backends/qt/QtKeyboardFocus.h"
+#include "backends/qt/QtSaveStateKeys.h"
 #include "backends/qt/QtScreenshotKey.h"
 #include "backends/qt/QtVolume.h"
 #include "backends/qt/QtReadAloud.h"
@@ -91,6 +92,10 @@ int RunWindow(int& argc, char** argv, const CommandLine& cl) {
                       [&](const std::string& type, const Json& r) { transcript.record(platform.ticks(), type, r); });
     QtEventPump pump(platform, player, input);
     player.setStateWriter([&] { transcript.record(platform.ticks(), "state", DumpState(game)); });
+    player.setScreenshotWriter([&](const std::string& file) {
+        if (game.window) game.window->ServiceMovie();
+        return WritePng(file, platform.grabWindow()) ? std::string() : "cannot write " + file;
+    });
     // The whole window, when the events have run out or at the end.
     Screenshot shot(cl.screenshotFile, [&] {
         if (game.window) game.window->ServiceMovie();
@@ -105,6 +110,9 @@ int RunWindow(int& argc, char** argv, const CommandLine& cl) {
     QtFullScreen fullScreen(platform, scale, gameTakesKeys);
     QtKeyboardFocus keyboard(platform, gameTakesKeys);
     QtScreenshotKey screenshotKey(platform);
+    QtSaveStateKeys saveKeys(platform, game);
+    // The library shows a game's slots: it is told where they are.
+    saveKeys.onSaved = [&] { LibraryStore().setGameValue(GameKey(played), "saveStates", saveKeys.folder()); };
     QtMuteKey muteKey(platform);
     QtReadAloud readAloud(platform);
     observer.onCard = [&keyboard](int card) { keyboard.cardShown(card); };
@@ -139,6 +147,9 @@ int RunWindow(int& argc, char** argv, const CommandLine& cl) {
             fullScreen.install();
             keyboard.install();
             screenshotKey.install();
+            saveKeys.install();
+            // Played by hand, --load-state puts the state back once the start-up has run.
+            if (!automated && !cl.loadState.empty()) saveKeys.loadFile(QString::fromStdString(cl.loadState));
             muteKey.install();
             if (ReadAloudWanted()) readAloud.install();
             if (game.window->card > 0) keyboard.cardShown(game.window->card);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -102,6 +103,13 @@ std::string QtDialogs::messageBox(const MessageBoxRequest& req) {
     if (pressed && pressed == alt) answer = req.alternate;
     record("alert", AlertRecord(req, answer, defaulted));
     return answer;
+}
+
+int QtDialogs::runModal(QDialog& dialog) {
+    ++nested_;
+    const int result = dialog.exec();
+    --nested_;
+    return result;
 }
 
 std::optional<std::string> QtDialogs::prompt(const PromptRequest& req) {

@@ -10,6 +10,7 @@
 #include "automation/Transcript.h"
 #include "platform/Platform.h"
 
+class QDialog;
 class QWidget;
 
 namespace kl {
@@ -26,6 +27,9 @@ public:
     // with no answer its default button is pressed (Save with the proposed
     // name; an open dialog with nothing chosen is cancelled).
     std::string fileDialog(const FileDialogRequest& req) override;
+    // Runs a dialog of the player's own (the slot chooser) modal over the
+    // game: the game's timers, sockets and queued events wait meanwhile.
+    int runModal(QDialog& dialog);
     // The window the dialogs are modal over.
     void setParentWindow(std::function<QWidget*()> parent) { parent_ = std::move(parent); }
     // Under automation a queued text is pasted into the field and OK

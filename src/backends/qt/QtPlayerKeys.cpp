@@ -23,7 +23,8 @@ void FlashTitle(QtWindow& w, const QString& text) {
         back = new QTimer(&w);
         back->setObjectName("kl-title-notice");
         back->setSingleShot(true);
-        QObject::connect(back, &QTimer::timeout, &w, [&w] { w.setWindowTitle(QString::fromStdString(w.title())); });
+        // setTitle shows the title as the game set it, in its plain form.
+        QObject::connect(back, &QTimer::timeout, &w, [&w] { w.setTitle(w.title()); });
     }
     w.setWindowTitle(text);
     back->start(2000);

@@ -1,5 +1,7 @@
 // A game that does not centre itself opens where the player last left its
 // window, at the scale chosen then.
+#include <cstdlib>
+
 #include "WindowTest.h"
 
 using namespace kl::test;
@@ -41,9 +43,15 @@ TEST(WindowPlace, TheScaleAndPlaceOfAGameThatDoesNotCentreItselfAreRemembered) {
         p.keys(id, "ctrl+minus");
         ASSERT_TRUE(p.waitFor("\"factor\":2")) << p.transcript();
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const WindowPlace before = p.place(id);
         x.run("xdotool windowmove --sync " + id + " 333 222");
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        // Until the move has been made (a busy machine is slow to).
         left = p.place(id);
+        for (int i = 0; i < 30 && left.x == before.x && left.y == before.y; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            left = p.place(id);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
         EXPECT_EQ(left.width, 1100);
         p.keys(id, "ctrl+q");
         EXPECT_EQ(p.end(), 0);
@@ -52,12 +60,15 @@ TEST(WindowPlace, TheScaleAndPlaceOfAGameThatDoesNotCentreItselfAreRemembered) {
     RunningPlayer p(x, dir, "'" + game + "'", "second");
     const std::string id = p.window("Off Centre");
     ASSERT_FALSE(id.empty()) << p.output();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    const WindowPlace back = p.place(id);
+    WindowPlace back = p.place(id);
+    for (int i = 0; i < 30 && (std::abs(back.x - left.x) > 1 || std::abs(back.y - left.y) > 1); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        back = p.place(id);
+    }
     EXPECT_EQ(back.width, 1100);
     // Where it was left, give or take the window manager's one-pixel border.
     EXPECT_NEAR(back.x, left.x, 1);
-    EXPECT_NEAR(back.y, left.y, 1);
+    EXPECT_NEAR(back.y, left.y, 1) << p.transcript();
     p.keys(id, "ctrl+q");
     EXPECT_EQ(p.end(), 0);
 }
