@@ -4,9 +4,11 @@
 
 namespace kl {
 
-// The library by its file name (as the system's loader finds it), loaded for
-// the rest of the run; nullptr when it cannot be.
+// The library by its file name (as the system's loader finds it); nullptr
+// when it cannot be. Loaded until as many CloseSharedLibrary calls as opens
+// (the system keeps a library that another, or it itself, pins).
 void* OpenSharedLibrary(const char* name);
+void CloseSharedLibrary(void* library);
 void* LibrarySymbol(void* library, const char* name);
 
 // Sets out to the library's function of that name; false when it has none.

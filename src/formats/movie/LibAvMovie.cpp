@@ -37,15 +37,24 @@ void LogLine(void* avcl, int level, const char* fmt, va_list vl) {
     MediaLogLine(text);
 }
 
-LibAvMovie Load(bool& ok) {
-    LibAvMovie av{};
-    av.codec = LoadLibAv();
+}  // namespace
+
+void RouteLibAvLog(void* avutil) {
+    decltype(&av_log_set_callback) set = nullptr;
+    if (avutil && FindSymbol(avutil, "av_log_set_callback", set)) set(LogLine);
+}
+
+namespace libav_detail {
+
+bool LoadMovieFunctions(LibAvMovie& av, std::vector<void*>& opened) {
     void* c = OpenSharedLibrary(KL_AVM_NAME("avcodec", LIBAVCODEC_VERSION_MAJOR));
     void* f = OpenSharedLibrary(KL_AVM_NAME("avformat", LIBAVFORMAT_VERSION_MAJOR));
     void* u = OpenSharedLibrary(KL_AVM_NAME("avutil", LIBAVUTIL_VERSION_MAJOR));
     void* s = OpenSharedLibrary(KL_AVM_NAME("swscale", LIBSWSCALE_VERSION_MAJOR));
     void* r = OpenSharedLibrary(KL_AVM_NAME("swresample", LIBSWRESAMPLE_VERSION_MAJOR));
-    ok = av.codec && c && f && u && s && r &&
+    for (void* h : {c, f, u, s, r})
+        if (h) opened.push_back(h);
+    const bool ok = c && f && u && s && r &&
          FindSymbol(c, "avcodec_parameters_to_context", av.parameters_to_context) &&
          FindSymbol(c, "avcodec_flush_buffers", av.flush_buffers) && FindSymbol(c, "avcodec_get_name", av.get_name) &&
          FindSymbol(c, "av_packet_unref", av.packet_unref) &&
@@ -66,24 +75,13 @@ LibAvMovie Load(bool& ok) {
          FindSymbol(s, "sws_scale", av.scale) && FindSymbol(s, "sws_freeContext", av.scale_free) &&
          FindSymbol(r, "swr_alloc_set_opts2", av.resample_alloc) && FindSymbol(r, "swr_init", av.resample_init) &&
          FindSymbol(r, "swr_convert", av.resample) && FindSymbol(r, "swr_free", av.resample_free);
-    return av;
+    if (ok) av.log_set_callback(LogLine);
+    return ok;
 }
 
-}  // namespace
 
-void RouteLibAvLog(void* avutil) {
-    decltype(&av_log_set_callback) set = nullptr;
-    if (avutil && FindSymbol(avutil, "av_log_set_callback", set)) set(LogLine);
-}
+}  // namespace libav_detail
 
-const LibAvMovie* LoadLibAvMovie() {
-    static bool ok = false;
-    static const LibAvMovie av = [] {
-        LibAvMovie loaded = Load(ok);
-        if (ok) loaded.log_set_callback(LogLine);
-        return loaded;
-    }();
-    return ok ? &av : nullptr;
-}
+LibAvHold<LibAvMovie> LoadLibAvMovie() { return LibAvHold<LibAvMovie>::Adopt(libav_detail::AcquireMovie()); }
 
 }  // namespace kl

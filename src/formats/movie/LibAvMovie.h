@@ -13,6 +13,8 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <vector>
+
 #include "formats/snd/LibAv.h"
 
 namespace kl {
@@ -56,12 +58,20 @@ struct LibAvMovie {
     decltype(&swr_free) resample_free;
 };
 
-// Loaded once; nullptr when a library is not installed (or lacks a
-// function). Their messages go to the player's log (MediaLog.h), never to
-// standard error.
-const LibAvMovie* LoadLibAvMovie();
+// Loaded if need be (and held, LibAv.h); empty when a library is not
+// installed (or lacks a function). Their messages go to the player's log
+// (MediaLog.h), never to standard error.
+LibAvHold<LibAvMovie> LoadLibAvMovie();
 
 // Sends libavutil's messages (through any library that links it) to the log.
 void RouteLibAvLog(void* library);
+
+namespace libav_detail {
+// Opens the libraries (appending each handle to opened) and finds the
+// functions; false when one is missing. Called by LibAv.cpp's loader.
+bool LoadMovieFunctions(LibAvMovie& av, std::vector<void*>& opened);
+// The table with its user count raised, or nullptr.
+const LibAvMovie* AcquireMovie();
+}  // namespace libav_detail
 
 }  // namespace kl

@@ -19,7 +19,7 @@ constexpr int kMaxSide = 8192;
 // libavutil's words for an error ("Invalid data found when processing input").
 std::string AvError(int code) {
     char buf[AV_ERROR_MAX_STRING_SIZE] = {};
-    const LibAvMovie* av = LoadLibAvMovie();
+    const LibAvHold<LibAvMovie> av = LoadLibAvMovie();
     if (!av || av->strerror(code, buf, sizeof buf) < 0) std::snprintf(buf, sizeof buf, "error %d", code);
     return buf;
 }
@@ -27,6 +27,7 @@ std::string AvError(int code) {
 }  // namespace
 
 struct MovieFile::Impl {
+    const LibAvHold<LibAvMovie> held;  // the libraries stay while the movie is open
     const LibAvMovie& av;
     MovieBytes bytes;
     uint64_t at = 0;
@@ -64,7 +65,7 @@ struct MovieFile::Impl {
         av.codec->send_packet(vdec, p);
     }
 
-    explicit Impl(const LibAvMovie& a, MovieBytes b) : av(a), bytes(std::move(b)) {}
+    Impl(LibAvHold<LibAvMovie> h, MovieBytes b) : held(std::move(h)), av(*held), bytes(std::move(b)) {}
     ~Impl() {
         if (sws) av.scale_free(sws);
         if (candidate) av.codec->frame_free(&candidate);
@@ -169,11 +170,11 @@ Decoded<MovieBytes> MovieBytesOf(const std::string& path, const MapMovieFile& ma
 MovieFile::~MovieFile() = default;
 
 Decoded<std::unique_ptr<MovieFile>> MovieFile::Open(MovieBytes bytes) {
-    const LibAvMovie* av = LoadLibAvMovie();
+    LibAvHold<LibAvMovie> av = LoadLibAvMovie();
     if (!av) return Refuse("FFmpeg's libraries (libavformat, libavcodec, libswscale, libswresample) are not installed");
     if (!bytes.data) bytes.data = std::make_shared<const std::string_view>();
     std::unique_ptr<MovieFile> m(new MovieFile());
-    m->impl_ = std::make_unique<Impl>(*av, std::move(bytes));
+    m->impl_ = std::make_unique<Impl>(av, std::move(bytes));
     Impl& d = *m->impl_;
     auto* buffer = static_cast<unsigned char*>(av->malloc(kIoBufferBytes));
     if (!buffer) return Refuse("out of memory");

@@ -137,8 +137,9 @@ struct Released {
 Decoded<Picture> decodeWithLibAv(const LibAvCodec& c, std::string_view description, std::string_view data, int w,
                                  int h, int depth, int clutId, int64_t maxPixels) {
     const std::string name = "'" + CodecName(c.fourcc) + "'";
-    const LibAv* av = LoadLibAv();
-    const LibAvMovie* mv = LoadLibAvMovie();
+    const LibAvHold<LibAvMovie> held = LoadLibAvMovie();  // outlives g below
+    const LibAvMovie* mv = held.get();
+    const LibAv* av = mv ? mv->codec : nullptr;
     if (!av || !mv) return Refuse("QuickTime images of type " + name + " need FFmpeg's libraries, which are not installed");
     const AVCodec* codec = av->find_decoder(c.id);
     if (!codec) return Refuse("this FFmpeg has no decoder for QuickTime images of type " + name);

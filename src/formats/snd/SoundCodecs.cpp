@@ -98,7 +98,8 @@ void TakeFrame(const LibAv& av, const AVFrame& f, int channels, std::vector<int1
 
 std::optional<std::vector<int16_t>> DecodeWithLibav(AVCodecID id, int channels, int sampleRate, std::string_view data,
                                                     size_t blockBytes) {
-    const LibAv* av = LoadLibAv();
+    const LibAvHold<LibAv> held = LoadLibAv();  // outlives the decoder below
+    const LibAv* av = held.get();
     if (!av) return std::nullopt;
     const AVCodec* codec = av->find_decoder(id);
     if (!codec) return std::nullopt;
