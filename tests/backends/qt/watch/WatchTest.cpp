@@ -48,7 +48,8 @@ struct Watched : ::testing::Test {
         RuntimeMenu::Build(*game);
         App::Open(*game, dir.string());
         ASSERT_TRUE(game->window);
-        QTest::qWait(20);  // the start-up timer
+        // The start-up timer's run of the opening scripts.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return game->window->timers.ScriptTimer.mode() == 0; }, 5000));
     }
     void TearDown() override {
         game.reset();
