@@ -149,7 +149,7 @@ SourceReload::Outcome SourceReload::reload() {
         place = old->win.geometry();
         old->StopMovie();
         old->StopSound(nullptr);
-        old->Files->SyncAll();
+        old->Files.SyncAll();
     }
     game_.Running = false;
     game_.window.reset();  // its timers, sounds, sockets and files go with it
