@@ -1,13 +1,33 @@
 #include "app/CommandLine.h"
 
+#include <charconv>
+
 #include "base/ArgumentParser.h"
 
 namespace kl {
+
+std::optional<Breakpoint> ParseBreakpoint(const std::string& text, std::string& error) {
+    const size_t colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0) {
+        error = "--break takes LOCATION:LINE, e.g. \"Card 3, Button 2:4\"";
+        return std::nullopt;
+    }
+    Breakpoint b{text.substr(0, colon), 0};
+    const char* first = text.data() + colon + 1;
+    const char* last = text.data() + text.size();
+    auto [end, ec] = std::from_chars(first, last, b.line);
+    if (ec != std::errc() || end != last || first == last || b.line == 0) {
+        error = "--break " + text + ": the line must be a whole number from 1";
+        return std::nullopt;
+    }
+    return b;
+}
 
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
     CommandLine c;
     std::vector<std::string> games;
     std::string scale = "auto";
+    std::vector<std::string> breaks;
     auto failed = ParseArguments(args,
                                  {{{"--help", "-h"}, &c.help},
                                   {{"--version"}, &c.version},
@@ -17,6 +37,10 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
                                   {{"--allow-any-file"}, &c.allowAnyFile},
                                   {{"--allow-launch"}, &c.allowLaunch},
                                   {{"--allow-network"}, &c.allowNetwork},
+                                  {{"--debug"}, &c.debug},
+                                  {{"--show-areas"}, &c.showAreas},
+                                  {{"--watch"}, &c.watch},
+                                  {{"--break"}, nullptr, nullptr, &breaks},
                                   {{"--events"}, nullptr, &c.eventsFile},
                                   {{"--transcript"}, nullptr, &c.transcriptFile},
                                   {{"--screenshot"}, nullptr, &c.screenshotFile},
@@ -35,6 +59,19 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         return std::nullopt;
     }
     if (!games.empty()) c.game = games[0];
+    for (const std::string& b : breaks) {
+        auto point = ParseBreakpoint(b, error);
+        if (!point) return std::nullopt;
+        c.breaks.push_back(std::move(*point));
+    }
+    if (c.watch && c.headless) {
+        error = "--watch plays in a window, not with --headless";
+        return std::nullopt;
+    }
+    if (c.debug && c.headless) {
+        error = "--debug opens a window, not with --headless (--break works headless)";
+        return std::nullopt;
+    }
     if (scale != "auto") {
         if (scale.size() != 1 || scale[0] < '1' || scale[0] > '8') {
             error = "--scale takes a whole number from 1 to 8, or auto";
@@ -75,6 +112,16 @@ std::string UsageText() {
            "                       (* any text, ? one character, | between patterns),\n"
            "                       e.g. \"*Timer*\"\n"
            "  --trace-only PATTERNS  trace only the lines of scripts whose location matches\n"
+           "  --break LOCATION:LINE  stop before that line of a script, e.g. \"Card 3, Button 2:4\"\n"
+           "                       (repeatable): headless and without --debug a break record\n"
+           "                       with the variables goes into the transcript and the game\n"
+           "                       goes on; with --debug the game is held there\n"
+           "  --debug              open the debugger window beside the game's: variables,\n"
+           "                       sprites, the scripts with their breakpoints, stepping\n"
+           "  --show-areas         outline the click areas and buttons with their numbers\n"
+           "                       (in the window and in screenshots)\n"
+           "  --watch              GAME is a source folder: play it again when one of its\n"
+           "                       files changes, back on the card that was showing\n"
            "  --help               show this text\n"
            "  --version            show the version\n\n"
            "Exit status: 0 after a normal end, 1 after a script error or fatal alert,\n"

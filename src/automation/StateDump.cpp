@@ -184,6 +184,12 @@ Json NumberJson(double v) {
 
 Json DumpState(const Game& game) { return State(game, true); }
 
+Json VariablesJson(const VariableStores& vars) {
+    Json o = Json::object();
+    AddVariables(o, vars, true);
+    return o;
+}
+
 void RecordState(Transcript& transcript, int64_t ticks, const Game& game) {
     if (transcript.keepsRecords() || !transcript.stream()) {
         transcript.record(ticks, "state", DumpState(game));

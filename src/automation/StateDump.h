@@ -16,6 +16,12 @@ Json DumpState(const Game& game);
 // into one JSON value and one line.
 void RecordState(Transcript& transcript, int64_t ticks, const Game& game);
 
+struct VariableStores;
+
+// The variables and arrays as the state record lists them: "numvars",
+// "strvars" and "numarrays", each by name.
+Json VariablesJson(const VariableStores& vars);
+
 // A script number as JSON: a whole number as an integer, a fraction as a
 // double, and what JSON cannot hold (infinities, NaN) as its Str text.
 Json NumberJson(double v);

@@ -5,8 +5,13 @@
 namespace kl {
 
 void TranscriptObserver::scriptError(const std::string& location, const std::string& statement,
-                                     const std::string& message) {
-    transcript_.record(clock_.ticks(), "error", {{"location", location}, {"statement", statement}, {"message", message}});
+                                     const std::string& message, const ErrorPlace& where) {
+    Json r = {{"location", location}, {"statement", statement}, {"message", message}};
+    if (!where.script.empty()) {
+        r["script"] = where.script;
+        r["line"] = where.line;
+    }
+    transcript_.record(clock_.ticks(), "error", r);
 }
 
 void TranscriptObserver::cardChanged(int card) { transcript_.record(clock_.ticks(), "card", {{"card", card}}); }
@@ -30,6 +35,8 @@ void TranscriptObserver::socketConnecting(int socket, const std::string& address
 void TranscriptObserver::socketListening(int socket, int port, const std::string& address) {
     socketRecord("listen", socket, {{"port", port}, {"address", address}});
 }
+
+void TranscriptObserver::socketAccepted(int socket, int port) { socketRecord("accept", socket, {{"port", port}}); }
 
 void TranscriptObserver::socketSent(int socket, const std::string& id, const std::string& data) {
     socketRecord("send", socket, {{"id", id}, {"data", data}});

@@ -12,13 +12,16 @@ class Platform;
 class TranscriptObserver : public GameObserver {
 public:
     TranscriptObserver(Transcript& transcript, const Platform& clock) : transcript_(transcript), clock_(clock) {}
-    void scriptError(const std::string& location, const std::string& statement, const std::string& message) override;
+    // The "error" record; "script" and "line" say where the statement truly is.
+    void scriptError(const std::string& location, const std::string& statement, const std::string& message,
+                     const ErrorPlace& where) override;
     void cardChanged(int card) override;
     void printed(const std::string& text) override;
     // The "socket" records, one kind each.
     void socketCreated(int socket) override;
     void socketConnecting(int socket, const std::string& address, int port) override;
     void socketListening(int socket, int port, const std::string& address) override;
+    void socketAccepted(int socket, int port) override;
     void socketSent(int socket, const std::string& id, const std::string& data) override;
     void socketReceived(int socket, const std::string& id, const std::string& data) override;
     void socketError(int socket, int code) override;

@@ -13,9 +13,10 @@ std::optional<ArgumentError> ParseArguments(const std::vector<std::string>& args
             return std::find(o.names.begin(), o.names.end(), a) != o.names.end();
         });
         if (option != options.end()) {
-            if (option->value) {
+            if (option->value || option->values) {
                 if (i + 1 >= args.size()) return ArgumentError{ArgumentError::Kind::MissingValue, a};
-                *option->value = args[++i];
+                if (option->values) option->values->push_back(args[++i]);
+                else *option->value = args[++i];
             }
             if (option->flag) *option->flag = true;
         } else if (rules.rejectUnknownOptions && a.size() > 1 && a[0] == '-') {

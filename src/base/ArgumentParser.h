@@ -16,6 +16,7 @@ struct ArgumentOption {
     std::initializer_list<std::string_view> names;  // e.g. {"--help", "-h"}
     bool* flag = nullptr;                            // set to true when the option is given
     std::string* value = nullptr;                    // or: the option takes the next argument as its value
+    std::vector<std::string>* values = nullptr;      // or: a value each time it is given, all kept in order
 };
 
 struct ArgumentError {

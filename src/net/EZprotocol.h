@@ -41,8 +41,16 @@ public:
     std::string Address;
     int Port = 0;
 
-    void Connect() { socket_->connect(Address, Port); }
-    void Listen(bool everyInterface = false) { socket_->listen(Port, everyInterface); }
+    void Connect() {
+        listened_ = false;
+        socket_->connect(Address, Port);
+    }
+    void Listen(bool everyInterface = false) {
+        listened_ = true;
+        socket_->listen(Port, everyInterface);
+    }
+    // The connection was a peer's, taken while listening (not made by Connect).
+    bool Accepted() const { return listened_; }
     void Close() { socket_->close(); }
     // Closed as if the peer had gone: the game gets its socket error (102).
     void Gone() {
@@ -68,6 +76,7 @@ private:
     std::unique_ptr<Socket> socket_;
     FrameReceiver receiver_;
     Handlers handlers_;
+    bool listened_ = false;  // the last ask was to listen
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

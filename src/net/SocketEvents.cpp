@@ -42,6 +42,8 @@ void GameWindow::CreateSocket(int n) {
 }
 
 void GameWindow::Socket_Connected(int n) {
+    if (const EZprotocol* ez = GameSockets[size_t(n)].get(); ez && ez->Accepted() && game.observer)
+        game.observer->socketAccepted(n, ez->LocalPort());
     SetVariable("ID", n);
     RunSocketScripts(*this, kCardSocketConnected, ", Socket Connected Event", kGlobalSocketConnected,
                      "Global Socket Connected Event");

@@ -57,7 +57,10 @@ int RunHeadless(const CommandLine& cl) {
     game.allowAnyFile = cl.allowAnyFile;
     game.allowLaunch = cl.allowLaunch;
     game.allowNetwork = cl.allowNetwork;
+    game.showAreas = cl.showAreas;
     if (!trace.open(cl, game, platform)) return 2;
+    ScriptBreaks breaks;
+    breaks.open(cl, game, [&](const std::string& type, const Json& r) { platform.record(type, r); });
     TranscriptObserver observer(platform.transcript(), platform);
     game.observer = &observer;
     // Once the game has started, the kernel holds the player to the game's

@@ -83,6 +83,17 @@ bool TraceFile::open(const CommandLine& cl, Game& game, const Platform& clock) {
     return true;
 }
 
+void ScriptBreaks::open(const CommandLine& cl, Game& game, std::function<void(const std::string&, const Json&)> record) {
+    if (cl.breaks.empty() && !cl.debug) return;
+    stops_ = std::make_unique<ScriptStops>(game.tracer);
+    for (const Breakpoint& b : cl.breaks) stops_->add(b);
+    stops_->setHandler([&game, record = std::move(record)](const StopPlace& at) {
+        record("break", BreakRecord(game, at));
+        return ScriptStops::Go::Continue;
+    });
+    game.tracer = stops_.get();
+}
+
 void OpenGame(Game& game, const std::string& gameArg) {
     RuntimeMenu::Build(game);
     std::string error;

@@ -13,6 +13,7 @@
 #include "automation/EventPlayer.h"
 #include "automation/EventScript.h"
 #include "automation/LineTrace.h"
+#include "automation/ScriptStops.h"
 #include "automation/Transcript.h"
 #include "presentation/Game.h"
 
@@ -34,6 +35,19 @@ public:
 private:
     std::ofstream file_;
     std::unique_ptr<LineTrace> trace_;
+};
+
+// --break and --debug: the stops of the game's scripts, put in front of the
+// line trace (open the trace first). Until the debugger window takes the
+// stops (setHandler), each writes a "break" record and the run goes on.
+class ScriptBreaks {
+public:
+    // Nothing is put in place without --break or --debug.
+    void open(const CommandLine& cl, Game& game, std::function<void(const std::string&, const Json&)> record);
+    ScriptStops* stops() { return stops_.get(); }
+
+private:
+    std::unique_ptr<ScriptStops> stops_;
 };
 
 // Save states from the events file (`savestate FILE`, `loadstate FILE`) and

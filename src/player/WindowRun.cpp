@@ -15,6 +15,7 @@
 #include "automation/TranscriptObserver.h"
 #include "base/Menus.h"
 #include "backends/qt/LibraryRun.h"
+#include "backends/qt/QtDebugger.h"
 #include "backends/qt/QtDialogs.h"
 #include "backends/qt/QtInput.h"
 #include "backends/qt/QtPlatform.h"
@@ -82,7 +83,13 @@ int RunWindow(int& argc, char** argv, const CommandLine& cl) {
     game.allowAnyFile = cl.allowAnyFile;
     game.allowLaunch = cl.allowLaunch;
     game.allowNetwork = cl.allowNetwork;
+    game.showAreas = cl.showAreas;
     if (!trace.open(cl, game, platform)) return 2;
+    ScriptBreaks breaks;
+    breaks.open(cl, game, [&](const std::string& type, const Json& r) { transcript.record(platform.ticks(), type, r); });
+    // --debug: the debugger window takes the stops, from the opening on.
+    std::unique_ptr<QtDebugger> debugger;
+    if (cl.debug) debugger = std::make_unique<QtDebugger>(platform, game, *breaks.stops());
     WindowObserver observer(transcript, platform);
     game.observer = &observer;
     QtInput input(platform);
@@ -143,6 +150,7 @@ int RunWindow(int& argc, char** argv, const CommandLine& cl) {
         OpenGame(game, played);
         scale.restorePlace();
         if (game.window) {
+            if (debugger) debugger->start();
             OpenDroppedGames(platform);
             fullScreen.install();
             keyboard.install();

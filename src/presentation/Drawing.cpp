@@ -180,6 +180,7 @@ void GameWindow::DrawPicture() {
     drawing.drawsmart = false;
     // The movie lies above the picture: drawn again over what was copied.
     DrawMovie();
+    DrawAreaOutlines();
 }
 
 void GameWindow::Paint() {

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "base/Types.h"
 #include "graphics/Picture.h"
@@ -37,6 +38,8 @@ struct DrawingState {
         bool operator==(const FramesDrawn&) const = default;
     } framesDrawn;
     uint64_t framesStamp = 0;
+    // --show-areas: where the buttons' outlines were drawn outside the picture area.
+    std::vector<Rect> buttonOutlines;
 
     // Whether BlankPicture is there and of the picture area's size.
     bool AreaIs(int width, int height) const {

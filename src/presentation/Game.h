@@ -32,11 +32,19 @@ enum GlobalSlot {
 
 // Things a user notices that the core itself decides (the platform reports
 // the rest). The headless platform writes them into its transcript.
+// Where a faulty statement truly is: the innermost run's location and the
+// line's number in its script (no script when no run goes on). The error
+// report's location is the run begun last, which a call does not give back.
+struct ErrorPlace {
+    std::string script;
+    size_t line = 0;
+};
+
 class GameObserver : public SocketObserver {
 public:
     virtual ~GameObserver() = default;
-    virtual void scriptError(const std::string& location, const std::string& statement,
-                             const std::string& message) {}
+    virtual void scriptError(const std::string& location, const std::string& statement, const std::string& message,
+                             const ErrorPlace& where) {}
     virtual void cardChanged(int card) {}
     // PRINT added this text to the game field.
     virtual void printed(const std::string& text) {}
@@ -62,11 +70,10 @@ struct Game {
     int exitStatus = 0;  // 1 after a script error or fatal alert
     bool allowAnyFile = false;  // --allow-any-file: scripts may reach every file
     bool allowLaunch = false;   // --allow-launch: GOTOURL and LAUNCH open anything without asking
+    bool showAreas = false;     // --show-areas: the window outlines the click areas and buttons
     bool allowNetwork = false;  // --allow-network: SOCKETLISTEN$ answers other computers without asking
 
-    void reportError(const std::string& location, const std::string& statement, const std::string& message) {
-        if (observer) observer->scriptError(location, statement, message);
-    }
+    void reportError(const std::string& location, const std::string& statement, const std::string& message);
 
     // The script of a global slot; a slot the file does not hold is empty.
     const std::string& GlobalScript(int slot) const;

@@ -102,6 +102,9 @@ public:
     void DrawBoxes();
     void DrawPicture();
     void Paint();
+    // --show-areas: the click areas and buttons outlined with their numbers
+    // on the surface (presentation/AreaOutlines.cpp), after each redraw.
+    void DrawAreaOutlines();
 
     // ---- script/: the engine's routines, as the game window offers them ----
     Variant ExecuteScript(const std::string& script, const std::string& location) {

@@ -13,6 +13,8 @@ public:
     virtual void socketCreated(int socket) {}
     virtual void socketConnecting(int socket, const std::string& address, int port) {}
     virtual void socketListening(int socket, int port, const std::string& address) {}
+    // A listening socket took a peer as its connection (on its port).
+    virtual void socketAccepted(int socket, int port) {}
     virtual void socketSent(int socket, const std::string& id, const std::string& data) {}
     virtual void socketReceived(int socket, const std::string& id, const std::string& data) {}
     virtual void socketError(int socket, int code) {}

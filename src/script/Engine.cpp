@@ -225,6 +225,7 @@ std::shared_ptr<ScriptPlan> script::Engine::Plan(const std::string& script) { re
 
 Variant script::Engine::ExecuteScript(const std::string& script, const std::string& location) {
     if (script.empty()) return {};
+    TracedRun traced(tracer, location);
     return RunPlanned(*this, ScriptPlanOf(*this, script), location);
 }
 
@@ -264,6 +265,12 @@ KL_ALWAYS_INLINE inline Variant script::Engine::Run(const std::shared_ptr<Script
     if (keepLine || !SameText(ScriptLocation, location)) ScriptLocation = location;
     ScriptRun run{plan->lines, 1, location, {}, plan.get()};
     run.firstLine = firstLine;
+    struct Innermost {
+        const ScriptRun*& at;
+        const ScriptRun* was;
+        ~Innermost() { at = was; }
+    } innermostRun{innermost, innermost};
+    innermost = &run;
     if constexpr (MethodBody) run.methodBody = true;
     const size_t count = plan->lines.size();
     const auto& table = Keywords();
@@ -332,12 +339,18 @@ KL_ALWAYS_INLINE inline Variant script::Engine::Run(const std::shared_ptr<Script
     return std::move(run.result);
 }
 
+script::Engine::Place script::Engine::InnermostPlace() const {
+    if (!innermost) return {};
+    return {innermost->location, innermost->firstLine + innermost->i};
+}
+
 Variant script::Engine::RunLines(const std::shared_ptr<ScriptPlan>& plan, const std::string& location, size_t firstLine,
                                  bool keepLine) {
     return Run<false>(plan, location, firstLine, keepLine);
 }
 
 Variant script::Engine::RunBodyLines(const std::shared_ptr<ScriptPlan>& plan, const std::string& location) {
+    TracedRun traced(tracer, location);
     return Run<true>(plan, location, 0, keepingRuns == 0);
 }
 

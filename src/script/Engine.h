@@ -134,6 +134,15 @@ public:
     uint64_t runEpoch = 0;
     std::mt19937_64 Random;
     Tracer* tracer = nullptr;              // the line trace, when one is asked for
+    // Where the innermost run going on is: its location and the number of
+    // its line being run in the script it belongs to (no location between
+    // runs). ScriptLocation names the run begun last, which a call does not
+    // give back; the transcript's error record names both.
+    struct Place {
+        std::string location;
+        size_t line = 0;
+    };
+    Place InnermostPlace() const;
     bool computedText = false;             // MathOfComputedText is evaluating (not in a nested run)
     ScriptCaches& Caches() {
         if (!caches_) [[unlikely]] MakeCaches();
@@ -181,6 +190,7 @@ public:
     // shown first keeps it: script/Methods.cpp).
     Variant RunBodyLines(const std::shared_ptr<ScriptPlan>& plan, const std::string& location);
     int keepingRuns = 0;  // runs going on that keep their line when they end
+    const ScriptRun* innermost = nullptr;  // the run InnermostPlace tells of
 
 private:
     Host& host_;

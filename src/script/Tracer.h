@@ -24,6 +24,28 @@ public:
     virtual void Reset() = 0;
     // PRINT added this text to the game field.
     virtual void Print(const std::string& text) {}
+    // A script of its own begins to run at location (an event's, a menu
+    // item's, a method's or a function's body; not a block's body, which
+    // runs within its script), and ends. The debugger keeps its call stack
+    // and steps over calls with them.
+    virtual void Enter(const std::string& location) {}
+    virtual void Leave() {}
+};
+
+// Tells the tracer, if any, of a script's own run however the run ends.
+class TracedRun {
+public:
+    TracedRun(Tracer* t, const std::string& location) : t_(t) {
+        if (t_) [[unlikely]] t_->Enter(location);
+    }
+    ~TracedRun() {
+        if (t_) [[unlikely]] t_->Leave();
+    }
+    TracedRun(const TracedRun&) = delete;
+    TracedRun& operator=(const TracedRun&) = delete;
+
+private:
+    Tracer* t_;
 };
 
 }  // namespace kl::script

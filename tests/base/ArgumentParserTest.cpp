@@ -75,3 +75,21 @@ TEST(ArgumentParser, StopsAtTheFirstFault) {
 
 }  // namespace
 }  // namespace kl
+
+namespace kl {
+namespace {
+
+TEST(ArgumentParser, ARepeatableOptionKeepsEveryValueInOrder) {
+    std::vector<std::string> breaks, positionals;
+    auto error = ParseArguments({"--break", "Card 1, Button 1:2", "game", "--break", "--help"},
+                                {{{"--break"}, nullptr, nullptr, &breaks}}, positionals);
+    EXPECT_FALSE(error);
+    EXPECT_EQ(breaks, (std::vector<std::string>{"Card 1, Button 1:2", "--help"}));
+    EXPECT_EQ(positionals, std::vector<std::string>{"game"});
+    error = ParseArguments({"--break"}, {{{"--break"}, nullptr, nullptr, &breaks}}, positionals);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->kind, ArgumentError::Kind::MissingValue);
+}
+
+}  // namespace
+}  // namespace kl

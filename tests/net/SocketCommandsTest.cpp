@@ -180,6 +180,13 @@ TEST(SocketCommands, TwoGamesExchangeCommandsAndReconnect) {
     auto has = [&](const Json& want) { return std::find(ra.begin(), ra.end(), want) != ra.end(); };
     EXPECT_TRUE(has(Json({{"type", "socket"}, {"action", "receive"}, {"socket", 1}, {"id", "HELLO"}, {"data", "there"}})));
     EXPECT_TRUE(has(Json({{"type", "socket"}, {"action", "error"}, {"socket", 1}, {"code", 102}})));
+    // The listener notes each connection that arrives, before the commands
+    // that come on it; the socket that connected notes none.
+    const Json accept = {{"type", "socket"}, {"action", "accept"}, {"socket", 1}, {"port", port}};
+    EXPECT_EQ(std::count(ra.begin(), ra.end(), accept), 2);
+    EXPECT_LT(std::find(ra.begin(), ra.end(), accept) - ra.begin(),
+              std::find(ra.begin(), ra.end(), Json({{"type", "socket"}, {"action", "receive"}, {"socket", 1}, {"id", "HELLO"}, {"data", "there"}})) - ra.begin());
+    EXPECT_EQ(std::count_if(rb.begin(), rb.end(), [](const Json& r) { return r["action"] == "accept"; }), 0);
 }
 
 TEST(SocketCommands, SocketEventsRunWithTheirLocations) {

@@ -7,6 +7,10 @@
 #include "formats/datafile/DataFileWriter.h"
 #include "support/Records.h"
 #include "support/Process.h"
+#include "formats/png/Png.h"
+
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -167,4 +171,50 @@ TEST(PlayerProcess, PlaysAGameSourceFolder) {
     EXPECT_EQ(broken.status, 1);
     EXPECT_NE(broken.out.find("kestrelite: " + d.path() + "/broken: "), std::string::npos) << broken.out;
     EXPECT_NE(broken.out.find("Can't open kestrelite.dat."), std::string::npos) << broken.out;
+}
+
+// --break: before each run of the line, a break record with the statement
+// and the variables; the game goes on. The opening script's stop holds for
+// its first run too, which the player names "Card 1, Open Event".
+TEST(PlayerProcess, BreakRecordsTheLineAndTheVariablesAndGoesOn) {
+    kl::test::TempDir d;
+    const std::string path = d.write("kestrelite.dat", kl::EncodeDataFile(kl::test::SampleGame()));
+    ProcessRun r = Player("--headless '" + path +
+                          "' --transcript - --break 'Global Open Game Event:1' --break 'card 1, open card event:1'");
+    EXPECT_EQ(r.status, 0) << r.out;
+    auto breaks = kl::test::OfType(kl::test::ParseRecords(r.out), "break");
+    ASSERT_EQ(breaks.size(), 3u) << r.out;
+    EXPECT_EQ(breaks[0]["location"], "Card 1, Open Event");
+    EXPECT_EQ(breaks[0]["statement"], "LETN a = 1");
+    EXPECT_EQ(breaks[0]["numvars"], kl::Json::object()) << r.out;
+    EXPECT_EQ(breaks[1]["location"], "Global Open Game Event");
+    EXPECT_EQ(breaks[1]["numvars"]["a"], 1);
+    EXPECT_EQ(breaks[2]["location"], "Card 1, Open Card Event");
+    EXPECT_EQ(breaks[2]["line"], 1);
+    EXPECT_EQ(breaks[2]["statement"], "PRINT \"open\"");
+    EXPECT_TRUE(breaks[2].contains("strvars"));
+    EXPECT_TRUE(breaks[2].contains("numarrays"));
+    for (const char* bad : {"--break 'Card 1'", "--break 'Card 1:0'", "--debug --headless", "--watch --headless"}) {
+        ProcessRun u = Player("--headless '" + path + "' " + bad, true);
+        EXPECT_EQ(u.status, 2) << bad;
+        EXPECT_NE(u.out.find("Usage: kestrelite"), std::string::npos) << bad << ": " << u.out;
+    }
+}
+
+// --show-areas: the headless screenshot shows the click areas outlined.
+TEST(PlayerProcess, ShowAreasOutlinesTheClickAreasInTheScreenshot) {
+    kl::test::TempDir d;
+    const std::string path = d.write("kestrelite.dat", kl::EncodeDataFile(kl::test::SampleGame()));
+    for (bool show : {false, true}) {
+        const std::string shot = d.path() + (show ? "/with.png" : "/without.png");
+        ProcessRun r = Player("--headless '" + path + "' --screenshot '" + shot + "'" + (show ? " --show-areas" : ""));
+        ASSERT_EQ(r.status, 0) << r.out;
+        std::ifstream in(shot, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        auto picture = kl::DecodePng(bytes);
+        ASSERT_TRUE(picture) << shot;
+        // The sample's click area lies at (20, 10), 30 by 40, in picture coordinates.
+        EXPECT_EQ(picture->color(20, 10) == (kl::Color{255, 0, 255}), show);
+        EXPECT_EQ(picture->color(49, 49) == (kl::Color{255, 0, 255}), show);
+    }
 }

@@ -6,9 +6,9 @@
 namespace kl::test {
 
 void RecordingObserver::scriptError(const std::string& location, const std::string& statement,
-                                    const std::string& message) {
-    errors.push_back({location, statement, message});
-    TranscriptObserver::scriptError(location, statement, message);
+                                    const std::string& message, const ErrorPlace& where) {
+    errors.push_back({location, statement, message, where});
+    TranscriptObserver::scriptError(location, statement, message, where);
 }
 
 void RecordingObserver::cardChanged(int card) {

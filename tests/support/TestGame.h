@@ -19,10 +19,12 @@ namespace kl::test {
 class RecordingObserver : public TranscriptObserver {
 public:
     explicit RecordingObserver(HeadlessPlatform& p) : TranscriptObserver(p.transcript(), p) {}
-    void scriptError(const std::string& location, const std::string& statement, const std::string& message) override;
+    void scriptError(const std::string& location, const std::string& statement, const std::string& message,
+                     const ErrorPlace& where) override;
     void cardChanged(int card) override;
     struct Error {
         std::string location, statement, message;
+        ErrorPlace where;
     };
     std::vector<Error> errors;
     std::vector<int> cards;

@@ -159,6 +159,9 @@ struct QtPlatform::Impl {
     std::unique_ptr<Speaker> speaker;
     bool speakerMade = false;
     int nested = 0;  // script yields in progress
+    int64_t heldNs = 0;       // the game's clock stood still this long
+    int64_t heldSince = -1;   // while the debugger holds the game: since when
+    int64_t gameNs() const { return (heldSince >= 0 ? heldSince : clock.nsecsElapsed()) - heldNs; }
     int64_t lastYieldUs = 0;
     int linesSinceClock = 0;
     int exitStatus = 0;
@@ -345,8 +348,29 @@ void QtPlatform::waitUntil(int64_t targetTicks, const std::function<bool()>& sto
     --d->nested;
 }
 
-int64_t QtPlatform::ticks() const { return d->clock.nsecsElapsed() * 60 / 1000000000; }
-int64_t QtPlatform::microseconds() const { return d->clock.nsecsElapsed() / 1000; }
+int64_t QtPlatform::ticks() const { return d->gameNs() * 60 / 1000000000; }
+int64_t QtPlatform::microseconds() const { return d->gameNs() / 1000; }
+
+void QtPlatform::holdGame() {
+    if (d->heldSince >= 0) return;
+    ++d->nested;
+    d->heldSince = d->clock.nsecsElapsed();
+    if (d->window) {
+        d->window->setInputBlocked(true);
+        if (auto* bar = d->window->findChild<QMenuBar*>()) bar->setEnabled(false);
+    }
+}
+
+void QtPlatform::releaseGame() {
+    if (d->heldSince < 0) return;
+    d->heldNs += d->clock.nsecsElapsed() - d->heldSince;
+    d->heldSince = -1;
+    if (d->window) {
+        d->window->setInputBlocked(d->nested > 1);
+        if (auto* bar = d->window->findChild<QMenuBar*>()) bar->setEnabled(true);
+    }
+    --d->nested;
+}
 std::unique_ptr<Timer> QtPlatform::createTimer() { return std::make_unique<QtTimer>(); }
 // Socket events wait, like timer ticks, while a script yields.
 std::unique_ptr<Socket> QtPlatform::createSocket() {

@@ -77,6 +77,12 @@ public:
     // True while a script yields to the event loop (its line's background
     // task, a WAIT, a modal dialog): timer ticks and posted tasks wait meanwhile.
     bool insideScript() const override;
+    // The debugger holds the game before a script line: until releaseGame,
+    // the game's window and its menus take no input, timer ticks, socket
+    // events and posted tasks wait as in a script's yield, and the game's
+    // clock (ticks, microseconds) stands still.
+    void holdGame();
+    void releaseGame();
     // The game window as it is on the screen, menu bar included.
     Picture grabWindow();
     // True once quit() has been called.
