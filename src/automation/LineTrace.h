@@ -5,9 +5,13 @@
 //   {"t":0,"type":"dim","name":"board","elements":9}
 //   {"t":0,"type":"reset"}
 //   {"t":0,"type":"print","text":"Hello\r"}
+//   {"t":0,"type":"call","location":"DOUBLE Function","arguments":[4]}
+//   {"t":0,"type":"return","location":"DOUBLE Function","value":8}
 // A line's text is written in the readable notation of script files. The
 // lines of a script whose location matches a skip pattern (or none of the
-// only patterns) are left out, with the variable changes they make.
+// only patterns) are left out, with the variable changes they make; a call
+// and its return are left out when both the caller's and the callee's
+// locations are.
 #pragma once
 
 #include <ostream>
@@ -33,14 +37,20 @@ public:
     void Array(const std::string& name, size_t elements) override;
     void Reset() override;
     void Print(const std::string& text) override;
+    void Call(const std::string& location, const std::vector<Variant>& arguments) override;
+    void Return(const std::string& location, const Variant& value) override;
 
     // Whether a pattern matches the whole location.
     static bool Matches(const std::string& pattern, const std::string& location);
 
 private:
     void Write(const char* type, Json fields);
+    bool LeftOut(const std::string& location) const;
     std::vector<std::string> skip_, only_;
     bool quiet_ = false;  // the current line's location is left out
+    // quiet_ of each caller whose call goes on: after a return, the records
+    // of the caller's line are its own again.
+    std::vector<bool> callers_;
     std::ostream& out_;
     const Platform& clock_;
 };

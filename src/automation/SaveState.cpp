@@ -142,6 +142,7 @@ struct LoadedState {
     ButtonState buttons[8];
     int left = 0, top = 0;
     std::string title;
+    int focusButton = -1;  // -1: none, or a state of a player that kept none
     int timerMode = 0, timerPeriod = 1000;
     std::string timerScript;
     MovieState movie;
@@ -221,6 +222,7 @@ LoadedState Read(const Game& game, const Json& s) {
     st.left = IntOf(win, "left", "the window", INT32_MIN, INT32_MAX);
     st.top = IntOf(win, "top", "the window", INT32_MIN, INT32_MAX);
     st.title = TextOf(Field(win, "title", "the window"), "the window's title");
+    if (win.contains("focusbutton")) st.focusButton = IntOf(win, "focusbutton", "the window", -1, 7);
     const Json& timer = Field(s, "timer", what);
     st.timerMode = IntOf(timer, "mode", "the timer", 0, 2);
     st.timerPeriod = IntOf(timer, "period", "the timer", 0, INT32_MAX);
@@ -321,7 +323,7 @@ Json CaptureSaveState(Game& game) {
     }
     s["buttons"] = std::move(buttons);
     const Rect g = w.win.geometry();
-    s["window"] = {{"left", g.left}, {"top", g.top}, {"title", Text(w.win.title())}};
+    s["window"] = {{"left", g.left}, {"top", g.top}, {"title", Text(w.win.title())}, {"focusbutton", w.win.focusButton()}};
     s["timer"] = {{"mode", w.timers.MasterTimer.mode()},
                   {"period", w.timers.MasterTimer.period()},
                   {"script", Text(w.timers.TimerScript)}};
@@ -450,6 +452,7 @@ std::string RestoreSaveState(Game& game, const Json& saved, std::string& notice)
     }
     w.sprites.HighestSprite = st.highestSprite;
     w.win.setTitle(st.title);
+    w.win.setFocusButton(st.focusButton);
     w.win.setPosition(st.left, st.top);
     w.timers.MasterTimer.setMode(0);
     w.timers.TimerScript = st.timerScript;

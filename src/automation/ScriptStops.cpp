@@ -87,6 +87,12 @@ void ScriptStops::Reset() {
 void ScriptStops::Print(const std::string& text) {
     if (next_) next_->Print(text);
 }
+void ScriptStops::Call(const std::string& location, const std::vector<Variant>& arguments) {
+    if (next_) next_->Call(location, arguments);
+}
+void ScriptStops::Return(const std::string& location, const Variant& value) {
+    if (next_) next_->Return(location, value);
+}
 
 Json BreakRecord(const Game& game, const StopPlace& at) {
     Json r = {{"location", at.location}, {"line", at.line}, {"statement", ScriptToText(at.text)}};

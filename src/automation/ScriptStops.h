@@ -69,6 +69,8 @@ public:
     void Array(const std::string& name, size_t elements) override;
     void Reset() override;
     void Print(const std::string& text) override;
+    void Call(const std::string& location, const std::vector<Variant>& arguments) override;
+    void Return(const std::string& location, const Variant& value) override;
     void Enter(const std::string& location) override;
     void Leave() override;
 

@@ -125,6 +125,11 @@ public:
     virtual TextField& field() = 0;
     // The mouse position in window coordinates.
     virtual Point mousePosition() const = 0;
+    // The push button (0..7) that has the keyboard focus, -1 for none: the
+    // window shows it, so a save state keeps it. setFocusButton(-1) gives the
+    // focus back to the field.
+    virtual int focusButton() const { return -1; }
+    virtual void setFocusButton(int) {}
 };
 
 }  // namespace kl

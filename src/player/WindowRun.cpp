@@ -31,6 +31,7 @@
 #include "backends/qt/QtReadAloud.h"
 #include "backends/qt/PlayerSettings.h"
 #include "backends/qt/SingleInstance.h"
+#include "backends/qt/LibrarySlots.h"
 #include "backends/qt/LibraryStore.h"
 #include "player/PlayerSetup.h"
 #include "formats/text/Visible.h"
@@ -41,9 +42,10 @@ namespace {
 
 // Started from the desktop with no game given and none beside the player, the
 // player shows its game library; closed, the player ends quietly.
-std::optional<std::string> GameToOpen(QtPlatform& platform, const std::string& gameArg) {
+// state: the save state the library's Continue plays from.
+std::optional<std::string> GameToOpen(QtPlatform& platform, const std::string& gameArg, std::string& state) {
     if (!gameArg.empty() || !App::FindDataFile(platform.files(), "").empty()) return gameArg;
-    return ChooseFromLibrary(platform);
+    return ChooseFromLibrary(platform, &state);
 }
 
 // The transcript's observer, which also tells the window's keyboard handling
@@ -119,9 +121,10 @@ int RunWindow(int& argc, char** argv, const CommandLine& cl) {
     QtScreenshotKey screenshotKey(platform);
     QtSaveStateKeys saveKeys(platform, game);
     // The library shows a game's slots: it is told where they are.
-    saveKeys.onSaved = [&] { LibraryStore().setGameValue(GameKey(played), "saveStates", saveKeys.folder()); };
+    saveKeys.onSaved = [&] { RememberSlotFolder(GameKey(played), saveKeys.folder()); };
     QtMuteKey muteKey(platform);
     QtReadAloud readAloud(platform);
+    QtSettingsKey settingsKey(platform, readAloud);
     observer.onCard = [&keyboard](int card) { keyboard.cardShown(card); };
     platform.post([&] {
         // Under automation the dialogs are answered from the start, also a
@@ -131,7 +134,9 @@ int RunWindow(int& argc, char** argv, const CommandLine& cl) {
             platform.qtDialogs().setAutomated(true);
             player.deliverLeadingAnswers();
         }
-        const std::optional<std::string> chosen = GameToOpen(platform, cl.game);
+        // Played by hand, --load-state puts the state back once the start-up has run.
+        std::string state = automated ? std::string() : cl.loadState;
+        const std::optional<std::string> chosen = GameToOpen(platform, cl.game, state);
         if (!chosen) {
             platform.quit(0);
             return;
@@ -156,10 +161,10 @@ int RunWindow(int& argc, char** argv, const CommandLine& cl) {
             keyboard.install();
             screenshotKey.install();
             saveKeys.install();
-            // Played by hand, --load-state puts the state back once the start-up has run.
-            if (!automated && !cl.loadState.empty()) saveKeys.loadFile(QString::fromStdString(cl.loadState));
+            if (!state.empty()) saveKeys.loadFile(QString::fromStdString(state));
             muteKey.install();
             if (ReadAloudWanted()) readAloud.install();
+            settingsKey.install();
             if (game.window->card > 0) keyboard.cardShown(game.window->card);
         }
         // The first event waits from the end of the opening, so that the

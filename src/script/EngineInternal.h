@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "base/Compiler.h"
+#include "script/Arithmetic.h"
 #include "script/Builtin.h"
 #include "script/Engine.h"
 #include "script/Nesting.h"
@@ -250,7 +251,7 @@ KL_ALWAYS_INLINE inline bool QuickMath(script::Engine& e, const MathPlan& plan, 
             if (!e.Running()) return false;
             double x, y;
             if (!QuickOperand(e, *plan.operands[0], x) || !QuickOperand(e, *plan.operands[1], y)) return false;
-            out = plan.op == '+' ? x + y : plan.op == '-' ? x - y : x * y;
+            out = Arithmetic(plan.op, x, y);
             return true;
         }
         default: return e.Running() && QuickFold(e, plan, out);

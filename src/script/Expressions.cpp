@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/Compiler.h"
+#include "script/Arithmetic.h"
 #include "script/EngineInternal.h"
 #include "script/Limits.h"
 #include "script/Nesting.h"
@@ -69,18 +70,13 @@ double ReadBack(script::Engine& e, double v) {
     return Val(Str(v));
 }
 
+// Compute's operator: Arithmetic, with the report of a division by zero.
 double Apply(script::Engine& e, double x, char op, double y) {
-    switch (op) {
-        case '+': return x + y;
-        case '-': return x - y;
-        case '*': return x * y;
-        default:
-            if (y == 0) {
-                ScriptError(e, e.ScriptLocation, e.ScriptLine, "Division by zero.");
-                return 0;
-            }
-            return x / y;
+    if (op == '/' && y == 0) {
+        ScriptError(e, e.ScriptLocation, e.ScriptLine, "Division by zero.");
+        return 0;
     }
+    return Arithmetic(op, x, y);
 }
 
 }  // namespace
@@ -108,14 +104,9 @@ bool QuickFold(script::Engine& e, const MathPlan& plan, double& out) {
     const size_t n = plan.ops.size();
     for (size_t k = 0; k < n; ++k) {
         if (!QuickOperand(e, *plan.operands[k + 1], y)) return false;
-        switch (plan.ops[k]) {
-            case '+': x = x + y; break;
-            case '-': x = x - y; break;
-            case '*': x = x * y; break;
-            default:
-                if (y == 0) return false;  // MathPlanned reports the division by zero
-                x = x / y;
-        }
+        const char op = plan.ops[k];
+        if (op == '/' && y == 0) return false;  // MathPlanned reports the division by zero
+        x = Arithmetic(op, x, y);
         if (k + 1 < n && !QuickReadBack(x)) return false;
     }
     out = x;
@@ -141,7 +132,7 @@ double EvalMath(script::Engine& e, const MathPlan& plan) {
         if (!e.Running()) return 0;
         double y = Operand(e, *plan.operands[1]);
         if (!e.Running()) return 0;
-        return plan.op == '+' ? x + y : plan.op == '-' ? x - y : x * y;
+        return Arithmetic(plan.op, x, y);
     }
     // Compute(operand 1, operator 1, operand 2), then the value's text takes
     // the place of the first operand.

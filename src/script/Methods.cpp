@@ -1,11 +1,15 @@
 // User methods and functions: their three ways of being called, and RETURN.
 // Parameters are ordinary game-wide variables, assigned before the body runs.
+#include <type_traits>
+#include <vector>
+
 #include "base/Compiler.h"
 #include "script/Arguments.h"
 #include "script/EngineInternal.h"
 #include "script/Method.h"
 #include "script/Numbers.h"
 #include "script/Text.h"
+#include "script/Tracer.h"
 
 namespace kl {
 
@@ -57,21 +61,71 @@ double MathOfArgument(script::Engine& e, const CallArguments& cut, size_t k) {
     return QuickMath(e, p, v) ? v : MathPlanned(e, p, text);
 }
 
-// Assigns the arguments to the parameters, one at a time from the first.
+// Assigns the arguments to the parameters, one at a time from the first;
+// their values also go to traced, when given (a trace is attached).
 KL_ALWAYS_INLINE inline void AssignParameters(script::Engine& e, const KLMethod::ParameterList& params, const ArgumentSet& a,
-                      const CallArguments* cut = nullptr) {
+                      const CallArguments* cut = nullptr, std::vector<Variant>* traced = nullptr) {
     static const KLMethod::ParameterList::Param kNone{"", false, MakeNumTarget("")};
     for (size_t k = 1; k <= a.Count(); ++k) {
         const auto& p = k <= params.fields.size() ? params.fields[k - 1] : kNone;
         if (p.isString) {
             std::string v = e.ProcessString(a.Arguments[k]);
             e.SetStringVariable(p.text, v);
+            if (traced) [[unlikely]] traced->emplace_back(std::move(v));
         } else {
             double v = cut ? MathOfArgument(e, *cut, k) : e.Math(a.Arguments[k]);
             SetNumTargetInPlace(e, p.num, v);
+            if (traced) [[unlikely]] traced->emplace_back(v);
         }
     }
 }
+
+// The trace's call and return records of one call: Call when the body is
+// about to run, Return when the call ends, whichever way it ends. Made only
+// while a trace is attached (NoTrace stands in for it otherwise).
+class TracedCall {
+public:
+    // Made before the arguments are assigned: it collects their values.
+    explicit TracedCall(script::Engine& e) : tracer_(e.tracer) {}
+    TracedCall(const TracedCall&) = delete;
+    TracedCall& operator=(const TracedCall&) = delete;
+    std::vector<Variant>* Arguments() { return &arguments_; }
+    // gives: what the call gives when its body gives nothing (or the game ends).
+    void Begin(const KLMethod& m, const char* kind, Variant gives = {}) {
+        location_ = m.Name + kind;
+        value_ = std::move(gives);
+        tracer_->Call(location_, arguments_);
+        begun_ = true;
+    }
+    // What the call gives, for the return record.
+    template <typename V>
+    V Give(V v) {
+        if constexpr (std::is_arithmetic_v<V>) value_ = double(v);
+        else value_ = v;
+        return v;
+    }
+    ~TracedCall() {
+        if (begun_) tracer_->Return(location_, value_);
+    }
+
+private:
+    script::Tracer* tracer_;
+    std::vector<Variant> arguments_;
+    std::string location_;
+    Variant value_;
+    bool begun_ = false;
+};
+
+struct NoTrace {
+    explicit NoTrace(script::Engine&) {}
+    static constexpr std::vector<Variant>* Arguments() { return nullptr; }
+    template <typename... A>
+    void Begin(const A&...) {}
+    template <typename V>
+    V Give(V v) {
+        return v;
+    }
+};
 
 }  // namespace
 
@@ -148,6 +202,59 @@ KL_ALWAYS_INLINE inline Variant RunBody(script::Engine& e, const KLMethod& m, co
 }  // namespace
 
 namespace {
+
+// What a call does once its arguments have passed the count check: the
+// parameters assigned, the body run, its result converted as the caller
+// takes it. Trace is TracedCall while a trace is attached, else NoTrace.
+template <typename Trace>
+void CallMethod(script::Engine& e, const KLMethod& m, const KLMethod::ParameterList& params, const ArgumentSet& a) {
+    Trace traced(e);
+    AssignParameters(e, params, a, nullptr, traced.Arguments());
+    traced.Begin(m, " Method");
+    RunBody(e, m, " Method");
+}
+
+template <typename Trace>
+int CallInteger(script::Engine& e, const KLMethod& m, const KLMethod::ParameterList& params, const ArgumentSet& a,
+                const CallArguments& cut) {
+    Trace traced(e);
+    AssignParameters(e, params, a, cut.math.empty() ? nullptr : &cut, traced.Arguments());
+    traced.Begin(m, " Function", Variant(0.0));
+    Variant r = RunBody(e, m, " Function");
+    if (auto* d = std::get_if<double>(&r)) return traced.Give(TruncToInt(*d));
+    if (auto* s = std::get_if<std::string>(&r)) return traced.Give(TruncToInt(Val(*s)));
+    return 0;
+}
+
+template <typename Trace>
+std::string CallString(script::Engine& e, const KLMethod& m, const KLMethod::ParameterList& params,
+                       const ArgumentSet& a) {
+    Trace traced(e);
+    AssignParameters(e, params, a, nullptr, traced.Arguments());
+    traced.Begin(m, " Function", Variant(std::string()));
+    Variant r = RunBody(e, m, " Function");
+    if (auto* d = std::get_if<double>(&r)) return traced.Give(Str(*d));
+    if (auto* s = std::get_if<std::string>(&r)) return traced.Give(*s);
+    return {};
+}
+
+// The traced calls, out of line.
+KL_NOINLINE void TracedMethod(script::Engine& e, const KLMethod& m, const KLMethod::ParameterList& params,
+                              const ArgumentSet& a) {
+    CallMethod<TracedCall>(e, m, params, a);
+}
+KL_NOINLINE int TracedInteger(script::Engine& e, const KLMethod& m, const KLMethod::ParameterList& params,
+                              const ArgumentSet& a, const CallArguments& cut) {
+    return CallInteger<TracedCall>(e, m, params, a, cut);
+}
+KL_NOINLINE std::string TracedString(script::Engine& e, const KLMethod& m, const KLMethod::ParameterList& params,
+                                     const ArgumentSet& a) {
+    return CallString<TracedCall>(e, m, params, a);
+}
+
+}  // namespace
+
+namespace {
 // The parameter list made anew (kept out of line: calls mostly find it made).
 KL_NOINLINE void MakeParams(const std::string& parameters, std::shared_ptr<KLMethod::ParameterList>& out) {
     auto list = std::make_shared<KLMethod::ParameterList>();
@@ -184,8 +291,8 @@ void KLMethod::Run(script::Engine& e, const std::string& args) {
         ArgumentSet a = GameMethods::BreakUpByUnit(args);
         const ParameterList& params = Params(e);
         if (!CheckCount(e, *this, params, a, args, false)) return;
-        AssignParameters(e, params, a);
-        RunBody(e, *this, " Method");
+        if (e.tracer) [[unlikely]] return TracedMethod(e, *this, params, a);
+        CallMethod<NoTrace>(e, *this, params, a);
     } catch (...) {
         ReportFault(e, e.ScriptLocation, args, " (KLMethod.Run)");
     }
@@ -205,11 +312,8 @@ int KLMethod::RunInteger(script::Engine& e, const std::string& args, const CallA
         const ArgumentSet& a = cut.cut;
         const ParameterList& params = Params(e);
         if (!CheckCount(e, *this, params, a, args, true)) return 0;
-        AssignParameters(e, params, a, cut.math.empty() ? nullptr : &cut);
-        Variant r = RunBody(e, *this, " Function");
-        if (auto* d = std::get_if<double>(&r)) return TruncToInt(*d);
-        if (auto* s = std::get_if<std::string>(&r)) return TruncToInt(Val(*s));
-        return 0;
+        if (e.tracer) [[unlikely]] return TracedInteger(e, *this, params, a, cut);
+        return CallInteger<NoTrace>(e, *this, params, a, cut);
     } catch (...) {
         ReportFault(e, e.ScriptLocation, args, " (KLMethod.RunInteger)");
         return 0;
@@ -221,11 +325,8 @@ std::string KLMethod::RunString(script::Engine& e, const std::string& args) {
         ArgumentSet a = GameMethods::BreakUpByComma(Mid(args, 1, Len(args) - 1));
         const ParameterList& params = Params(e);
         if (!CheckCount(e, *this, params, a, args, false)) return {};
-        AssignParameters(e, params, a);
-        Variant r = RunBody(e, *this, " Function");
-        if (auto* d = std::get_if<double>(&r)) return Str(*d);
-        if (auto* s = std::get_if<std::string>(&r)) return *s;
-        return {};
+        if (e.tracer) [[unlikely]] return TracedString(e, *this, params, a);
+        return CallString<NoTrace>(e, *this, params, a);
     } catch (...) {
         ReportFault(e, e.ScriptLocation, args, " (KLMethod.RunString)");
         return {};

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "base/Compiler.h"
+#include "script/Arithmetic.h"
 #include "script/Arguments.h"
 #include "script/BlockScan.h"
 #include "script/Builtin.h"
@@ -149,7 +150,7 @@ struct InlineLet {
     // elements.
     KL_ALWAYS_INLINE void Run() const {
         const double x = *a, y = *b;
-        *target = op == '+' ? x + y : op == '-' ? x - y : op == '*' ? x * y : x;
+        *target = Arithmetic(op, x, y);
     }
 };
 

@@ -1,10 +1,15 @@
 // What a line trace is told while scripts run: every line the engine is about
-// to run and every change of a variable. The engine holds a null pointer when
-// nothing traces, so a run without a trace pays one test per line.
+// to run, every change of a variable, and every call of a user method or
+// function with its arguments and what it gives back. The engine holds a
+// null pointer when nothing traces, so a run without a trace pays one test
+// per line.
 #pragma once
 
 #include <cstddef>
 #include <string>
+#include <vector>
+
+#include "script/Variant.h"
 
 namespace kl::script {
 
@@ -24,6 +29,15 @@ public:
     virtual void Reset() = 0;
     // PRINT added this text to the game field.
     virtual void Print(const std::string& text) {}
+    // A user method or function is about to run its body: the body's
+    // location ("ADD Method", "DOUBLE Function") and the arguments' values
+    // in order, as they were given to the parameters (after their set
+    // records). Every Call is followed by its Return, also when the game
+    // ended inside the body.
+    virtual void Call(const std::string& location, const std::vector<Variant>& arguments) {}
+    // The body has ended: what the call gives its caller (a whole number for
+    // a numeric function, a text for a string function, empty for a method).
+    virtual void Return(const std::string& location, const Variant& value) {}
     // A script of its own begins to run at location (an event's, a menu
     // item's, a method's or a function's body; not a block's body, which
     // runs within its script), and ends. The debugger keeps its call stack

@@ -2,6 +2,7 @@
 // current card and sprites), SetStringVariable (WINDOWTITLE$ retitles the
 // window), and the commands LETS, LETN, DIM, APPENDARRAY and RESET.
 #include "base/Compiler.h"
+#include "script/Arithmetic.h"
 #include "platform/Window.h"
 #include "script/Arguments.h"
 #include "script/EngineInternal.h"
@@ -336,7 +337,7 @@ KL_ALWAYS_INLINE inline bool RunElements(const InlineLet& q, int depth) {
     double* t = q.target;
     if (q.elementTarget.array && !(t = q.elementTarget.At())) return false;
     const double u = *x, v = *y;
-    *t = q.op == '+' ? u + v : q.op == '-' ? u - v : q.op == '*' ? u * v : u;
+    *t = Arithmetic(q.op, u, v);
     return true;
 }
 

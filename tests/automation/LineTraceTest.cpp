@@ -1,5 +1,6 @@
 // --trace: every line run with its location and its number in its script,
-// also inside block bodies and methods, and every variable change.
+// also inside block bodies and methods, every variable change, and every
+// call of a method or function with its arguments and what it gives.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -16,6 +17,16 @@ std::vector<Json> Records(const std::string& text) {
     std::istringstream in(text);
     for (std::string l; std::getline(in, l);) out.push_back(Json::parse(l));
     return out;
+}
+
+void AddMethodTo(TestGame& g, const std::string& name, int returnType, const std::string& params,
+                 const std::string& body) {
+    auto m = std::make_shared<KLMethod>();
+    m->Name = name;
+    m->ReturnType = returnType;
+    m->Parameters = params;
+    m->Script = Script(body);
+    g.game.Methods.push_back(m);
 }
 
 TEST(LineTrace, AMethodCallInsideAForInsideAnIfKeepsEachLinesNumber) {
@@ -45,13 +56,17 @@ TEST(LineTrace, AMethodCallInsideAForInsideAnIfKeepsEachLinesNumber) {
         {"set", "", 0, "i"},
         {"line", "Card 1, Button 1", 4, "ADD i"},
         {"set", "", 0, "n"},
+        {"call", "ADD Method", 0, ""},
         {"line", "ADD Method", 1, "LETN total = total + n"},
         {"set", "", 0, "total"},
+        {"return", "ADD Method", 0, ""},
         {"set", "", 0, "i"},
         {"line", "Card 1, Button 1", 4, "ADD i"},
         {"set", "", 0, "n"},
+        {"call", "ADD Method", 0, ""},
         {"line", "ADD Method", 1, "LETN total = total + n"},
         {"set", "", 0, "total"},
+        {"return", "ADD Method", 0, ""},
     };
     auto records = Records(out.str());
     ASSERT_EQ(records.size(), std::size(want)) << out.str();
@@ -63,12 +78,65 @@ TEST(LineTrace, AMethodCallInsideAForInsideAnIfKeepsEachLinesNumber) {
             EXPECT_EQ(r["location"], want[k].location) << k << ": " << r;
             EXPECT_EQ(r["line"], want[k].line) << k << ": " << r;
             EXPECT_EQ(r["text"], want[k].what) << k << ": " << r;
+        } else if (std::string(want[k].type) == "call" || std::string(want[k].type) == "return") {
+            EXPECT_EQ(r["location"], want[k].location) << k << ": " << r;
         } else {
             EXPECT_EQ(r["name"], want[k].what) << k << ": " << r;
         }
     }
-    EXPECT_EQ(records.back()["value"], 3);
+    EXPECT_EQ(records[records.size() - 2]["value"], 3);
     EXPECT_EQ(records[1]["value"], "Robin");
+    EXPECT_EQ(records[7]["arguments"], Json::array({1}));
+    EXPECT_FALSE(records[10].contains("value")) << "a method gives nothing";
+}
+
+// A call record holds the arguments as the parameters got them, the return
+// record what the caller gets: a numeric function's whole number, a string
+// function's text. A call from a function's body nests inside its caller's.
+TEST(LineTrace, CallsAndReturnsCarryTheArgumentsAndTheValueGiven) {
+    TestGame g;
+    AddMethodTo(g, "HALF", 1, "x", "RETURN x / 2");
+    AddMethodTo(g, "TWICE", 1, "x", "RETURN HALF(x * 4) + 0.5");
+    AddMethodTo(g, "TAG$", 2, "who$,n", "RETURN \"<\" + who$ + \">\"");
+    std::ostringstream out;
+    LineTrace trace(out, g.platform);
+    g.w().engine.tracer = &trace;
+    g.run("LETN r = TWICE(2.5)\nLETS s$ = TAG$(\"Robin\", 7)", "Card 1, Button 1");
+    g.w().engine.tracer = nullptr;
+    std::vector<Json> calls;
+    for (const Json& r : Records(out.str()))
+        if (r["type"] == "call" || r["type"] == "return") calls.push_back(r);
+    const std::vector<Json> want = {
+        {{"location", "TWICE Function"}, {"arguments", Json::array({2.5})}},
+        {{"location", "HALF Function"}, {"arguments", Json::array({10})}},
+        {{"location", "HALF Function"}, {"value", 5}},
+        {{"location", "TWICE Function"}, {"value", 5}},  // 5.5 truncated
+        {{"location", "TAG$ Function"}, {"arguments", Json::array({"Robin", 7})}},
+        {{"location", "TAG$ Function"}, {"value", "<Robin>"}},
+    };
+    ASSERT_EQ(calls.size(), want.size()) << out.str();
+    for (size_t k = 0; k < want.size(); ++k) {
+        EXPECT_EQ(calls[k]["type"], k == 0 || k == 1 || k == 4 ? "call" : "return") << k;
+        for (auto& [key, value] : want[k].items()) EXPECT_EQ(calls[k][key], value) << k << ": " << calls[k];
+    }
+}
+
+// A skipped function leaves out its lines, not the call seen from a traced
+// caller; after the return, the caller's own records are traced again.
+TEST(LineTrace, AfterASkippedFunctionReturnsTheCallersRecordsAreKept) {
+    TestGame g;
+    AddMethodTo(g, "F", 1, "x", "LETN inside = x\nRETURN x + 1");
+    std::ostringstream out;
+    LineTrace trace(out, g.platform);
+    trace.skip({"*Function"});
+    g.w().engine.tracer = &trace;
+    g.run("LETN r = F(1)", "Card 1, Button 1");
+    g.w().engine.tracer = nullptr;
+    std::vector<std::string> seen;
+    for (const Json& r : Records(out.str())) seen.push_back(r["type"].get<std::string>() + " " +
+                                                            r.value("location", r.value("name", "")));
+    EXPECT_EQ(seen, (std::vector<std::string>{"line Card 1, Button 1", "set x", "call F Function",
+                                              "return F Function", "set r"}));
 }
 
 TEST(LineTrace, ArraysAndResetAreTraced) {

@@ -13,6 +13,7 @@
 #include "presentation/Sprite.h"
 #include "support/Process.h"
 #include "support/Records.h"
+#include "support/SaveStatePlay.h"
 
 namespace kl::test {
 namespace {
@@ -163,6 +164,57 @@ TEST(SaveState, TheDemoGoesOnFromALoadedStateAsARunThatNeverSaved) {
     ASSERT_GT(from(straight, saved).size(), 3u);  // the hint, the state, the quit
     EXPECT_EQ(from(saving, loaded + 1), from(straight, saved));
 }
+
+#ifndef KL_NO_TOOL
+// The demo and the chat example, headless: saved at several points, played
+// on, loaded; the same record and picture as at the save, and from there on
+// the transcript of a run that never saved.
+TEST(SaveState, TheExamplesGoOnFromEachLoadedStateAsARunThatNeverSaved) {
+    SavePlay demo;
+    demo.game = std::string(KL_BINARY_DIR) + "/examples/Demo.app";
+    demo.options = "--headless";
+    demo.folder = std::string(KL_BINARY_DIR) + "/savestate_fixtures/play-demo";
+    demo.points = {
+        {"button 2\nwait 10\nanswer text Robin\nbutton 1\nwait 30", "button 1\nclick 140 175\nclick 50 230\nwait 60"},
+        {"button 1\nclick 140 175\nwait 60\nclick 50 230\nclick 220 170\nwait 60", "menu Hint\nclick 140 175\nwait 30"},
+    };
+    demo.after = "menu Hint\nclick 140 175\nwait 200\nbutton 2\nwait 60\nclick 300 150\nbutton 3\nwait 10";
+    ExpectSameAfterLoadAndAsStraightRun(demo);
+
+    SavePlay chat;
+    chat.game = std::string(KL_BINARY_DIR) + "/examples/Chat.app";
+    chat.options = "--headless";
+    chat.folder = std::string(KL_BINARY_DIR) + "/savestate_fixtures/play-chat";
+    chat.points = {{"button 3", "button 3\nbutton 3"}, {"answer cancel\nbutton 2", "answer cancel\nbutton 1\nbutton 3"}};
+    chat.after = "button 3";
+    ExpectSameAfterLoadAndAsStraightRun(chat);
+}
+
+// What a state cannot carry over is closed at the load, and the notice names
+// it: the chat's listening socket ends as if its peer had gone (the game's
+// socket error script runs with Error 102).
+TEST(SaveState, ALoadClosesTheSocketsAndNamesThem) {
+    const fs::path dir = fs::path(KL_BINARY_DIR) / "savestate_fixtures" / "chat-socket";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string state = (dir / "s.kstate").string();
+    std::ofstream(dir / "e.events") << "button 3\nsavestate " << state << "\nanswer text 0\nbutton 1\nloadstate " << state
+                                    << "\nwait 10\n";
+    const ProcessRun r = RunCommand("XDG_CONFIG_HOME='" + (dir / "config").string() + "' " + KL_BINARY_DIR +
+                                    "/kestrelite --headless " + KL_BINARY_DIR + "/examples/Chat.app --events '" +
+                                    (dir / "e.events").string() + "' --transcript - --dump-state");
+    const auto records = ParseRecords(r.out);
+    const auto loads = OfType(records, "savestate");
+    ASSERT_EQ(loads.size(), 2u) << r.out;
+    EXPECT_EQ(Field(loads[1], "notice"), "closed socket 1") << loads[1];
+    bool ended = false;
+    for (const Json& s : OfType(records, "socket"))
+        if (Field(s, "action") == "error" && s.value("code", 0) == 102) ended = true;
+    EXPECT_TRUE(ended) << r.out;
+    EXPECT_NE(OfType(records, "state").back()["field"].value("text", std::string()).find("The connection ended (error 102)."), std::string::npos)
+        << OfType(records, "state").back();
+}
+#endif
 
 }  // namespace
 }  // namespace kl::test

@@ -137,6 +137,18 @@ TEST(ScriptStops, TheTraceBeneathSeesEveryLineAndChange) {
     EXPECT_EQ(stopped, 1);
     std::string t = out.str();
     EXPECT_EQ(std::count(t.begin(), t.end(), '\n'), 5) << t;  // three lines, two changes
+    // and each call of a method with its return
+    auto m = std::make_shared<KLMethod>();
+    m->Name = "NOP";
+    m->Script = Script("BEEP");
+    g.game.Methods.push_back(m);
+    out.str("");
+    g.w().engine.tracer = &stops;
+    g.run("NOP", "Card 1, Button 1");
+    g.w().engine.tracer = nullptr;
+    t = out.str();
+    EXPECT_NE(t.find("\"type\":\"call\",\"location\":\"NOP Method\""), std::string::npos) << t;
+    EXPECT_NE(t.find("\"type\":\"return\",\"location\":\"NOP Method\""), std::string::npos) << t;
 }
 
 TEST(ScriptStops, TheBreakRecordHoldsTheStatementAndTheVariables) {

@@ -22,7 +22,7 @@
 
 namespace kl {
 
-std::optional<std::string> ChooseFromLibrary(QtPlatform& platform) {
+std::optional<std::string> ChooseFromLibrary(QtPlatform& platform, std::string* state) {
     LibraryStore store;
     LibraryWindow library(store);
     Json games = Json::array();
@@ -39,6 +39,7 @@ std::optional<std::string> ChooseFromLibrary(QtPlatform& platform) {
     const std::string chosen = library.chosen().toStdString();
     platform.record("library", {{"games", games}, {"answer", chosen.empty() ? std::string("cancel") : chosen}});
     if (chosen.empty()) return std::nullopt;
+    if (state && !library.chosenState().isEmpty()) *state = library.chosenState().toStdString();
     return chosen;
 }
 

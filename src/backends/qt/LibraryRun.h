@@ -14,8 +14,9 @@ struct Game;
 // Shows the library and returns the game chosen; nothing when the player
 // closed it (the player then ends quietly, with status 0). Under automation
 // a queued file answer is chosen, and any other answer closes it; the
-// transcript notes it as a "library" record.
-std::optional<std::string> ChooseFromLibrary(QtPlatform& platform);
+// transcript notes it as a "library" record. state: the save state to play
+// from when the player chose Continue, else "".
+std::optional<std::string> ChooseFromLibrary(QtPlatform& platform, std::string* state = nullptr);
 
 // Remembers the game at path (as the player was given it) with its name and
 // a thumbnail of the card last shown. Nothing when no card was shown.

@@ -17,6 +17,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "backends/qt/LibrarySlots.h"
 #include "backends/qt/LibraryStore.h"
 #include "backends/qt/PlayerSettings.h"
 #include "backends/std/GameArchive.h"
@@ -27,6 +28,7 @@ namespace kl {
 
 namespace {
 constexpr int kPathRole = Qt::UserRole;
+constexpr int kLatestSlotRole = Qt::UserRole + 1;  // the latest save slot's state, "" for none
 const QSize kThumbnail(160, 112);
 
 bool HoldsGame(const QString& dir) {
@@ -105,11 +107,14 @@ LibraryWindow::LibraryWindow(LibraryStore& store, QWidget* parent) : QDialog(par
     auto* settings = new QPushButton("Player &settings…", this);
     auto* quit = new QPushButton("&Quit", this);
     play_ = new QPushButton("&Play", this);
+    continue_ = new QPushButton("&Continue", this);
+    continue_->setToolTip("Play from the latest saved game");
     buttons->addWidget(open_);
     buttons->addWidget(remove_);
     buttons->addStretch(1);
     buttons->addWidget(settings);
     buttons->addWidget(quit);
+    buttons->addWidget(continue_);
     buttons->addWidget(play_);
     layout->addLayout(buttons);
     connect(open_, &QPushButton::clicked, this, &LibraryWindow::openGame);
@@ -117,6 +122,7 @@ LibraryWindow::LibraryWindow(LibraryStore& store, QWidget* parent) : QDialog(par
     connect(settings, &QPushButton::clicked, this, &LibraryWindow::openSettings);
     connect(quit, &QPushButton::clicked, this, &QDialog::reject);
     connect(play_, &QPushButton::clicked, this, &LibraryWindow::playSelected);
+    connect(continue_, &QPushButton::clicked, this, &LibraryWindow::continueSelected);
     connect(list_, &QListWidget::itemActivated, this, [this] { playSelected(); });
     connect(list_, &QListWidget::currentRowChanged, this, [this] { updateButtons(); });
     reload();
@@ -138,6 +144,9 @@ void LibraryWindow::reload() {
                                                       : QString("never");
         QString text = name + "\n" + g.path + "\nLast played: " + played;
         if (!QFileInfo::exists(g.path)) text += " (not found)";
+        const QList<SaveSlot> saves = LibrarySlots(store_, g.path);
+        if (!saves.isEmpty()) text += "\n" + SlotsLine(saves);
+        item->setData(kLatestSlotRole, saves.isEmpty() ? QString() : saves.first().state);
         item->setText(text);
         item->setToolTip(g.path);
         item->setData(kPathRole, g.path);
@@ -153,6 +162,7 @@ void LibraryWindow::reload() {
 void LibraryWindow::updateButtons() {
     const bool any = list_->currentItem() != nullptr;
     play_->setEnabled(any);
+    continue_->setEnabled(any && !list_->currentItem()->data(kLatestSlotRole).toString().isEmpty());
     remove_->setEnabled(any);
     // Return plays the chosen game, or opens the dialog when there is none.
     play_->setDefault(any);
@@ -162,6 +172,13 @@ void LibraryWindow::updateButtons() {
 
 void LibraryWindow::playSelected() {
     if (QListWidgetItem* item = list_->currentItem()) choose(item->data(kPathRole).toString());
+}
+
+void LibraryWindow::continueSelected() {
+    QListWidgetItem* item = list_->currentItem();
+    if (!item || item->data(kLatestSlotRole).toString().isEmpty()) return;
+    chosenState_ = item->data(kLatestSlotRole).toString();
+    choose(item->data(kPathRole).toString());
 }
 
 void LibraryWindow::removeSelected() {

@@ -1,6 +1,7 @@
 // The game library: the window the player opens when it is started with no
 // game (and none lies beside it). It lists the games played before, with a
-// thumbnail of the card last seen; a game is chosen from the list, through
+// thumbnail of the card last seen and their saved games (LibrarySlots.h),
+// which Continue plays on from; a game is chosen from the list, through
 // "Open a game…", or by dropping it on the window.
 #pragma once
 
@@ -47,6 +48,8 @@ public:
     explicit LibraryWindow(LibraryStore& store, QWidget* parent = nullptr);
     // The game chosen (empty when the library was closed or cancelled).
     QString chosen() const { return chosen_; }
+    // The save state to play the chosen game from ("Continue"), "" for its start.
+    QString chosenState() const { return chosenState_; }
     // Plays path: remembers its folder and closes the library with it.
     void choose(const QString& path);
     // The open dialog, as "Open a game…" shows it; called with it once it is up.
@@ -65,15 +68,17 @@ protected:
 
 private:
     void playSelected();
+    void continueSelected();
     void removeSelected();
     void updateButtons();
     LibraryStore& store_;
     QListWidget* list_;
     QLabel* heading_;
     QPushButton* play_;
+    QPushButton* continue_;
     QPushButton* remove_;
     QPushButton* open_;
-    QString chosen_;
+    QString chosen_, chosenState_;
     std::function<void(GameOpenDialog&)> onOpenShown_;
     std::function<void(PlayerSettingsDialog&)> onSettingsShown_;
 };

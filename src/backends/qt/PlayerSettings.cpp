@@ -5,11 +5,16 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSlider>
 #include <QVBoxLayout>
 
 #include "backends/qt/LibraryStore.h"
+#include "backends/qt/QtPlatform.h"
+#include "backends/qt/QtPlayerKeys.h"
+#include "backends/qt/QtReadAloud.h"
 #include "backends/qt/QtVolume.h"
+#include "backends/qt/QtWindow.h"
 
 namespace kl {
 
@@ -50,7 +55,31 @@ PlayerSettingsDialog::PlayerSettingsDialog(QWidget* parent) : QDialog(parent) {
         showPercent(level);
     });
     connect(mute_, &QCheckBox::toggled, this, [](bool on) { PlayerVolume::Get().setMuted(on); });
-    connect(readAloud_, &QCheckBox::toggled, this, [](bool on) { SetReadAloudWanted(on); });
+    connect(readAloud_, &QCheckBox::toggled, this, [this](bool on) {
+        SetReadAloudWanted(on);
+        emit readAloudChanged(on);
+    });
+}
+
+void QtSettingsKey::install() {
+    if (MenuTakesKey(p_.menuBar(), ',')) return;  // the game's own shortcut wins
+    auto* key = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma), &p_.qtWindow());
+    key->setContext(Qt::WindowShortcut);
+    connect(key, &QShortcut::activated, this, &QtSettingsKey::show);
+}
+
+void QtSettingsKey::show() {
+    QtWindow& w = p_.qtWindow();
+    if (auto* open = w.findChild<PlayerSettingsDialog*>()) {
+        open->raise();
+        open->activateWindow();
+        return;
+    }
+    // Not modal: the game goes on meanwhile.
+    auto* dialog = new PlayerSettingsDialog(&w);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &PlayerSettingsDialog::readAloudChanged, &readAloud_, &QtReadAloud::setOn);
+    dialog->show();
 }
 
 }  // namespace kl

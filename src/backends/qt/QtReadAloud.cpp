@@ -14,12 +14,19 @@ QtReadAloud::QtReadAloud(QtPlatform& platform) : p_(platform) {
     connect(&pause_, &QTimer::timeout, this, &QtReadAloud::readNew);
 }
 
-void QtReadAloud::install() {
+void QtReadAloud::setOn(bool on) {
+    if (on == bool(watch_)) return;
+    if (!on) {
+        disconnect(watch_);
+        watch_ = {};
+        pause_.stop();
+        return;
+    }
     QTextEdit* field = p_.qtWindow().fieldWidget();
     // What the game has written so far is said too.
     said_.clear();
     pause_.start(kPauseMs);
-    connect(field->document(), &QTextDocument::contentsChange, this, [this, field](int, int, int) {
+    watch_ = connect(field->document(), &QTextDocument::contentsChange, this, [this, field](int, int, int) {
         if (field->isReadOnly()) {
             pause_.start(kPauseMs);
         } else {

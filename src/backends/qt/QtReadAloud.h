@@ -16,8 +16,9 @@ class QtReadAloud : public QObject {
     Q_OBJECT
 public:
     explicit QtReadAloud(QtPlatform& platform);
-    // From now on the field's new text is read aloud.
-    void install();
+    // From now on the field's new text is read aloud (on), or no longer.
+    void setOn(bool on);
+    void install() { setOn(true); }
     // How long the game's writing must pause before its new text is said.
     static constexpr int kPauseMs = 300;
 
@@ -26,6 +27,7 @@ private:
     QtPlatform& p_;
     QString said_;  // the field's text as it was last read
     QTimer pause_;
+    QMetaObject::Connection watch_;
 };
 
 }  // namespace kl

@@ -197,6 +197,19 @@ void QtWindow::setSize(int width, int height) {
     applySize();
 }
 
+int QtWindow::focusButton() const {
+    // The window's focus child, also while another window is active.
+    QWidget* f = focusWidget();
+    for (size_t i = 0; i < buttons_.size(); ++i)
+        if (f && f == buttons_[i]->widget()) return int(i);
+    return -1;
+}
+
+void QtWindow::setFocusButton(int index) {
+    if (index >= 0 && index < int(buttons_.size())) buttons_[size_t(index)]->widget()->setFocus(Qt::OtherFocusReason);
+    else if (focusButton() >= 0) fieldWidget()->setFocus(Qt::OtherFocusReason);
+}
+
 void QtWindow::setTitle(const std::string& t) {
     title_ = t;
     setWindowTitle(PlainTitle(t));

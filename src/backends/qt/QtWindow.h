@@ -78,6 +78,8 @@ public:
     QTextEdit* fieldWidget();
     QWidget* canvas();
     QPushButton* buttonWidget(int index) { return buttons_.at(size_t(index))->widget(); }
+    int focusButton() const override;
+    void setFocusButton(int index) override;
     // Puts the menu bar above the content area (the window grows by its height).
     void setMenuBar(QMenuBar* bar);
     // While a script waits, input to the game's controls is dropped.

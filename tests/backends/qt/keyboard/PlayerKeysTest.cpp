@@ -1,15 +1,18 @@
 // The player's own keys and options in the game window: Ctrl+M mutes every
-// sound (remembered; a game whose menu takes Ctrl+M keeps it), and the
-// field's new text read aloud.
+// sound (remembered; a game whose menu takes Ctrl+M keeps it), Ctrl+, shows
+// the player's settings beside the game, and the field's new text is read
+// aloud.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QTest>
 #include <cstdlib>
 #include <string>
 
 #include "automation/Transcript.h"
 #include "backends/qt/LibraryStore.h"
+#include "backends/qt/PlayerSettings.h"
 #include "backends/qt/QtPlatform.h"
 #include "backends/qt/QtReadAloud.h"
 #include "backends/qt/QtSpeech.h"
@@ -128,4 +131,29 @@ TEST_F(PlayerKeys, TheFieldsNewTextIsReadAloudButNotWhatThePlayerTypes) {
     ASSERT_EQ(heard.size(), 4u);
     EXPECT_EQ(heard[3], "The garden.");
     EXPECT_EQ(transcript.ofType("readaloud").size(), 4u);
+}
+
+TEST_F(PlayerKeys, CtrlCommaShowsTheSettingsAndReadingAloudStartsAtOnce) {
+    SetReadAloudWanted(false);
+    std::vector<QString> heard;
+    p.setSpeaker(std::make_unique<HeardSpeaker>(&heard));
+    QtReadAloud aloud(p);
+    QtSettingsKey key(p, aloud);
+    key.install();
+    QTest::keyClick(&w, Qt::Key_Comma, Qt::ControlModifier);
+    auto* dialog = w.findChild<PlayerSettingsDialog*>();
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(dialog->isModal());  // the game plays on
+    dialog->readAloud()->setChecked(true);
+    EXPECT_TRUE(ReadAloudWanted());
+    w.field().setText("The hall.");
+    for (int i = 0; i < 100 && heard.empty(); ++i) QTest::qWait(20);
+    EXPECT_EQ(heard, (std::vector<QString>{"The hall."}));
+    dialog->readAloud()->setChecked(false);
+    w.field().setText("The stairs.");
+    QTest::qWait(QtReadAloud::kPauseMs + 100);
+    EXPECT_EQ(heard.size(), 1u);
+    dialog->close();
+    SetReadAloudWanted(false);
 }
