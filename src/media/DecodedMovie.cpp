@@ -35,6 +35,7 @@ public:
         lengthUs_ = int64_t(std::llround(file_->duration() * 1e6));
         width_ = file_->width();
         height_ = file_->height();
+        firstAsked_ = false;
         if (how_ == MovieDecoding::Ahead) ahead_ = FramesAhead::Start(file_, true);
         if (!ahead_ && file_->hasAudio()) {
             auto pcm = MovieSoundTrack(*file_);
@@ -98,7 +99,14 @@ public:
     const Picture* currentFrame() override {
         if (ahead_) {
             takeSound();
-            return ahead_->frameAt(position());
+            const Picture* p = ahead_->frameAt(position());
+            if (!p && !firstAsked_) {
+                // The first picture is shown as the movie appears, not a moment after.
+                firstAsked_ = true;
+                ahead_->settle(std::chrono::seconds(2));
+                p = ahead_->frameAt(position());
+            }
+            return p;
         }
         return file_ ? file_->frameAt(position()) : nullptr;
     }
@@ -138,6 +146,7 @@ private:
     std::unique_ptr<MovieFile> file_;      // decoded on demand (null once the thread has it)
     std::unique_ptr<FramesAhead> ahead_;  // or ahead, on a thread
     int width_ = 0, height_ = 0;
+    bool firstAsked_ = false;  // the thread's first frame has been waited for
     std::unique_ptr<SoundPlayer> audio_;
     std::string path_;
     bool visible_ = false, playing_ = false, looping_ = false;
