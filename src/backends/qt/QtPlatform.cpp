@@ -24,6 +24,7 @@
 #include "backends/qt/QtMenus.h"
 #include "formats/text/Visible.h"
 #include "backends/qt/PlayerIcon.h"
+#include "backends/qt/QtPlayerStyle.h"
 #include "backends/qt/QtShell.h"
 #include "backends/qt/QtModules.h"
 #include "backends/qt/QtStartupGuard.h"
@@ -200,6 +201,7 @@ std::unique_ptr<QApplication> MakeApplication(int& argc, char** argv) {
 QtPlatform::QtPlatform(int& argc, char** argv) : d(std::make_unique<Impl>()) {
     if (!QApplication::instance()) d->ownedApp = MakeApplication(argc, argv);
     UsePlayerIcon();
+    UsePlayerStyle();
     d->clock.start();
     d->dialogs = std::make_unique<QtDialogs>(d->nested);
     d->dialogs->setParentWindow([this]() -> QWidget* { return d->window.get(); });

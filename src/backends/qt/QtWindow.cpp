@@ -257,6 +257,10 @@ void QtWindow::setDecorations(bool hideTitleBar) {
 namespace {
 // A display frame at 60 Hz, in milliseconds.
 constexpr qint64 kFrameMs = 16;
+// A frame is due this much early: a game's timer at the display's rate lands
+// a little before or after its period, and waiting out the last millisecond
+// would cost a wake-up of its own on nearly every frame.
+constexpr qint64 kFrameSlackMs = 2;
 }  // namespace
 
 void QtWindow::update(const Rect& r) {
@@ -273,7 +277,7 @@ void QtWindow::flush() { scheduleFrame(); }
 void QtWindow::scheduleFrame() {
     if (damage_.isEmpty() || frameTimer_.isActive()) return;
     const qint64 since = sincePaint_.isValid() ? sincePaint_.elapsed() : kFrameMs;
-    frameTimer_.start(int(std::max<qint64>(0, kFrameMs - since)));
+    frameTimer_.start(since >= kFrameMs - kFrameSlackMs ? 0 : int(kFrameMs - since));
 }
 
 void QtWindow::paintPending() {

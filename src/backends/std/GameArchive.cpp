@@ -17,6 +17,11 @@
 
 #include "backends/std/StdFileSystem.h"
 #include "formats/datafile/DataFile.h"
+#include "formats/io/SharedLibrary.h"
+
+#ifndef KL_ARCHIVE_LIBRARY
+#define KL_ARCHIVE_LIBRARY "libarchive.so.13"
+#endif
 
 namespace kl {
 
@@ -91,36 +96,88 @@ std::optional<fs::path> SafeName(const std::string& raw, bool& refused) {
     return p;
 }
 
+// libarchive, loaded when a game's archive is first unpacked: linked, it
+// would bring its compressors, ACLs and XML reader into every start.
+struct ArchiveLibrary {
+    decltype(&archive_read_new) read_new;
+    decltype(&archive_read_free) read_free;
+    decltype(&archive_read_support_filter_all) support_filter_all;
+    decltype(&archive_read_support_format_zip) support_format_zip;
+    decltype(&archive_read_support_format_tar) support_format_tar;
+    decltype(&archive_read_support_format_gnutar) support_format_gnutar;
+    decltype(&archive_read_open_filename) open_filename;
+    decltype(&archive_read_next_header) next_header;
+    decltype(&archive_read_data) read_data;
+    decltype(&archive_error_string) error_string;
+    decltype(&archive_entry_pathname_utf8) entry_pathname_utf8;
+    decltype(&archive_entry_pathname) entry_pathname;
+    decltype(&archive_entry_filetype) entry_filetype;
+    decltype(&archive_entry_hardlink) entry_hardlink;
+};
+
+const ArchiveLibrary* Archives() {
+    static const ArchiveLibrary* loaded = []() -> const ArchiveLibrary* {
+        static ArchiveLibrary l;
+        void* h = OpenSharedLibrary(KL_ARCHIVE_LIBRARY);
+        const bool ok = h && FindSymbol(h, "archive_read_new", l.read_new) &&
+                        FindSymbol(h, "archive_read_free", l.read_free) &&
+                        FindSymbol(h, "archive_read_support_filter_all", l.support_filter_all) &&
+                        FindSymbol(h, "archive_read_support_format_zip", l.support_format_zip) &&
+                        FindSymbol(h, "archive_read_support_format_tar", l.support_format_tar) &&
+                        FindSymbol(h, "archive_read_support_format_gnutar", l.support_format_gnutar) &&
+                        FindSymbol(h, "archive_read_open_filename", l.open_filename) &&
+                        FindSymbol(h, "archive_read_next_header", l.next_header) &&
+                        FindSymbol(h, "archive_read_data", l.read_data) &&
+                        FindSymbol(h, "archive_error_string", l.error_string) &&
+                        FindSymbol(h, "archive_entry_pathname_utf8", l.entry_pathname_utf8) &&
+                        FindSymbol(h, "archive_entry_pathname", l.entry_pathname) &&
+                        FindSymbol(h, "archive_entry_filetype", l.entry_filetype) &&
+                        FindSymbol(h, "archive_entry_hardlink", l.entry_hardlink);
+        if (ok) return &l;
+        if (h) CloseSharedLibrary(h);
+        return nullptr;
+    }();
+    return loaded;
+}
+
+// libarchive's account of its last failure ("" when it gives none).
+std::string Why(const ArchiveLibrary& lib, archive* a) {
+    const char* text = lib.error_string(a);
+    return text ? text : "";
+}
+
 struct ArchiveCloser {
-    void operator()(archive* a) const { archive_read_free(a); }
+    void operator()(archive* a) const { Archives()->read_free(a); }
 };
 
 // Unpacks into the empty folder dest; an error text when it cannot.
 std::string Unpack(const fs::path& archivePath, const fs::path& dest) {
-    std::unique_ptr<archive, ArchiveCloser> a(archive_read_new());
-    archive_read_support_filter_all(a.get());
-    archive_read_support_format_zip(a.get());
-    archive_read_support_format_tar(a.get());
-    archive_read_support_format_gnutar(a.get());
-    if (archive_read_open_filename(a.get(), archivePath.c_str(), 1 << 16) != ARCHIVE_OK)
-        return std::string("it cannot be read as a .zip or .tar archive (") + archive_error_string(a.get()) + ")";
+    const ArchiveLibrary* lib = Archives();
+    if (!lib) return "libarchive (" KL_ARCHIVE_LIBRARY ") cannot be loaded: install libarchive13 to play packed games";
+    std::unique_ptr<archive, ArchiveCloser> a(lib->read_new());
+    lib->support_filter_all(a.get());
+    lib->support_format_zip(a.get());
+    lib->support_format_tar(a.get());
+    lib->support_format_gnutar(a.get());
+    if (lib->open_filename(a.get(), archivePath.c_str(), 1 << 16) != ARCHIVE_OK)
+        return std::string("it cannot be read as a .zip or .tar archive (") + Why(*lib, a.get()) + ")";
     uint64_t total = 0;
     int entries = 0;
     std::vector<char> buf(1 << 16);
     for (;;) {
         archive_entry* e = nullptr;
-        const int r = archive_read_next_header(a.get(), &e);
+        const int r = lib->next_header(a.get(), &e);
         if (r == ARCHIVE_EOF) break;
         if (r != ARCHIVE_OK && r != ARCHIVE_WARN)
-            return std::string("it is damaged (") + archive_error_string(a.get()) + ")";
+            return std::string("it is damaged (") + Why(*lib, a.get()) + ")";
         if (++entries > kMaxUnpackedEntries) return "it holds more than " + std::to_string(kMaxUnpackedEntries) + " files";
-        const char* utf8 = archive_entry_pathname_utf8(e);
-        const std::string raw = utf8 ? utf8 : (archive_entry_pathname(e) ? archive_entry_pathname(e) : "");
+        const char* utf8 = lib->entry_pathname_utf8(e);
+        const std::string raw = utf8 ? utf8 : (lib->entry_pathname(e) ? lib->entry_pathname(e) : "");
         bool refused = false;
         auto name = SafeName(raw, refused);
         if (refused) return "it names a file outside its own folder (" + raw + ")";
         if (!name) continue;
-        const auto type = archive_entry_filetype(e);
+        const auto type = lib->entry_filetype(e);
         std::error_code ec;
         const fs::path target = dest / *name;
         if (type == AE_IFDIR) {
@@ -130,7 +187,7 @@ std::string Unpack(const fs::path& archivePath, const fs::path& dest) {
         }
         // Links (symbolic or hard), devices and pipes are not made: a game
         // needs none, and a link could lead out of the folder.
-        if (type != AE_IFREG || archive_entry_hardlink(e)) continue;
+        if (type != AE_IFREG || lib->entry_hardlink(e)) continue;
         fs::create_directories(target.parent_path(), ec);
         // A folder of the same name, or a file made through a folder that is
         // a file: both are the archive's own conflicts, not ours to settle.
@@ -138,9 +195,9 @@ std::string Unpack(const fs::path& archivePath, const fs::path& dest) {
         std::ofstream out(target, std::ios::binary | std::ios::trunc);
         if (!out) return "a file cannot be written in " + dest.string();
         for (;;) {
-            const la_ssize_t n = archive_read_data(a.get(), buf.data(), buf.size());
+            const la_ssize_t n = lib->read_data(a.get(), buf.data(), buf.size());
             if (n == 0) break;
-            if (n < 0) return std::string("it is damaged (") + archive_error_string(a.get()) + ")";
+            if (n < 0) return std::string("it is damaged (") + Why(*lib, a.get()) + ")";
             total += uint64_t(n);
             if (total > kMaxUnpackedBytes)
                 return "it unpacks to more than " + std::to_string(kMaxUnpackedBytes >> 30) + " GiB";

@@ -21,6 +21,12 @@ void AddMethod(Game& g, const std::string& name, int returnType, const std::stri
     g.Methods.push_back(m);
 }
 
+void AddSound(TestGame& g, const std::string& name) {
+    auto sound = std::make_shared<KLSound>();
+    sound->name = name;
+    g.w().sounds.Sounds.push_back(sound);
+}
+
 // Where a finding is expected: its location, line and a part of its message.
 struct Expected {
     const char* location;
@@ -28,11 +34,23 @@ struct Expected {
     const char* message;
 };
 
+// Each expected finding is there once, and there are no others.
+template <size_t N>
+void ExpectFindings(const std::vector<script::Finding>& findings, const Expected (&expected)[N]) {
+    std::ostringstream report;
+    tool::WriteFindings(findings, report);
+    for (const Expected& x : expected) {
+        size_t found = 0;
+        for (const auto& f : findings)
+            found += f.location == x.location && f.line == x.line && f.message.find(x.message) != std::string::npos;
+        EXPECT_EQ(found, 1u) << x.location << ", line " << x.line << ": " << x.message << "\n" << report.str();
+    }
+    EXPECT_EQ(findings.size(), N) << report.str();
+}
+
 TEST(Check, EveryMistakeIsFoundAtItsScriptAndLine) {
     TestGame g(3);
-    auto sound = std::make_shared<KLSound>();
-    sound->name = "Bell";
-    g.w().sounds.Sounds.push_back(sound);
+    AddSound(g, "Bell");
     AddMethod(g.game, "GREET", 0, "who$,times", "PRINT who$");
     AddMethod(g.game, "DOUBLE", 1, "x", "RETURN x * 2");
     g.game.GlobalScripts[6] = Script("FROB 1\nIF a = 1 THEN\nBEEP");
@@ -73,15 +91,7 @@ TEST(Check, EveryMistakeIsFoundAtItsScriptAndLine) {
         {"Hints Menu Item", 1, "NEXT without its FOR"},
         {"Hints Menu Item", 2, "no string function LOOKUP$ is defined"},
     };
-    std::ostringstream report;
-    tool::WriteFindings(findings, report);
-    for (const Expected& x : expected) {
-        bool found = false;
-        for (const auto& f : findings)
-            found = found || (f.location == x.location && f.line == x.line && f.message.find(x.message) != std::string::npos);
-        EXPECT_TRUE(found) << x.location << ", line " << x.line << ": " << x.message << "\n" << report.str();
-    }
-    EXPECT_EQ(findings.size(), std::size(expected)) << report.str();
+    ExpectFindings(findings, expected);
     // The text of a finding is its line.
     for (const auto& f : findings) {
         if (f.location == "Card 3, Button 2" && f.line == 7) {
@@ -94,9 +104,7 @@ TEST(Check, EveryMistakeIsFoundAtItsScriptAndLine) {
 // the game just misbehaves. Each is found once, at its line, with a hint.
 TEST(Check, TheSilentTrapsAreFoundOnceEach) {
     TestGame g(2);
-    auto sound = std::make_shared<KLSound>();
-    sound->name = "Fanfare";
-    g.w().sounds.Sounds.push_back(sound);
+    AddSound(g, "Fanfare");
     AddMethod(g.game, "SCORE", 1, "n", "SELECT CASE n\nCASE 1\nRETURN 10\nEND SELECT\nIF n = 2 THEN\nRETURN 20\nEND IF\nRETURN 0");
     AddMethod(g.game, "LABEL$", 2, "n", "FOR i = 1 to n\nIFL i = 2 THEN RETURN \"two\"\nNEXT\nRETURN \"none\"");
     AddMethod(g.game, "Greet", 0, "", "PRINT \"hi\"");
@@ -127,16 +135,7 @@ TEST(Check, TheSilentTrapsAreFoundOnceEach) {
         {"LABEL$ Function", 2, "RETURN inside FOR gives the caller \"\""},
         {"GREET Method", 1, "a second method named GREET (passed over in silence: every call runs the first"},
     };
-    auto findings = tool::CheckGame(g.game);
-    std::ostringstream report;
-    tool::WriteFindings(findings, report);
-    for (const Expected& x : expected) {
-        size_t found = 0;
-        for (const auto& f : findings)
-            found += f.location == x.location && f.line == x.line && f.message.find(x.message) != std::string::npos;
-        EXPECT_EQ(found, 1u) << x.location << ", line " << x.line << ": " << x.message << "\n" << report.str();
-    }
-    EXPECT_EQ(findings.size(), std::size(expected)) << report.str();
+    ExpectFindings(tool::CheckGame(g.game), expected);
 }
 
 TEST(Check, ALineNestedDeepAroundALongTextIsReadInItsOwnSize) {
