@@ -137,6 +137,7 @@ public:
     bool onKeyDown(const std::string& key) override;
     void onMoved() override;
     void onClose() override;
+    void onEndNow() override;
     void onButtonAction(int index) override;
     bool onFieldKeyDown(const std::string& key) override;
     void onFieldTextChange() override;
