@@ -113,7 +113,7 @@ void GameWindow::onEndNow() {
     // ones unwind, the close scripts among them.
     game.Running = false;
     StopMovie();
-    Files->SyncAll();
+    Files.SyncAll();
     StopSound(nullptr);
     platform.quit(game.exitStatus);
 }
