@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Paths.h"
 #include "formats/datafile/DataFile.h"
 #include "formats/pict/Pict.h"
 #include "formats/png/Png.h"

@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "app/StartupReport.h"
+#include "base/Paths.h"
 #include "files/FileSlots.h"
 #include "formats/datafile/Conversions.h"
 #include "formats/datafile/DataFile.h"
@@ -79,7 +80,7 @@ void BuildModel(Game& game, const File& f, Stored stored) {
         if (r.data.empty()) {
             // Beside the data file, inside the game's own folders.
             s->fileName = std::string(r.fileName);
-            s->soundFolderItem = w.Files->access.ResolveInGame(s->fileName, game.dataFolder).value_or(std::string());
+            s->soundFolderItem = w.Files.access.ResolveInGame(s->fileName, game.dataFolder).value_or(std::string());
             s->isQuickTimeSound = true;
         } else {
             s->data = std::string(r.data);

@@ -1,6 +1,7 @@
 #include "app/StartupReport.h"
 
 #include "app/CommandLine.h"
+#include "base/Paths.h"
 #include "platform/FileSystem.h"
 #include "formats/text/Visible.h"
 

@@ -3,14 +3,11 @@
 #include <optional>
 #include <string>
 
+#include "base/Paths.h"
+
 namespace kl {
 
 namespace {
-
-std::string FileName(const std::string& path) {
-    size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 class Recorded : public MoviePlayer {
 public:

@@ -352,8 +352,8 @@ Json CaptureSaveState(Game& game) {
     // Recorded so that the notice can say what the load closes.
     Json files = Json::array();
     for (int n = 1; n <= 5; ++n) {
-        if (w.Files->FILEOUT[size_t(n)]) files.push_back({{"slot", n}, {"kind", "output"}});
-        if (w.Files->FILEIN[size_t(n)]) files.push_back({{"slot", n}, {"kind", "input"}});
+        if (w.Files.FILEOUT[size_t(n)]) files.push_back({{"slot", n}, {"kind", "output"}});
+        if (w.Files.FILEIN[size_t(n)]) files.push_back({{"slot", n}, {"kind", "input"}});
     }
     s["files"] = std::move(files);
     Json sockets = Json::array();
@@ -397,10 +397,10 @@ std::string RestoreSaveState(Game& game, const Json& saved, std::string& notice)
     w.StopSound(nullptr);
     std::vector<std::string> closed;  // "output file 1", "socket 3": for the notice
     for (int n = 1; n <= 5; ++n) {
-        if (w.Files->FILEOUT[size_t(n)]) closed.push_back("output file " + std::to_string(n));
-        if (w.Files->FILEIN[size_t(n)]) closed.push_back("input file " + std::to_string(n));
-        w.Files->FILEOUT[size_t(n)].reset();
-        w.Files->FILEIN[size_t(n)].reset();
+        if (w.Files.FILEOUT[size_t(n)]) closed.push_back("output file " + std::to_string(n));
+        if (w.Files.FILEIN[size_t(n)]) closed.push_back("input file " + std::to_string(n));
+        w.Files.FILEOUT[size_t(n)].reset();
+        w.Files.FILEIN[size_t(n)].reset();
     }
     VariableStores& vars = *w.engine.vars;
     vars.numvars.Clear();

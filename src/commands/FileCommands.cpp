@@ -15,7 +15,7 @@
 namespace kl {
 
 std::optional<GameFile> GameWindow::SpecialGetFolderItem(const std::string& path, bool forWriting) {
-    return Files->access.Resolve(path, RootFolder, forWriting ? FileAccess::Use::Write : FileAccess::Use::Read);
+    return Files.access.Resolve(path, RootFolder, forWriting ? FileAccess::Use::Write : FileAccess::Use::Read);
 }
 
 CodedFile Coded(const GameFile& f) { return {f.path, f.within, f.writable}; }
@@ -56,7 +56,7 @@ Flow Write(GameWindow& w, ScriptRun& run, const std::string& line, bool lineEnd)
     std::string text = w.ProcessString(units.Arg(2));
     if (!w.game.Running) return Flow::End;
     if (!ValidFileNumber(v)) return Fail(w, run, line, "Invalid file number: " + Str(v));
-    auto& out = w.Files->FILEOUT[size_t(TruncToInt(v))];
+    auto& out = w.Files.FILEOUT[size_t(TruncToInt(v))];
     if (!out) return Fail(w, run, line, Uninitialized(v));
     if (lineEnd) text += '\r';
     out->write(text);
@@ -80,11 +80,11 @@ Flow SetCode(GameWindow& w, ScriptRun& run, const std::string& line, Code which)
     ArgumentSet units = GameMethods::BreakUpByUnit(run.Args());
     std::optional<GameFile> item = w.SpecialGetFolderItem(w.ProcessString(units.Arg(1)));
     if (!w.game.Running) return Flow::End;
-    if (!item || !w.Files->access.Exists(*item)) return Fail(w, run, line, "Invalid file path: " + units.Arg(1));
+    if (!item || !w.Files.access.Exists(*item)) return Fail(w, run, line, "Invalid file path: " + units.Arg(1));
     std::string code = w.ProcessString(units.Arg(2));
     if (w.game.Running) {
-        if (which == Code::Type) w.Files->codes.SetType(Coded(*item), code);
-        else w.Files->codes.SetCreator(Coded(*item), code);
+        if (which == Code::Type) w.Files.codes.SetType(Coded(*item), code);
+        else w.Files.codes.SetCreator(Coded(*item), code);
     }
     return Flow::Next;
 }
@@ -94,20 +94,20 @@ Flow SetCode(GameWindow& w, ScriptRun& run, const std::string& line, Code which)
 Flow Cmd_OPENOUTFILE(GameWindow& w, ScriptRun& run, const std::string& line) {
     Opening o;
     if (auto flow = Open(w, run, line, o, true)) return *flow;
-    auto& slot = w.Files->FILEOUT[size_t(TruncToInt(o.v))];
+    auto& slot = w.Files.FILEOUT[size_t(TruncToInt(o.v))];
     // The stream the slot held is closed before the file is made, so that
     // reopening the same file cannot mix the old stream's data into the new one.
     slot.reset();
-    slot = w.Files->access.Create(*o.item);
+    slot = w.Files.access.Create(*o.item);
     if (!slot) return Fail(w, run, line, "File can't be created.");
-    w.Files->codes.SetBoth(Coded(*o.item), "TEXT", "ttxt");
+    w.Files.codes.SetBoth(Coded(*o.item), "TEXT", "ttxt");
     return Flow::Next;
 }
 
 Flow Cmd_FILEWRITELINE(GameWindow& w, ScriptRun& run, const std::string& line) { return Write(w, run, line, true); }
 Flow Cmd_FILEWRITE(GameWindow& w, ScriptRun& run, const std::string& line) { return Write(w, run, line, false); }
 Flow Cmd_CLOSEOUTFILE(GameWindow& w, ScriptRun& run, const std::string& line) {
-    return Close(w, run, line, w.Files->FILEOUT);
+    return Close(w, run, line, w.Files.FILEOUT);
 }
 
 // A file that does not exist or cannot be read leaves the slot empty without
@@ -115,14 +115,14 @@ Flow Cmd_CLOSEOUTFILE(GameWindow& w, ScriptRun& run, const std::string& line) {
 Flow Cmd_OPENINFILE(GameWindow& w, ScriptRun& run, const std::string& line) {
     Opening o;
     if (auto flow = Open(w, run, line, o, false)) return *flow;
-    auto& slot = w.Files->FILEIN[size_t(TruncToInt(o.v))];
+    auto& slot = w.Files.FILEIN[size_t(TruncToInt(o.v))];
     slot.reset();
-    slot = w.Files->access.Open(*o.item);
+    slot = w.Files.access.Open(*o.item);
     return Flow::Next;
 }
 
 Flow Cmd_CLOSEINFILE(GameWindow& w, ScriptRun& run, const std::string& line) {
-    return Close(w, run, line, w.Files->FILEIN);
+    return Close(w, run, line, w.Files.FILEIN);
 }
 
 Flow Cmd_DELETEFILE(GameWindow& w, ScriptRun& run, const std::string& line) {
@@ -130,9 +130,9 @@ Flow Cmd_DELETEFILE(GameWindow& w, ScriptRun& run, const std::string& line) {
     if (!w.game.Running) return Flow::End;
     // A file the game may only read (its own application's) is not deleted.
     std::optional<GameFile> item = w.SpecialGetFolderItem(path);
-    if (!item || !w.Files->access.Exists(*item) || !w.Files->access.Delete(*item))
+    if (!item || !w.Files.access.Exists(*item) || !w.Files.access.Delete(*item))
         return Fail(w, run, line, "Invalid file path: " + path);
-    w.Files->codes.Forget(item->path);
+    w.Files.codes.Forget(item->path);
     return Flow::Next;
 }
 

@@ -5,6 +5,7 @@
 // has stopped.
 #include <algorithm>
 
+#include "base/Paths.h"
 #include "files/FileKinds.h"
 #include "files/FileSlots.h"
 #include "presentation/GameEnd.h"
@@ -20,7 +21,7 @@ namespace {
 // The item of an existing file or folder, or nothing.
 std::optional<GameFile> Existing(GameWindow& w, const std::string& path) {
     std::optional<GameFile> item = w.SpecialGetFolderItem(path);
-    if (item && !w.Files->access.Exists(*item)) item.reset();
+    if (item && !w.Files.access.Exists(*item)) item.reset();
     return item;
 }
 
@@ -35,7 +36,7 @@ std::string Uninitialized(int n) { return "Tried to access uninitialized file ID
 // A dialog's answer: a path the game may reach from now on.
 std::string Chosen(GameWindow& w, const FileDialogRequest& req) {
     std::string path = w.platform.dialogs().fileDialog(req);
-    return w.Files->access.AllowChosen(path);
+    return w.Files.access.AllowChosen(path);
 }
 
 }  // namespace
@@ -48,7 +49,7 @@ double fnFILEEXISTS(GameWindow& w, const Call& c) {
 double fnFILEDATALENGTH(GameWindow& w, const Call& c) {
     std::string path = w.ProcessString(c.argText);
     if (!w.game.Running) return 0;
-    if (std::optional<GameFile> item = Existing(w, path)) return double(w.Files->access.Size(*item).value_or(0));
+    if (std::optional<GameFile> item = Existing(w, path)) return double(w.Files.access.Size(*item).value_or(0));
     w.engine.Error(c.operand, "Invalid file path: " + path);
     return 0;
 }
@@ -62,7 +63,7 @@ std::string fnFILEREADLINE(GameWindow& w, const Call& c) {
         ReportAtLine(w, "Invalid file number: " + Str(n));
         return {};
     }
-    InputFile* in = w.Files->FILEIN[size_t(n)].get();
+    InputFile* in = w.Files.FILEIN[size_t(n)].get();
     if (!in) {
         ReportAtLine(w, Uninitialized(n));
         return {};
@@ -79,7 +80,7 @@ std::string fnFILEREADLINE(GameWindow& w, const Call& c) {
 std::string fnFILEREAD(GameWindow& w, const Call& c) {
     int n = TruncToInt(w.Math(c.Arg(1)));
     if (!w.game.Running) return {};
-    if (n >= 0 && n <= 5 && !w.Files->FILEIN[size_t(n)]) {
+    if (n >= 0 && n <= 5 && !w.Files.FILEIN[size_t(n)]) {
         ReportAtLine(w, Uninitialized(n));
         return {};
     }
@@ -90,7 +91,7 @@ std::string fnFILEREAD(GameWindow& w, const Call& c) {
     int count = TruncToInt(w.Math(c.Arg(2)));
     if (!w.game.Running || count <= 0) return {};
     // Never more than one text can hold: a larger read is a fault of the script.
-    std::string bytes = w.Files->FILEIN[size_t(n)]->read(std::min<uint64_t>(uint64_t(count), kMaxTextBytes + 1));
+    std::string bytes = w.Files.FILEIN[size_t(n)]->read(std::min<uint64_t>(uint64_t(count), kMaxTextBytes + 1));
     CheckTextSize(bytes.size());
     return bytes;
 }
@@ -101,8 +102,8 @@ std::string fnOPENFILE(GameWindow& w, const Call& c) {
     FileDialogRequest req;
     req.mode = FileDialogRequest::Open;
     req.kinds = kinds;
-    req.folder = w.Files->access.GameDataFolder();
-    req.shows = ShownFiles(w.Files->codes, kinds);
+    req.folder = w.Files.access.GameDataFolder();
+    req.shows = ShownFiles(w.Files.codes, kinds);
     return Chosen(w, req);
 }
 
@@ -112,7 +113,7 @@ std::string fnSAVEFILE(GameWindow& w, const Call& c) {
     FileDialogRequest req;
     req.mode = FileDialogRequest::Save;
     req.kinds = "special/any";
-    req.folder = w.Files->access.GameDataFolder();
+    req.folder = w.Files.access.GameDataFolder();
     req.name = FileName(name);  // a name, never a place: the dialog starts in the game's folder
     return Chosen(w, req);
 }
@@ -121,18 +122,18 @@ std::string fnFILETYPE(GameWindow& w, const Call& c) {
     std::string path = w.ProcessString(c.argText);
     if (!w.game.Running) return {};
     std::optional<GameFile> item = Existing(w, path);
-    return item ? w.Files->codes.Type(Coded(*item)) : std::string();
+    return item ? w.Files.codes.Type(Coded(*item)) : std::string();
 }
 
 std::string fnFILECREATOR(GameWindow& w, const Call& c) {
     std::string path = w.ProcessString(c.argText);
     if (!w.game.Running) return {};
     std::optional<GameFile> item = Existing(w, path);
-    return item ? w.Files->codes.Creator(Coded(*item)) : std::string();
+    return item ? w.Files.codes.Creator(Coded(*item)) : std::string();
 }
 
 std::string fnSYSTEMFOLDER(GameWindow& w, const Call&) { return FileAccess::SystemFolder(); }
-std::string fnPREFERENCESFOLDER(GameWindow& w, const Call&) { return w.Files->access.PreferencesFolder(); }
+std::string fnPREFERENCESFOLDER(GameWindow& w, const Call&) { return w.Files.access.PreferencesFolder(); }
 
 namespace {
 const NumberRow kNumbers[] = {

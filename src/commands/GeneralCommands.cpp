@@ -133,7 +133,7 @@ Flow Cmd_INPUT(GameWindow& w, ScriptRun& run, const std::string&) {
 Flow Cmd_GOTOURL(GameWindow& w, ScriptRun& run, const std::string& line) {
     std::string url = w.ProcessString(run.Args());
     if (!w.game.Running) return Flow::Next;
-    if (auto open = w.Files->launches.URLToOpen(w.platform.dialogs(), url, w.platform.microseconds()))
+    if (auto open = w.Files.launches.URLToOpen(w.platform.dialogs(), url, w.platform.microseconds()))
         w.platform.openURL(*open);
     return Flow::Next;
 }
@@ -142,9 +142,9 @@ Flow Cmd_LAUNCH(GameWindow& w, ScriptRun& run, const std::string& line) {
     std::string path = w.ProcessString(run.Args());
     if (!w.game.Running) return Flow::End;
     std::optional<GameFile> item = w.SpecialGetFolderItem(path);
-    if (item && w.Files->access.Exists(*item)) {
+    if (item && w.Files.access.Exists(*item)) {
         // Not opened when the player says no; the script goes on either way.
-        if (w.Files->launches.MayLaunch(w.platform.dialogs(), item->path)) w.platform.launch(item->path);
+        if (w.Files.launches.MayLaunch(w.platform.dialogs(), item->path)) w.platform.launch(item->path);
         return Flow::Next;
     }
     GameMethods::ShowError(w.game, run.location, line, "Invalid parameter in LAUNCH.");

@@ -2,6 +2,7 @@
 // while the game still runs, the game's global script. A press on a click
 // area is the first half of the area's action (ClickAreas.cpp has the rest).
 #include "presentation/GameEnd.h"
+#include "files/FileSlots.h"
 #include "presentation/GameWindow.h"
 #include "script/Numbers.h"
 
@@ -105,6 +106,16 @@ bool GameWindow::onKeyDown(const std::string& key) {
 void GameWindow::onClose() {
     StopSound(nullptr);  // every sound stops first
     if (game.Running) GameMethods::CloseUpGame(game);
+}
+
+void GameWindow::onEndNow() {
+    // No script runs another line once the game has stopped: the running
+    // ones unwind, the close scripts among them.
+    game.Running = false;
+    StopMovie();
+    Files.SyncAll();
+    StopSound(nullptr);
+    platform.quit(game.exitStatus);
 }
 
 void GameWindow::onButtonAction(int index) { GameButton_Action(index); }

@@ -1,5 +1,6 @@
 #include "files/FileAccess.h"
 
+#include "base/Paths.h"
 #include "formats/text/Visible.h"
 #include "platform/FileSystem.h"
 

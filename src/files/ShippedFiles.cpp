@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/Paths.h"
 #include "platform/FileSystem.h"
 
 namespace kl {

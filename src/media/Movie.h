@@ -27,7 +27,7 @@ void SetUpMovieControl(MoviePlayer& movie);
 // any other is taken relative to the folder that holds the game's
 // application. Empty when the text cannot be a path. (The file commands'
 // path rule, kept in one small place until they share one routine.)
-std::string MovieFolderItem(const GameWindow& w, const std::string& path);
+std::string MovieFolderItem(GameWindow& w, const std::string& path);
 
 // The control's size for a movie of the given picture size: the picture,
 // and below it the controller bar unless the style is 0. A movie without a

@@ -47,10 +47,10 @@ void SetUpMovieControl(MoviePlayer& movie) {
     movie.setGeometry({kMovieLeft, kMovieTop, kMovieSize, kMovieSize});
 }
 
-std::string MovieFolderItem(const GameWindow& w, const std::string& path) {
+std::string MovieFolderItem(GameWindow& w, const std::string& path) {
     // Inside the game's own folders, or a file the player chose in a dialog.
     const std::string& base = w.RootFolder.empty() ? w.game.dataFolder : w.RootFolder;
-    return w.Files->access.ResolveInGame(path, base, true).value_or(std::string());
+    return w.Files.access.ResolveInGame(path, base, true).value_or(std::string());
 }
 
 Rect MovieControlBounds(int left, int top, int movieWidth, int movieHeight, int controllerStyle) {

@@ -14,8 +14,11 @@
 // - close() ends the connection or the listening at once and delivers
 //   nothing more for it; the socket can then connect or listen again.
 // - A listening socket takes the first peer that connects as its own
-//   connection and stops listening (connected() runs); further peers are
-//   refused until the script listens again.
+//   connection (connected() runs) and stops listening once that peer has
+//   sent its first bytes; further peers are then refused until the script
+//   listens again. Until then a newer peer takes the place of the silent
+//   one (connected() runs again; what waited to go to the silent one is
+//   dropped), so that a peer that never sends cannot hold it for ever.
 // - Bytes handed to send() while the connection is being made go out once it
 //   is made. Sending on a socket that is neither connected nor connecting
 //   reports WrongState; more than kMaxSocketPendingOutput bytes waiting to go

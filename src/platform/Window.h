@@ -90,6 +90,10 @@ public:
     virtual void onFieldTextChange() = 0;
     virtual void onFieldSelChange() = 0;
     virtual void onPaint() = 0;
+    // The player asked the game to end a second time, or the game did not
+    // end within a second of being asked: it ends now, whatever its scripts
+    // are doing (what they wrote is kept).
+    virtual void onEndNow() {}
 };
 
 class Window {

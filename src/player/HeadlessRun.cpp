@@ -3,6 +3,7 @@
 
 #include "automation/EventPlayer.h"
 #include "automation/Screenshot.h"
+#include "base/Paths.h"
 #include "presentation/GameWindow.h"
 #include "automation/StateDump.h"
 #include "automation/TranscriptObserver.h"
@@ -25,7 +26,7 @@ void RestrictFiles(const CommandLine& cl, Game& game, const std::vector<std::str
         return;
     }
     FileSystem& files = game.platform.files();
-    FileAccess::Places game_places = game.window->Files->access.AllPlaces();
+    FileAccess::Places game_places = game.window->Files.access.AllPlaces();
     LandlockPlaces places = PlayerPlaces(files.executablePath());
     places.readOnly.insert(places.readOnly.end(), game_places.readOnly.begin(), game_places.readOnly.end());
     places.readWrite.insert(places.readWrite.end(), game_places.readWrite.begin(), game_places.readWrite.end());

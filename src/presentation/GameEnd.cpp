@@ -42,7 +42,7 @@ void CloseUpGame(Game& game) {
     }
     if (w) {
         w->StopMovie();
-        w->Files->SyncAll();  // files still open keep what was written, whatever happens next
+        w->Files.SyncAll();  // files still open keep what was written, whatever happens next
         // The windows close when the quit takes effect, and that stops every
         // sound; stopping them here holds for every way the game ends, also
         // where the quit closes no window.

@@ -1,6 +1,5 @@
 #include "presentation/GameWindow.h"
 
-#include "files/FileSlots.h"
 #include "presentation/GameEnd.h"
 #include "presentation/Sprite.h"
 #include "presentation/WindowBuiltins.h"
@@ -15,10 +14,10 @@ GameWindow::GameWindow(Game& g)
       platform(g.platform),
       win(g.platform.gameWindow()),
       engine(*this, g.platform, win, g.Running, g.Methods),
-      timers(g.platform, [this] { return engine.runDepth > 0 || platform.insideScript(); }) {
-    Files = std::make_unique<FileSlots>(platform.files(), RootFolder, g.dataFolder, g.settings.thegamename);
-    Files->access.allowAnyFile = g.allowAnyFile;
-    Files->launches.allowAll = g.allowLaunch;
+      timers(g.platform, [this] { return engine.runDepth > 0 || platform.insideScript(); }),
+      Files(g.platform.files(), RootFolder, g.dataFolder, g.settings.thegamename) {
+    Files.access.allowAnyFile = g.allowAnyFile;
+    Files.launches.allowAll = g.allowLaunch;
     GameSockets.allowNetwork = g.allowNetwork;
     AddCommandBuiltins(engine);
     AddEventBuiltins(engine);

@@ -5,7 +5,7 @@
 // events/ (window, control, timer and menu events), media/, net/. A
 // subsystem's state is a type of its own that the window holds (FieldGuard,
 // WindowTimers, SoundSlots, SpriteSlots, MovieSlot, DrawingState, EventState,
-// SocketSlots, FileSlots), declared in the model's folder, its code in the
+// SocketSlots; FileSlots in files/), declared in the model's folder, its code in the
 // subsystem's.
 #pragma once
 
@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "files/FileSlots.h"
 #include "formats/datafile/Records.h"
 #include "platform/Platform.h"
 #include "presentation/DrawingState.h"
@@ -34,7 +35,6 @@ namespace kl {
 
 struct KLSprite;
 struct KLSound;
-class FileSlots;
 struct GameFile;
 class EZprotocol;
 
@@ -137,6 +137,7 @@ public:
     bool onKeyDown(const std::string& key) override;
     void onMoved() override;
     void onClose() override;
+    void onEndNow() override;
     void onButtonAction(int index) override;
     bool onFieldKeyDown(const std::string& key) override;
     void onFieldTextChange() override;
@@ -167,7 +168,7 @@ public:
 
     // ---- commands/ ----
     // The file slots FILEOUT and FILEIN, where the game may reach files, their codes.
-    std::unique_ptr<FileSlots> Files;
+    FileSlots Files;
     // A script's path as a file (relative to RootFolder); nothing when the
     // text cannot be a path or names a place the game may not reach (or,
     // forWriting, may only read).

@@ -40,7 +40,7 @@ struct FileGame : FileFixtureFolders, TestGame {
         std::filesystem::create_directories(own);
         std::filesystem::create_directories(base + "/outside");
         w().RootFolder = app;
-        w().Files->access.note = [this](const std::string& text) { notes.push_back(text); };
+        w().Files.access.note = [this](const std::string& text) { notes.push_back(text); };
     }
     std::string base, app;
     std::string own;  // the game's data folder, where its paths beside the application lead

@@ -104,7 +104,7 @@ TEST(GeneralCommands, LaunchOpensExistingFilesOnly) {
     std::ofstream(dir + "/readme.txt") << "hello";
     CmdGame g;
     g.w().RootFolder = dir;
-    g.w().Files->launches.allowAll = true;  // --allow-launch: nothing is asked
+    g.w().Files.launches.allowAll = true;  // --allow-launch: nothing is asked
     g.run("LAUNCH \"readme.txt\"\nLAUNCH \"" + dir + "/readme.txt\"");
     auto l = g.records("launch");
     ASSERT_EQ(l.size(), 2u);
@@ -159,7 +159,7 @@ TEST(GeneralCommands, AddressesOpenAtMostOnceASecondAndMailKeepsNoAttachment) {
     for (const Case& c : cases) EXPECT_EQ(LaunchPermission::WithoutAttachments(c.in), c.out) << c.in;
     // --allow-launch lifts both.
     CmdGame trusted;
-    trusted.w().Files->launches.allowAll = true;
+    trusted.w().Files.launches.allowAll = true;
     trusted.run("GOTOURL \"mailto:a@example.com?attach=x\"\nGOTOURL \"http://example.com/\"");
     EXPECT_EQ(trusted.records("url").size(), 2u);
     EXPECT_EQ(trusted.records("url")[0]["url"], "mailto:a@example.com?attach=x");

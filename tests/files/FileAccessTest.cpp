@@ -3,6 +3,7 @@
 // dialogs; the open and save dialogs answered and cancelled; the folders.
 #include <gtest/gtest.h>
 
+#include "base/Paths.h"
 #include "commands/FileGame.h"
 #include "files/FileAccess.h"
 #include "files/FileKinds.h"
@@ -242,22 +243,22 @@ TEST(FileAccess, AFileChosenInADialogIsReachable) {
 
 TEST(FileAccess, AllowAnyFileLiftsTheLimit) {
     FileGame g("sandbox_any");
-    g.w().Files->access.allowAnyFile = true;
+    g.w().Files.access.allowAnyFile = true;
     g.run("OPENOUTFILE 1 | \"../outside/free.txt\"\nFILEWRITE 1 | \"ok\"\nCLOSEOUTFILE 1");
     EXPECT_EQ(g.error(), "");
     EXPECT_EQ(g.read(g.outside() + "/free.txt"), "ok");
     EXPECT_TRUE(g.notes.empty());
     // The game's own flag (from --allow-any-file) reaches the window's files.
     test::TestGame t;
-    EXPECT_FALSE(t.w().Files->access.allowAnyFile);
+    EXPECT_FALSE(t.w().Files.access.allowAnyFile);
     HeadlessPlatform p;
     Game game(p);
     game.allowAnyFile = true;
     game.allowLaunch = true;  // --allow-launch likewise
     GameWindow w(game);
-    EXPECT_TRUE(w.Files->access.allowAnyFile);
-    EXPECT_TRUE(w.Files->launches.allowAll);
-    EXPECT_FALSE(t.w().Files->launches.allowAll);
+    EXPECT_TRUE(w.Files.access.allowAnyFile);
+    EXPECT_TRUE(w.Files.launches.allowAll);
+    EXPECT_FALSE(t.w().Files.launches.allowAll);
 }
 
 TEST(FileAccess, OpenAndSaveDialogsOnTheHeadlessPlatform) {
@@ -329,7 +330,7 @@ TEST(FileAccess, TheFileKindsOfTheOpenDialog) {
     g.write(g.app + "/notes.TXT", "");
     g.write(g.app + "/save", "");
     g.write(g.app + "/picture.png", "");
-    g.w().Files->codes.SetType({g.app + "/save", "", true}, "TEXT");
+    g.w().Files.codes.SetType({g.app + "/save", "", true}, "TEXT");
     struct Case {
         const char* kinds;
         bool all;          // every file listed
@@ -343,7 +344,7 @@ TEST(FileAccess, TheFileKindsOfTheOpenDialog) {
         {"", true, ""},
     };
     for (const Case& c : cases) {
-        auto shows = ShownFiles(g.w().Files->codes, c.kinds);
+        auto shows = ShownFiles(g.w().Files.codes, c.kinds);
         ASSERT_EQ(!shows, c.all) << c.kinds;
         if (c.all) continue;
         std::string listed;

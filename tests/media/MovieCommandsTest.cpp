@@ -184,12 +184,12 @@ TEST(MovieCommands, AbsolutePathsNameTheFileItselfInsideTheGamesFolder) {
     EXPECT_TRUE(g.observer.errors.empty()) << g.lastError();
     EXPECT_TRUE(g.movie().hasMovie());
     // A name that is not shipped beside the game is looked for in its data folder.
-    EXPECT_EQ(MovieFolderItem(g.w(), "a.mov"), g.w().Files->access.GameDataFolder() + "a.mov");
+    EXPECT_EQ(MovieFolderItem(g.w(), "a.mov"), g.w().Files.access.GameDataFolder() + "a.mov");
     EXPECT_EQ(MovieFolderItem(g.w(), std::string("a\0b", 3)), "");
     // Nothing outside the game's folder: a movie is a file the game plays, not one it may look for.
     EXPECT_EQ(MovieFolderItem(g.w(), "../elsewhere.mov"), "");
     EXPECT_EQ(MovieFolderItem(g.w(), "/etc/hostname"), "");
-    g.w().Files->access.allowAnyFile = true;
+    g.w().Files.access.allowAnyFile = true;
     EXPECT_EQ(MovieFolderItem(g.w(), "/etc/hostname"), "/etc/hostname");
 }
 

@@ -301,3 +301,45 @@ TEST(SocketCommands, AnErrorScriptThatCausesTheNextErrorWaitsForTheNextTurn) {
         EXPECT_EQ(Num(g, "n"), poll);
     }
 }
+
+// A peer that connects to a listening game and never sends cannot keep the
+// game's one place: the next peer takes it (the game hears of a connection
+// again) and, once that one has spoken, no other is taken.
+TEST(SocketCommands, APeerThatNeverSendsGivesWayToTheNext) {
+    Player g;
+    g.card(1).Scripts[kCardSocketConnected] = Script("LETN connects = connects + 1");
+    g.card(1).Scripts[kCardSocketCmd] = Script("LETS got$ = CmdID$ + \":\" + CmdDATA$");
+    g.run("CREATESOCKET 1\nLETS a$ = SOCKETLISTEN$(1, 0)");
+    sockaddr_in sa{};
+    sa.sin_family = AF_INET;
+    sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    sa.sin_port = htons(uint16_t(g.w().GameSockets[1]->LocalPort()));
+    auto dial = [&] {
+        int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        const int rc = ::connect(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa);
+        if (rc == 0) return fd;
+        ::close(fd);
+        return -1;
+    };
+    const int silent = dial();
+    ASSERT_GE(silent, 0);
+    ASSERT_TRUE(PumpUntil({&g}, [&] { return Num(g, "connects") == 1; }));
+    const int next = dial();
+    ASSERT_GE(next, 0);
+    ASSERT_TRUE(PumpUntil({&g}, [&] { return Num(g, "connects") == 2; }));
+    const std::string frame = BuildFrame("MOVE", "1,2");
+    ASSERT_EQ(::write(next, frame.data(), frame.size()), ssize_t(frame.size()));
+    ASSERT_TRUE(PumpUntil({&g}, [&] { return Text(g, "got$") != std::nullopt; }));
+    EXPECT_EQ(Text(g, "got$"), "MOVE:1,2");
+    char byte;
+    EXPECT_EQ(::read(silent, &byte, 1), 0);  // the silent one was let go
+    const int late = dial();
+    if (late >= 0) {
+        // Connected at most in the kernel's queue: the game never takes it.
+        for (int i = 0; i < 20; ++i) g.platform.pollSockets(5);
+        ::close(late);
+    }
+    EXPECT_EQ(Num(g, "connects"), 2);
+    ::close(silent);
+    ::close(next);
+}

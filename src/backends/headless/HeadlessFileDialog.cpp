@@ -3,6 +3,7 @@
 #include "backends/headless/HeadlessPlatform.h"
 
 #include "automation/ShellRecords.h"
+#include "base/Paths.h"
 
 namespace kl {
 

@@ -68,6 +68,7 @@ public:
     ~HeadlessSocket() override {
         *alive_ = false;
         closeFd();
+        closeListenFd();
         if (hub_) std::erase(hub_->sockets_, this);
     }
 
@@ -117,6 +118,7 @@ public:
 
     void close() override {
         closeFd();
+        closeListenFd();
         state_ = SocketState::Closed;
         resolvePending_ = false;
         candidates_.clear();
@@ -144,7 +146,7 @@ public:
 
     // --- served by the hub ---
     bool active() const { return state_ != SocketState::Closed || !queued_.empty(); }
-    bool hasDeferredWork() const { return resolvePending_ || !queued_.empty(); }
+    bool hasDeferredWork() const { return resolvePending_ || !queued_.empty() || listenFd_ >= 0; }
     const std::shared_ptr<bool>& aliveToken() const { return alive_; }
     void detachHub() { hub_ = nullptr; }
 
@@ -169,6 +171,10 @@ public:
         if (resolvePending_) {
             resolvePending_ = false;
             delivered += resolveAndConnect();
+            if (!*alive) return delivered;
+        }
+        if (listenFd_ >= 0) {
+            delivered += acceptNewerPeer();
             if (!*alive) return delivered;
         }
         // Only the errors queued before this poll: one that a script run for
@@ -295,10 +301,33 @@ private:
             fail(SocketErrorFromErrno(err));
             return 1;
         }
-        // The peer becomes the socket's connection; listening stops.
-        closeFd();
+        // The peer becomes the socket's connection. Listening goes on until
+        // it sends its first bytes: a peer that connects and says nothing
+        // (a slow or hostile one) gives way to the next that connects, so
+        // that it cannot hold the game's one place for ever.
+        listenFd_ = fd_;
+        fd_ = -1;
         becomeConnected(fd);
         return 1;
+    }
+
+    // A newer peer, while the one connected has sent nothing: it takes the
+    // connection in its place (what was waiting to go to the silent one is
+    // dropped), and the game hears of a connection again.
+    int acceptNewerPeer() {
+        if (state_ != SocketState::Connected) return 0;
+        int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0) return 0;
+        closeFd();
+        out_.clear();
+        outPos_ = 0;
+        becomeConnected(fd);
+        return 1;
+    }
+
+    void closeListenFd() {
+        if (listenFd_ >= 0) ::close(listenFd_);
+        listenFd_ = -1;
     }
 
     int serveConnection(short revents) {
@@ -313,6 +342,7 @@ private:
         for (int i = 0; i < kReadsPerPoll && *alive && state_ == SocketState::Connected; ++i) {
             ssize_t n = ::recv(fd_, buf, sizeof buf, 0);
             if (n > 0) {
+                closeListenFd();  // the peer spoke: the place is taken
                 ++delivered;
                 if (auto f = ev_.dataArrived) f(std::string_view(buf, size_t(n)));
                 continue;
@@ -359,6 +389,7 @@ private:
     SocketEvents ev_;
     SocketState state_ = SocketState::Closed;
     int fd_ = -1;
+    int listenFd_ = -1;  // still listening while the accepted peer has sent nothing
     std::string host_;
     int port_ = 0;
     bool loopbackOnly_ = true;

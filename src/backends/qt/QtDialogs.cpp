@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QTimer>
 
 #include "automation/ShellRecords.h"
@@ -46,7 +47,18 @@ void SetFittingText(QMessageBox& box, const MessageBoxRequest& req) {
 QString Caption(const std::string& text) { return QString::fromStdString(text).replace("&", "&&"); }
 }  // namespace
 
+void QtDialogs::watchQuitKey(QWidget& dialog) {
+    auto* key = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), &dialog);
+    QObject::connect(key, &QShortcut::activated, &dialog, [this] {
+        if (onQuitKey_) onQuitKey_();
+    });
+}
+
 std::string QtDialogs::messageBox(const MessageBoxRequest& req) {
+    if (ending_) {
+        record("alert", AlertRecord(req, req.action, true));
+        return req.action;
+    }
     QMessageBox box;
     // Before a game has named itself (the start-up alerts) the player's name.
     box.setWindowTitle(title_.isEmpty() ? QString("Kestrelite") : title_);
@@ -81,6 +93,7 @@ std::string QtDialogs::messageBox(const MessageBoxRequest& req) {
         }
         QTimer::singleShot(30, &box, [press] { press->click(); });
     }
+    watchQuitKey(box);
     ++nested_;
     box.exec();
     --nested_;
@@ -100,6 +113,10 @@ int QtDialogs::runModal(QDialog& dialog) {
 }
 
 std::optional<std::string> QtDialogs::prompt(const PromptRequest& req) {
+    if (ending_) {
+        record("prompt", PromptRecord(req, std::nullopt, true));
+        return std::nullopt;
+    }
     QtPrompter dialog(req, dynamic_cast<QWidget*>(req.parent));
     dialog.setWindowModality(Qt::WindowModal);
     bool defaulted = automated_;
@@ -123,6 +140,7 @@ std::optional<std::string> QtDialogs::prompt(const PromptRequest& req) {
         auto fn = onPromptShown_;
         QTimer::singleShot(0, &dialog, [&dialog, fn] { fn(dialog); });
     }
+    watchQuitKey(dialog);
     ++nested_;
     dialog.exec();
     --nested_;

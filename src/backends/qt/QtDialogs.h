@@ -53,6 +53,13 @@ public:
     void setRecorder(Recorder r) { record_ = std::move(r); }
     // The title of the message boxes (the game's name).
     void setTitle(const QString& t) { title_ = t; }
+    // Called when Ctrl+Q is pressed in one of the dialogs (the menu bar's
+    // Quit does not reach a modal dialog).
+    void setOnQuitKey(std::function<void()> fn) { onQuitKey_ = std::move(fn); }
+    // The game is ending: no dialog is shown any more, each gives its
+    // default answer at once.
+    void setEnding() { ending_ = true; }
+    bool ending() const { return ending_; }
 
 private:
     std::string chooseFile(const FileDialogRequest& req, bool& defaulted);
@@ -66,6 +73,9 @@ private:
     bool automated_ = false;
     std::deque<std::string> answers_;
     std::function<void(class QtPrompter&)> onPromptShown_;
+    std::function<void()> onQuitKey_;
+    bool ending_ = false;
+    void watchQuitKey(QWidget& dialog);
 };
 
 }  // namespace kl

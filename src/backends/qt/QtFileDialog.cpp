@@ -45,6 +45,10 @@ std::string QtDialogs::fileDialog(const FileDialogRequest& req) {
 
 std::string QtDialogs::chooseFile(const FileDialogRequest& req, bool& defaulted) {
     defaulted = automated_;
+    if (ending_) {
+        defaulted = true;
+        return {};
+    }
     const bool save = req.mode == FileDialogRequest::Save;
     QFileDialog dialog(parent_ ? parent_() : nullptr);
     // Qt's own dialog, so that the kind filter applies and automation can answer it.
@@ -84,6 +88,7 @@ std::string QtDialogs::chooseFile(const FileDialogRequest& req, bool& defaulted)
             if (dialog.isVisible()) dialog.reject();  // the dialog refused the name
         });
     }
+    watchQuitKey(dialog);
     ++nested_;
     int result = dialog.exec();
     --nested_;

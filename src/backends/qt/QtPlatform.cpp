@@ -167,6 +167,8 @@ struct QtPlatform::Impl {
     int linesSinceClock = 0;
     int exitStatus = 0;
     bool quitRequested = false;
+    bool ending = false, ended = false;  // userQuit was called; endNow was
+    std::unique_ptr<QObject> endingTimers = std::make_unique<QObject>();  // their context: gone with the platform
     Transcript* transcript = nullptr;
     QString appName;  // the game's name
     std::function<void()> onFirstPaint;  // for the window, when it is made
@@ -205,6 +207,7 @@ QtPlatform::QtPlatform(int& argc, char** argv) : d(std::make_unique<Impl>()) {
     d->clock.start();
     d->dialogs = std::make_unique<QtDialogs>(d->nested);
     d->dialogs->setParentWindow([this]() -> QWidget* { return d->window.get(); });
+    d->dialogs->setOnQuitKey([this] { userQuit(); });
     d->menuBar.setDefaultHandler([this](MenuItem& item) { MenuDefault(*this, item); });
 }
 
@@ -321,6 +324,48 @@ void QtPlatform::quit(int status) {
     QTimer::singleShot(0, qApp, [] { QApplication::exit(0); });
 }
 
+namespace {
+// Every modal dialog up, innermost first: their loops return.
+void CloseModalDialogs() {
+    for (int i = 0; i < 64; ++i) {
+        QWidget* m = QApplication::activeModalWidget();
+        if (!m) return;
+        if (auto* dialog = qobject_cast<QDialog*>(m)) dialog->reject();
+        else m->hide();
+    }
+}
+}  // namespace
+
+// A game's close scripts, an alert in a loop or a script that never yields
+// to input must not keep the player from ending: a second way out is always
+// there (asking again), and a second after the first ask the game ends.
+bool QtPlatform::startEnding() {
+    if (d->ending) {
+        endNow();
+        return false;
+    }
+    d->ending = true;
+    QTimer::singleShot(1000, d->endingTimers.get(), [this] { endNow(); });
+    return true;
+}
+
+void QtPlatform::userQuit() {
+    if (!startEnding()) return;
+    if (MenuItem* q = d->menuBar.item("FileQuit")) d->menuBar.choose(*q);
+    else quit(0);
+    CloseModalDialogs();
+}
+
+void QtPlatform::endNow() {
+    if (d->ended) return;
+    d->ended = true;
+    d->dialogs->setEnding();
+    if (d->window)
+        if (WindowEvents* sink = d->window->eventSink()) sink->onEndNow();
+    CloseModalDialogs();
+    quit(d->exitStatus);
+}
+
 void QtPlatform::backgroundTask() {
     // Keep the window painted and the menus answering during long scripts,
     // but do not spend the script's time in the event loop on every line, nor
@@ -395,6 +440,9 @@ int QtPlatform::screenDepth() const {
 QtWindow& QtPlatform::qtWindow() {
     if (!d->window) {
         d->window = std::make_unique<QtWindow>();
+        // Closing the window asks the game to end as the menu's Quit does;
+        // closing it again while the game is ending ends it at once.
+        d->window->setOnCloseAsked([this] { startEnding(); });
         if (d->onFirstPaint) d->window->setOnFirstPaint(std::move(d->onFirstPaint));
         auto* bar = new QMenuBar;
         d->menuView = std::make_unique<QtMenuView>(d->menuBar, bar);

@@ -87,6 +87,13 @@ public:
     Picture grabWindow();
     // True once quit() has been called.
     bool quitRequested() const;
+    // The player asks the game to end (Ctrl+Q in a dialog; closing the
+    // window comes the same way): the menu's Quit runs, the dialog it was
+    // asked in closes, and the game has one second to end on its own
+    // (its close scripts run meanwhile). Asked again within it, or when
+    // the second has passed, the game ends at once (endNow).
+    void userQuit();
+    void endNow();
     // The transcript of what a user noticed (alerts, dialogs, sounds, speech,
     // addresses, launches, beeps, the text window), in real ticks; none when null.
     void setTranscript(Transcript* t);
@@ -94,6 +101,9 @@ public:
     void record(const std::string& type, const Json& fields = Json::object());
 
 private:
+    // The first ask to end starts the second's count and gives true; a
+    // later one ends the game at once.
+    bool startEnding();
     struct Impl;
     std::unique_ptr<Impl> d;
     StdFileSystem files_;

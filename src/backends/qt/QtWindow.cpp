@@ -384,6 +384,7 @@ void QtWindow::moveEvent(QMoveEvent*) {
 }
 
 void QtWindow::closeEvent(QCloseEvent* e) {
+    if (onCloseAsked_) onCloseAsked_();
     if (sink_) sink_->onClose();
     e->accept();
 }

@@ -57,6 +57,9 @@ public:
     ~QtWindow() override;
 
     void setEventSink(WindowEvents* sink) override { sink_ = sink; }
+    WindowEvents* eventSink() const { return sink_; }
+    // Runs when the window is asked to close, before the game hears of it.
+    void setOnCloseAsked(std::function<void()> fn) { onCloseAsked_ = std::move(fn); }
     Rect geometry() const override;
     void setPosition(int left, int top) override;
     void setSize(int width, int height) override;
@@ -122,6 +125,7 @@ private:
     void focusField();
     void scheduleFrame();
     WindowEvents* sink_ = nullptr;
+    std::function<void()> onCloseAsked_;
     QtCanvas* canvas_ = nullptr;
     QMenuBar* menuBar_ = nullptr;
     bool inputBlocked_ = false;

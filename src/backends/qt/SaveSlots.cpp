@@ -10,6 +10,7 @@
 #include "automation/SaveState.h"
 #include "backends/qt/QtPlatform.h"
 #include "backends/qt/QtWindow.h"
+#include "base/Paths.h"
 #include "files/FileAccess.h"
 #include "platform/FileSystem.h"
 #include "presentation/Game.h"

@@ -14,6 +14,7 @@
 #define KL_HAVE_LANDLOCK 1
 #endif
 
+#include "base/Paths.h"
 #include "platform/FileSystem.h"
 
 namespace kl {

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "backends/std/StdFileSystem.h"
+#include "base/Paths.h"
 #include "formats/io/OpenBeneath.h"
 
 namespace kl {

@@ -1,5 +1,6 @@
 #include "formats/datafile/DataFile.h"
 
+#include "base/Paths.h"
 #include "formats/io/ByteReader.h"
 #include "formats/datafile/Settings.h"
 #include "platform/FileSystem.h"

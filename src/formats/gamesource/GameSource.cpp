@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 #include "formats/datafile/RecordFormat.h"
@@ -61,23 +62,14 @@ auto Within(const std::string& where, Fn&& fn) -> decltype(fn()) {
     }
 }
 
-std::string ReadFile(const fs::path& p) {
-    // Only regular files: a FIFO would block and a device could be endless.
-    std::error_code ec;
-    if (!fs::is_regular_file(p, ec)) throw SourceError("cannot read " + p.string());
-    std::ifstream in(p, std::ios::binary);
-    if (!in) throw SourceError("cannot read " + p.string());
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // The player opens no data file larger than this, so no item of one may be.
 constexpr uint64_t kMaxItemBytes = uint64_t(1) << 30;
 
 // A file of the source folder, opened below it by handle: a symbolic link
 // that leads out of the folder (to ~/.ssh/id_rsa, say) is refused, as is a
-// file too large for a data file, before anything is read.
+// file with a second name (a hard link, which may be a file of anywhere on
+// the same disk: the player refuses such files in a game's places too) and
+// a file too large for a data file, before anything is read.
 std::string ReadInside(const fs::path& dir, const std::string& rel) {
     const std::string shown = (dir / rel).string();
     int root = ::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
@@ -94,6 +86,9 @@ std::string ReadInside(const fs::path& dir, const std::string& rel) {
     std::string bytes;
     try {
         if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) throw SourceError("cannot read " + shown);
+        if (st.st_nlink > 1)
+            throw SourceError(shown + " has a second name (a hard link, perhaps to a file outside the source "
+                                      "folder): refused; copy it instead");
         if (uint64_t(st.st_size) > kMaxItemBytes)
             throw SourceError(shown + " is larger than a data file may hold (" + std::to_string(st.st_size) +
                               " bytes; 1 GiB at most)");
@@ -510,7 +505,17 @@ public:
                 j["file"] = BytesToJson(s.fileName);
                 fs::path beside = data_ / s.fileName;
                 std::error_code ec;
-                if (StaysInside(s.fileName) && fs::is_regular_file(beside, ec)) put("beside/" + s.fileName, ReadFile(beside));
+                // Read below the game's folder by handle, as pack reads: a
+                // link out of it (to ~/.ssh/id_rsa) is not copied.
+                std::optional<std::string> bytes;
+                if (StaysInside(s.fileName) && fs::is_regular_file(beside, ec)) {
+                    try {
+                        bytes = ReadInside(data_, s.fileName);
+                    } catch (const SourceError& e) {
+                        std::cerr << "kestrelite-tool: warning: " << e.what() << "\n";
+                    }
+                }
+                if (bytes) put("beside/" + s.fileName, *bytes);
                 else
                     std::cerr << "kestrelite-tool: warning: sound " << i + 1 << " \"" << s.name << "\" names the file \""
                               << s.fileName << "\", which is not beside the game; the source names it without a copy\n";

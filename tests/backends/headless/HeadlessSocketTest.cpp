@@ -142,7 +142,9 @@ TEST(HeadlessSockets, AListeningSocketTakesOnePeerAsItsConnection) {
     first.socket->connect("127.0.0.1", port);
     ASSERT_TRUE(PumpUntil({&p}, [&] { return server.has("connected") && first.has("connected"); }));
     EXPECT_EQ(server.socket->state(), SocketState::Connected);
-    // Listening stopped with the first peer: a second one is refused.
+    // Listening stops once the first peer has spoken: a second one is refused.
+    first.socket->send("hi");
+    ASSERT_TRUE(PumpUntil({&p}, [&] { return server.bytes == "hi"; }));
     second.socket->connect("127.0.0.1", port);
     ASSERT_TRUE(PumpUntil({&p}, [&] { return !second.events.empty(); }));
     EXPECT_EQ(second.events, (std::vector<std::string>{"error 102"}));

@@ -190,6 +190,8 @@ TEST(GameSource, PackingRefusesLinksOutOfTheFolderAndHugeFiles) {
         {"a sound beside the data file linked outside", R"({"sounds": [{"name": "A", "file": "a.mov"}]})",
          "a.mov is a link that leads out of the source folder"},
         {"a link inside the folder", R"({"globalScripts": {"openGame": "alias.txt"}})", ""},
+        {"a script with a second name", R"({"globalScripts": {"openGame": "hard.txt"}})",
+         "hard.txt has a second name (a hard link"},
         {"a 1 GiB and one byte picture", R"({"cards": [{"picture": "huge.png"}]})",
          "huge.png is larger than a data file may hold"},
     };
@@ -201,6 +203,7 @@ TEST(GameSource, PackingRefusesLinksOutOfTheFolderAndHugeFiles) {
         fs::create_directories(d.path / "src" / "beside");
         fs::create_symlink(d.path / "outside" / "id_rsa", d.path / "src" / "beside" / "a.mov");
         fs::create_symlink("inside.txt", d.path / "src" / "alias.txt");
+        fs::create_hard_link(d.path / "outside" / "id_rsa", d.path / "src" / "hard.txt");
         { std::ofstream(d.path / "src" / "huge.png"); }
         fs::resize_file(d.path / "src" / "huge.png", (uint64_t(1) << 30) + 1);  // sparse: nothing is written
         fs::path dir = d.path / "src";
@@ -234,19 +237,22 @@ TEST(GameSource, SoundFileNamesDoNotLeaveTheirFolders) {
     Dir d;
     Write(d.path / "src" / "game.json",
           R"({"sounds": [{"name": "A", "file": "a.mov"}, {"name": "B", "file": "../../outside.mov"},
-                         {"name": "C", "file": "/etc/hostname"}]})");
+                         {"name": "C", "file": "/etc/hostname"}, {"name": "D", "file": "key.mov"}]})");
     Write(d.path / "src" / "beside" / "a.mov", "A");
     Write(d.path / "outside.mov", "B");
     const source::PackedGame g = source::PackSource((d.path / "src").string());
-    ASSERT_EQ(g.file.sounds.size(), 3u);
+    ASSERT_EQ(g.file.sounds.size(), 4u);
     EXPECT_EQ(g.file.sounds[1].fileName, "../../outside.mov");  // the game keeps its name
     ASSERT_EQ(g.besideFiles.size(), 1u);
     EXPECT_EQ(g.besideFiles[0].second, "a.mov");
 
-    Write(d.path / "data" / "a.mov", "A");
+    Write(d.path / "data" / "inner" / "a.mov", "A");
+    fs::create_symlink(d.path / "outside.mov", d.path / "data" / "inner" / "key.mov");  // beside the game, leading out
     source::UnpackToSource(g.file, (d.path / "data" / "inner").string(), (d.path / "out" / "src").string());
     EXPECT_FALSE(fs::exists(d.path / "out" / "outside.mov"));
     EXPECT_FALSE(fs::exists(d.path / "out" / "src" / "outside.mov"));
+    EXPECT_TRUE(fs::exists(d.path / "out" / "src" / "beside" / "a.mov"));
+    EXPECT_FALSE(fs::exists(d.path / "out" / "src" / "beside" / "key.mov"));
     const std::string json = Read(d.path / "out" / "src" / "game.json");
     EXPECT_NE(json.find("../../outside.mov"), std::string::npos);
 }

@@ -8,6 +8,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -84,11 +85,19 @@ TEST_F(QtSockets, ListensForOnePeerOnEveryInterface) {
     EXPECT_TRUE(dotted.setAddress(QString::fromStdString(player->LocalAddress())));
     EXPECT_EQ(dotted.protocol(), QAbstractSocket::IPv4Protocol);
 
-    QTcpSocket first, second;
-    first.connectToHost(QHostAddress::LocalHost, quint16(player->LocalPort()));
+    QTcpSocket silent, first, second;
+    silent.connectToHost(QHostAddress::LocalHost, quint16(player->LocalPort()));
     ASSERT_TRUE(PumpUntil([&] { return !seen.empty(); }));
     EXPECT_EQ(seen, (std::vector<std::string>{"connected"}));
-    // Listening ended with the first peer.
+    // A peer that says nothing gives way to the next one...
+    first.connectToHost(QHostAddress::LocalHost, quint16(player->LocalPort()));
+    ASSERT_TRUE(PumpUntil([&] { return seen.size() == 2 && silent.state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_EQ(seen, (std::vector<std::string>{"connected", "connected"}));
+    const std::string hello = BuildFrame("HELLO", "");
+    first.write(hello.data(), qint64(hello.size()));
+    ASSERT_TRUE(PumpUntil([&] { return seen.size() == 3; }));
+    EXPECT_EQ(seen.back(), "HELLO=");
+    // ...and listening ends once the peer has spoken.
     second.connectToHost(QHostAddress::LocalHost, quint16(player->LocalPort()));
     ASSERT_TRUE(PumpUntil([&] { return second.state() == QAbstractSocket::UnconnectedState; }));
     EXPECT_EQ(second.error(), QAbstractSocket::ConnectionRefusedError);
@@ -170,4 +179,22 @@ TEST_F(QtSockets, AScriptMayDiscardTheSocketWhileItsFramesAreDelivered) {
     // The discarded socket's connection is closed.
     ASSERT_TRUE(PumpUntil([&] { return peer->state() == QAbstractSocket::UnconnectedState; }));
     EXPECT_EQ(seen, (std::vector<std::string>{"connected", "A"}));
+}
+
+// An error handler that sends on the closed socket causes the next error
+// from inside the last: each turn of the event loop delivers what was
+// queued before it, so a timer (input, closing the window) runs between
+// them, not after a thousand of them.
+TEST_F(QtSockets, AnErrorThatCausesTheNextWaitsForTheNextTurn) {
+    auto ez = std::make_unique<EZprotocol>(platform.createSocket(), 1);
+    int errors = 0, errorsWhenTheTimerRan = -1;
+    EZprotocol* p = ez.get();
+    ez->setHandlers({[] {}, [](const std::string&, const std::string&) {},
+                     [&](int) {
+                         if (++errors == 1) QTimer::singleShot(0, [&] { errorsWhenTheTimerRan = errors; });
+                         if (errors < 1000) p->sendCommand("X", "y");
+                     }});
+    ez->sendCommand("X", "y");
+    ASSERT_TRUE(PumpUntil([&] { return errorsWhenTheTimerRan >= 0; }));
+    EXPECT_LE(errorsWhenTheTimerRan, 3);
 }

@@ -93,9 +93,16 @@ public:
             if (!*alive || !server_) return;
             QTcpSocket* c = server_->nextPendingConnection();
             if (!c) return;
-            // The peer becomes the socket's connection; listening stops.
-            releaseServer();
+            // The peer becomes the socket's connection. Listening goes on
+            // until it sends its first bytes: a peer that connects and says
+            // nothing (a slow or hostile one) gives way to the next that
+            // connects, which the game hears of as a connection again (what
+            // was waiting to go to the silent one is dropped).
             c->setParent(ctx_);
+            if (conn_) {
+                releaseConnection();
+                events_.clear();
+            }
             adopt(c);
             queue(Kind::Connected);
         });
@@ -150,6 +157,7 @@ private:
         conn_ = c;
         conn_->setReadBufferSize(kReadBuffer);
         QObject::connect(conn_, &QTcpSocket::readyRead, ctx_, [this, alive = alive_] {
+            if (*alive) releaseServer();  // the peer spoke: the place is taken
             if (*alive && (events_.empty() || events_.back().first != Kind::Data)) queue(Kind::Data);
         });
         QObject::connect(conn_, &QTcpSocket::errorOccurred, ctx_,
