@@ -108,11 +108,17 @@ Flow Cmd_KILLSOCKET(GameWindow& w, ScriptRun& run, const std::string& line) {
 
 namespace {
 // Whether a listening socket answers other computers. Unless --allow-network
-// says so, the game's first listen asks; the answer holds for the run.
+// says so, the game's first listen asks; the answer holds for the run and,
+// where the player keeps settings per game, for the game's later runs.
 // Declined, the socket listens on this computer's loopback address only.
+constexpr const char* kNetworkAnswer = "othersMayConnect";
 bool OthersMayConnect(GameWindow& w, int port) {
     SocketSlots& s = w.GameSockets;
     if (s.allowNetwork) return true;
+    const Game::Memory& memory = w.game.memory;
+    if (!s.othersMayConnect && memory.recall) {
+        if (std::optional<std::string> kept = memory.recall(kNetworkAnswer)) s.othersMayConnect = *kept == "Allow";
+    }
     if (!s.othersMayConnect) {
         MessageBoxRequest req;
         req.icon = AlertIcon::Caution;
@@ -120,7 +126,9 @@ bool OthersMayConnect(GameWindow& w, int port) {
         req.explanation = "Otherwise only programs on this computer can connect to it.";
         req.action = "Don't Allow";
         req.alternate = "Allow";
-        s.othersMayConnect = w.platform.dialogs().messageBox(req) == "Allow";
+        const std::string answer = w.platform.dialogs().messageBox(req);
+        s.othersMayConnect = answer == "Allow";
+        if (memory.keep) memory.keep(kNetworkAnswer, *s.othersMayConnect ? "Allow" : "Don't Allow");
     }
     return *s.othersMayConnect;
 }

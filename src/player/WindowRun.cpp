@@ -152,6 +152,13 @@ int RunWindow(int& argc, char** argv, const CommandLine& cl) {
             return;
         }
         scale.forGame(GameKey(played), game, !automated);
+        // The player's answers to the game's questions (may other computers
+        // connect?) hold for its later runs too; under automation the events
+        // file answers them each run.
+        if (!automated && !played.empty()) {
+            game.memory.recall = RecallForGame(played);
+            game.memory.keep = KeepForGame(played);
+        }
         OpenGame(game, played);
         scale.restorePlace();
         if (game.window) {

@@ -3,7 +3,9 @@
 // There are no mutable globals: a test can make as many games as it likes.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -72,6 +74,13 @@ struct Game {
     bool allowLaunch = false;   // --allow-launch: GOTOURL and LAUNCH open anything without asking
     bool showAreas = false;     // --show-areas: the window outlines the click areas and buttons
     bool allowNetwork = false;  // --allow-network: SOCKETLISTEN$ answers other computers without asking
+    // What the player keeps of this game from run to run (the window
+    // player's settings for the game; nothing headless): the player's
+    // answers to the game's questions, by name.
+    struct Memory {
+        std::function<std::optional<std::string>(const std::string& key)> recall;
+        std::function<void(const std::string& key, const std::string& value)> keep;
+    } memory;
 
     void reportError(const std::string& location, const std::string& statement, const std::string& message);
 

@@ -127,6 +127,29 @@ TEST(SaveState, AStateThatDoesNotFitIsRefusedWholeAndNamesWhy) {
     EXPECT_EQ(g.state(), now);
 }
 
+// A save asked for while a script runs (the events file's line comes during
+// a WAIT) is taken when the run has ended.
+TEST(SaveState, ASaveAskedDuringARunIsTakenAtItsEnd) {
+    StateGame g;
+    g.card(1).Buttons[1]->Script = Script("LETN step = 1\nWAIT 30\nLETN step = 2");
+    const fs::path file = fs::path(KL_BINARY_DIR) / "savestate_fixtures" / "during-run.json";
+    fs::create_directories(file.parent_path());
+    fs::remove(file);
+    int steps = -1;
+    g.player.setSaveStates(
+        [&](const std::string& f) {
+            steps = int(g.num("step").value_or(-1));
+            return SaveStateFile(g.game, f);
+        },
+        nullptr);
+    g.events("button 1\nsavestate " + file.string());
+    EXPECT_EQ(steps, 2);
+    std::ifstream in(file);
+    const Json saved = Json::parse(in, nullptr, false);
+    ASSERT_TRUE(saved.is_object());
+    EXPECT_TRUE(saved["state"]["numvars"].dump().find("[\"step\",2.0]") != std::string::npos) << saved["state"]["numvars"];
+}
+
 // The demo played headless: saved, played on, loaded, then played on as a
 // run that never saved; from the load on the two transcripts are the same.
 TEST(SaveState, TheDemoGoesOnFromALoadedStateAsARunThatNeverSaved) {
@@ -170,24 +193,8 @@ TEST(SaveState, TheDemoGoesOnFromALoadedStateAsARunThatNeverSaved) {
 // on, loaded; the same record and picture as at the save, and from there on
 // the transcript of a run that never saved.
 TEST(SaveState, TheExamplesGoOnFromEachLoadedStateAsARunThatNeverSaved) {
-    SavePlay demo;
-    demo.game = std::string(KL_BINARY_DIR) + "/examples/Demo.app";
-    demo.options = "--headless";
-    demo.folder = std::string(KL_BINARY_DIR) + "/savestate_fixtures/play-demo";
-    demo.points = {
-        {"button 2\nwait 10\nanswer text Robin\nbutton 1\nwait 30", "button 1\nclick 140 175\nclick 50 230\nwait 60"},
-        {"button 1\nclick 140 175\nwait 60\nclick 50 230\nclick 220 170\nwait 60", "menu Hint\nclick 140 175\nwait 30"},
-    };
-    demo.after = "menu Hint\nclick 140 175\nwait 200\nbutton 2\nwait 60\nclick 300 150\nbutton 3\nwait 10";
-    ExpectSameAfterLoadAndAsStraightRun(demo);
-
-    SavePlay chat;
-    chat.game = std::string(KL_BINARY_DIR) + "/examples/Chat.app";
-    chat.options = "--headless";
-    chat.folder = std::string(KL_BINARY_DIR) + "/savestate_fixtures/play-chat";
-    chat.points = {{"button 3", "button 3\nbutton 3"}, {"answer cancel\nbutton 2", "answer cancel\nbutton 1\nbutton 3"}};
-    chat.after = "button 3";
-    ExpectSameAfterLoadAndAsStraightRun(chat);
+    for (const SavePlay& play : ExamplePlays("--headless", std::string(KL_BINARY_DIR) + "/savestate_fixtures/play"))
+        ExpectSameAfterLoadAndAsStraightRun(play);
 }
 
 // What a state cannot carry over is closed at the load, and the notice names

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -342,4 +343,24 @@ TEST(SocketCommands, APeerThatNeverSendsGivesWayToTheNext) {
     EXPECT_EQ(Num(g, "connects"), 2);
     ::close(silent);
     ::close(next);
+}
+
+// Where the player keeps settings per game, the answer to the listen
+// question holds for the game's later runs: asked once, not again.
+TEST(SocketCommands, TheListenAnswerIsKeptForTheGamesLaterRuns) {
+    for (const char* answer : {"Allow", "Don't Allow"}) {
+        std::map<std::string, std::string> kept;
+        for (int run = 1; run <= 2; ++run) {
+            Player g;
+            g.game.memory.recall = [&](const std::string& k) -> std::optional<std::string> {
+                auto at = kept.find(k);
+                return at == kept.end() ? std::nullopt : std::optional<std::string>(at->second);
+            };
+            g.game.memory.keep = [&](const std::string& k, const std::string& v) { kept[k] = v; };
+            if (run == 1) g.platform.headlessDialogs().queue({DialogAnswer::Text, answer});
+            g.run("CREATESOCKET 1\nLETS a$ = SOCKETLISTEN$(1, 0)");
+            EXPECT_EQ(g.platform.transcript().ofType("alert").size(), run == 1 ? 1u : 0u) << answer << run;
+            EXPECT_EQ(g.str("a$").value_or("") == "127.0.0.1", std::string(answer) != "Allow") << answer << run;
+        }
+    }
 }

@@ -113,4 +113,30 @@ inline void ExpectSameAfterLoadAndAsStraightRun(const SavePlay& play) {
         ASSERT_EQ(kept[i], plain[i]) << "record " << i << " of " << types(plain);
 }
 
+// The examples, each played to two points: the demo through its rooms (cards,
+// variables, sprites, the sounds, the field change in each play-on), the chat
+// before and after a prompt. The mouse pointer is the player's, not the
+// game's: a button under it is drawn lit, so each play-on leaves it on the
+// button the save found it on. options: the command line's player
+// ("--headless", "--scale 1"); folder: where the files go.
+inline std::vector<SavePlay> ExamplePlays(const std::string& options, const std::string& folder) {
+    SavePlay demo;
+    demo.game = std::string(KL_BINARY_DIR) + "/examples/Demo.app";
+    demo.options = options;
+    demo.folder = folder + "/demo";
+    demo.points = {
+        {"button 2\nwait 10\nanswer text Robin\nbutton 1\nwait 30", "button 1\nclick 140 175\nclick 50 230\nwait 60"},
+        {"button 1\nclick 140 175\nwait 60\nclick 50 230\nclick 220 170\nwait 60", "menu Hint\nclick 140 175\nwait 30"},
+    };
+    demo.after = "menu Hint\nclick 140 175\nwait 200\nbutton 2\nwait 60\nclick 300 150\nbutton 3\nwait 10";
+    SavePlay chat;
+    chat.game = std::string(KL_BINARY_DIR) + "/examples/Chat.app";
+    chat.options = options;
+    chat.folder = folder + "/chat";
+    chat.points = {{"button 3", "button 3\nbutton 3"},
+                   {"answer cancel\nbutton 2", "answer cancel\nbutton 1\nbutton 3\nanswer cancel\nbutton 2"}};
+    chat.after = "button 3";
+    return {demo, chat};
+}
+
 }  // namespace kl::test

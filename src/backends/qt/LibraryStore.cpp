@@ -82,6 +82,20 @@ void LibraryStore::setGameValue(const QString& path, const QString& key, const Q
     settings_.sync();
 }
 
+std::function<std::optional<std::string>(const std::string&)> RecallForGame(const std::string& path) {
+    return [key = GameKey(path)](const std::string& name) -> std::optional<std::string> {
+        const QVariant v = LibraryStore().gameValue(key, "answers/" + QString::fromStdString(name));
+        if (!v.isValid()) return std::nullopt;
+        return v.toString().toStdString();
+    };
+}
+
+std::function<void(const std::string&, const std::string&)> KeepForGame(const std::string& path) {
+    return [key = GameKey(path)](const std::string& name, const std::string& value) {
+        LibraryStore().setGameValue(key, "answers/" + QString::fromStdString(name), QString::fromStdString(value));
+    };
+}
+
 QVariant LibraryStore::playerValue(const QString& key, const QVariant& fallback) const {
     return settings_.value("player/" + key, fallback);
 }

@@ -4,6 +4,10 @@
 // and for each game its window's scale and place.
 #pragma once
 
+#include <functional>
+#include <optional>
+#include <string>
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
@@ -44,6 +48,11 @@ private:
     void write(const QList<RecentGame>& games);
     mutable QSettings settings_;
 };
+
+// A game's answers to its questions (Game::memory), kept as values of the
+// game at path: what recall gives back and keep stores.
+std::function<std::optional<std::string>(const std::string& key)> RecallForGame(const std::string& path);
+std::function<void(const std::string& key, const std::string& value)> KeepForGame(const std::string& path);
 
 // The absolute, clean form of a game's path, by which it is remembered.
 QString GameKey(const QString& path);

@@ -110,28 +110,28 @@ void QtSaveStateKeys::loadFile(const QString& file) {
     whenBetweenRuns({}, [this, file] { load(file, QFileInfo(file).fileName()); });
 }
 
+int QtSaveStateKeys::choose(const QList<SaveSlot>& saves, bool saving) {
+    SlotChooser chooser(&p_.qtWindow(), saves, saving, QString::fromStdString(GameFingerprint(game_)));
+    chooser_ = &chooser;
+    p_.qtDialogs().runModal(chooser);
+    chooser_ = nullptr;
+    // The game may have ended while the chooser was up (its window closed).
+    return betweenRuns() ? chooser.chosen() : SlotChooser::kCancelled;
+}
+
 void QtSaveStateKeys::chooseToSave() {
     whenBetweenRuns("The game will be saved when its script has ended", [this] {
         const QList<SaveSlot> saves = ListSaveSlots(folder());
-        SlotChooser chooser(&p_.qtWindow(), saves, true, QString::fromStdString(GameFingerprint(game_)));
-        chooser_ = &chooser;
-        p_.qtDialogs().runModal(chooser);
-        chooser_ = nullptr;
-        if (chooser.chosen() == SlotChooser::kNewSlot) save();
-        else if (chooser.chosen() >= 0) save(saves[chooser.chosen()].state);
+        const int chosen = choose(saves, true);
+        if (chosen == SlotChooser::kNewSlot) save();
+        else if (chosen >= 0) save(saves[chosen].state);
     });
 }
 
 void QtSaveStateKeys::chooseToLoad() {
     whenBetweenRuns("The saved game will be loaded when the script has ended", [this] {
         const QList<SaveSlot> saves = ListSaveSlots(folder());
-        SlotChooser chooser(&p_.qtWindow(), saves, false, QString::fromStdString(GameFingerprint(game_)));
-        chooser_ = &chooser;
-        p_.qtDialogs().runModal(chooser);
-        chooser_ = nullptr;
-        // The game may have ended while the chooser was up (its window closed).
-        if (chooser.chosen() >= 0 && betweenRuns())
-            load(saves[chooser.chosen()].state, DescribeSlot(saves[chooser.chosen()]));
+        if (const int chosen = choose(saves, false); chosen >= 0) load(saves[chosen].state, DescribeSlot(saves[chosen]));
     });
 }
 

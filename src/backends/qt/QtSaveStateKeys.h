@@ -56,6 +56,8 @@ private:
     // fn now when between runs, else at the end of the run going on (with
     // the notice waiting, when not empty).
     void whenBetweenRuns(const QString& waiting, std::function<void()> fn);
+    // The slot chooser, modal: the index of the slot chosen, or SlotChooser's kNewSlot or kCancelled.
+    int choose(const QList<SaveSlot>& saves, bool saving);
     void save(const QString& replacing = {});
     void load(const QString& file, const QString& described);
     void notice(const QString& text);
