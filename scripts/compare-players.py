@@ -11,6 +11,7 @@ Usage: scripts/compare-players.py OLD_BUILD NEW_BUILD [COUNT [SEED]]
 import json
 import os
 import random
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -86,6 +87,7 @@ def main():
             for name, text in scripts.items():
                 print("== %s\n%s" % (name, text))
             print("== old\n%s== new\n%s" % (a[1], b[1]))
+    shutil.rmtree(work)
     print("%d games compared, %d differences" % (count, differences))
     sys.exit(1 if differences else 0)
 

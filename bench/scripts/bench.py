@@ -54,7 +54,11 @@ def source(name, ext, n):
     globals_only = ext == "glob.lua"
     with open(os.path.join(HERE, "workloads", name + "." + ("lua" if globals_only else ext))) as f:
         text = f.read().replace("@N@", str(n))
-    return re.sub(r"\blocal\s+", "", text) if globals_only else text
+    if not globals_only:
+        return text
+    # A declaration alone ("local r") becomes an assignment of nil: "r" alone is no statement.
+    text = re.sub(r"^(\s*)local\s+(\w+(?:\s*,\s*\w+)*)\s*$", r"\1\2 = nil", text, flags=re.M)
+    return re.sub(r"\blocal\s+", "", text)
 
 
 def our_game(name, n, work):

@@ -56,6 +56,9 @@ public:
     double duration() const override { return inner_->duration(); }
     void setPosition(double seconds) override { inner_->setPosition(seconds); }
     const Picture* currentFrame() override { return inner_->currentFrame(); }
+    bool frameSettled() override { return inner_->frameSettled(); }
+    void settleFrame() override { inner_->settleFrame(); }
+    size_t heldBytes() const override { return inner_->heldBytes(); }
     std::string path() const override { return inner_->path(); }
 
 private:

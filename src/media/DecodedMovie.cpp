@@ -5,6 +5,7 @@
 
 #include "base/PcmSound.h"
 #include "formats/movie/MovieFile.h"
+#include "media/FramesAhead.h"
 #include "media/MovieSound.h"
 #include "platform/FileSystem.h"
 #include "platform/Platform.h"
@@ -15,7 +16,8 @@ namespace {
 
 class DecodedMovie : public MoviePlayer {
 public:
-    explicit DecodedMovie(Platform& p) : p_(p) {}
+    DecodedMovie(Platform& p, MovieDecoding how) : p_(p), how_(how) {}
+    ~DecodedMovie() override { unload(); }
 
     bool load(const std::string& path, std::string& error) override {
         unload();
@@ -31,7 +33,11 @@ public:
             return false;
         }
         lengthUs_ = int64_t(std::llround(file_->duration() * 1e6));
-        if (file_->hasAudio()) {
+        width_ = file_->width();
+        height_ = file_->height();
+        firstAsked_ = false;
+        if (how_ == MovieDecoding::Ahead) ahead_ = FramesAhead::Start(file_, true);
+        if (!ahead_ && file_->hasAudio()) {
             auto pcm = MovieSoundTrack(*file_);
             if (pcm && !pcm->samples.empty()) audio_ = p_.createMovieAudio(*pcm);
         }
@@ -44,14 +50,16 @@ public:
         // The decoders, their buffers and the sound go with the movie.
         if (audio_) audio_->stop();
         audio_.reset();
+        ahead_.reset();  // stops and joins its thread
         file_.reset();
         path_.clear();
         playing_ = false;
         lengthUs_ = atUs_ = 0;
+        width_ = height_ = 0;
     }
-    bool hasMovie() const override { return file_ != nullptr; }
-    int naturalWidth() const override { return file_ ? file_->width() : 0; }
-    int naturalHeight() const override { return file_ ? file_->height() : 0; }
+    bool hasMovie() const override { return file_ || ahead_; }
+    int naturalWidth() const override { return width_; }
+    int naturalHeight() const override { return height_; }
     Rect geometry() const override { return geometry_; }
     void setGeometry(const Rect& r) override { geometry_ = r; }
     bool visible() const override { return visible_; }
@@ -60,7 +68,8 @@ public:
     void setControllerStyle(int s) override { style_ = s; }
 
     void play() override {
-        if (!file_) return;
+        if (!hasMovie()) return;
+        takeSound();
         atUs_ = currentUs();
         if (!looping_ && atUs_ >= lengthUs_) atUs_ = 0;  // a movie at its end starts again
         startUs_ = p_.microseconds();
@@ -88,19 +97,44 @@ public:
     double position() const override { return double(currentUs()) / 1e6; }
     double duration() const override { return double(lengthUs_) / 1e6; }
     const Picture* currentFrame() override {
-        if (!file_) return nullptr;
-        return file_->frameAt(position());
+        if (ahead_) {
+            takeSound();
+            const Picture* p = ahead_->frameAt(position());
+            if (!p && !firstAsked_) {
+                // The first picture is shown as the movie appears, not a moment after.
+                firstAsked_ = true;
+                ahead_->settle(std::chrono::seconds(2));
+                p = ahead_->frameAt(position());
+            }
+            return p;
+        }
+        return file_ ? file_->frameAt(position()) : nullptr;
     }
+    bool frameSettled() override { return !ahead_ || ahead_->settled(); }
+    void settleFrame() override {
+        if (!ahead_) return;
+        ahead_->frameAt(position());
+        ahead_->settle(std::chrono::seconds(2));
+    }
+    size_t heldBytes() const override { return ahead_ ? ahead_->heldBytes() : 0; }
     std::string path() const override { return path_; }
 
     void setPosition(double seconds) override {
-        if (!file_ || !std::isfinite(seconds)) return;
+        if (!hasMovie() || !std::isfinite(seconds)) return;
         atUs_ = std::clamp(int64_t(std::llround(seconds * 1e6)), int64_t(0), lengthUs_);
         startUs_ = p_.microseconds();
         if (audio_ && isPlaying()) audio_->playFrom(double(atUs_) / 1e6, looping_);
     }
 
 private:
+    // The sound track the thread decoded: played from the moment the movie is at.
+    void takeSound() {
+        if (!ahead_ || audio_) return;
+        auto pcm = ahead_->takeSound();
+        if (!pcm) return;
+        audio_ = p_.createMovieAudio(*pcm);
+        if (audio_ && isPlaying()) audio_->playFrom(double(currentUs()) / 1e6, looping_);
+    }
     int64_t currentUs() const {
         if (!playing_ || lengthUs_ <= 0) return atUs_;
         int64_t at = atUs_ + (p_.microseconds() - startUs_);
@@ -108,7 +142,11 @@ private:
     }
 
     Platform& p_;
-    std::unique_ptr<MovieFile> file_;
+    const MovieDecoding how_;
+    std::unique_ptr<MovieFile> file_;      // decoded on demand (null once the thread has it)
+    std::unique_ptr<FramesAhead> ahead_;  // or ahead, on a thread
+    int width_ = 0, height_ = 0;
+    bool firstAsked_ = false;  // the thread's first frame has been waited for
     std::unique_ptr<SoundPlayer> audio_;
     std::string path_;
     bool visible_ = false, playing_ = false, looping_ = false;
@@ -119,6 +157,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<MoviePlayer> MakeDecodedMovie(Platform& platform) { return std::make_unique<DecodedMovie>(platform); }
+std::unique_ptr<MoviePlayer> MakeDecodedMovie(Platform& platform, MovieDecoding how) {
+    return std::make_unique<DecodedMovie>(platform, how);
+}
 
 }  // namespace kl

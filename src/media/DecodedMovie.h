@@ -20,6 +20,12 @@ class Platform;
 // held in memory (at most kMaxSoundFrames of them, formats/movie/MovieFile.h).
 inline constexpr double kMaxSoundTrackSeconds = 900;
 
-std::unique_ptr<MoviePlayer> MakeDecodedMovie(Platform& platform);
+// How the pictures are decoded: when asked for (the headless player, in
+// virtual time: the same frames at the same moments on every run), or ahead
+// on a thread of their own (the window player: media/FramesAhead.h), the
+// sound track there too.
+enum class MovieDecoding { OnDemand, Ahead };
+
+std::unique_ptr<MoviePlayer> MakeDecodedMovie(Platform& platform, MovieDecoding how = MovieDecoding::OnDemand);
 
 }  // namespace kl

@@ -82,7 +82,8 @@ void GameWindow::DrawMovie() {
     movie.shown = want;
     movie.drawn = {frame ? frame->stamp() : 0, playing, bar ? int(fraction * 1000) : 0};
     win.update(want);
-    if (playing) StartMovieTimer();
+    // While it plays, or while its frame of this moment is still on its way.
+    if (playing || !m->frameSettled()) StartMovieTimer();
 }
 
 void GameWindow::ServiceMovie() {
@@ -100,7 +101,12 @@ void GameWindow::ServiceMovie() {
     const MovieSlot::Look now{frame ? frame->stamp() : 0, playing,
                         m->controllerStyle() != 0 && d > 0 ? int(m->position() / d * 1000) : 0};
     if (!(now == movie.drawn) || !(movie.shown == Intersect(m->geometry(), win.surface().bounds()))) DrawMovie();
-    if (!playing) StopMovieTimer();
+    if (!playing && m->frameSettled()) StopMovieTimer();
+}
+
+void GameWindow::ShowSettledMovie() {
+    if (movie.TheMovie) movie.TheMovie->settleFrame();
+    ServiceMovie();
 }
 
 void GameWindow::StopMovieTimer() {

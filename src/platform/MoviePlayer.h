@@ -53,6 +53,13 @@ public:
     // The picture shown now, at its natural size; null when the movie has
     // none (or none could be decoded). Valid until the next call.
     virtual const Picture* currentFrame() = 0;
+    // Whether currentFrame() is the frame of this moment; false while the
+    // frame is still being decoded elsewhere (ask again soon).
+    virtual bool frameSettled() { return true; }
+    // Waits a little, at most, until it is (before a screenshot).
+    virtual void settleFrame() {}
+    // The memory of decoded frames held (counted in the game's budget).
+    virtual size_t heldBytes() const { return 0; }
     // The file's path (empty without a movie).
     virtual std::string path() const = 0;
 };

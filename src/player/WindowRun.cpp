@@ -102,12 +102,12 @@ int RunWindow(int& argc, char** argv, const CommandLine& cl) {
     QtEventPump pump(platform, player, input);
     player.setStateWriter([&] { transcript.record(platform.ticks(), "state", DumpState(game)); });
     player.setScreenshotWriter([&](const std::string& file) {
-        if (game.window) game.window->ServiceMovie();
+        if (game.window) game.window->ShowSettledMovie();
         return WritePng(file, platform.grabWindow()) ? std::string() : "cannot write " + file;
     });
     // The whole window, when the events have run out or at the end.
     Screenshot shot(cl.screenshotFile, [&] {
-        if (game.window) game.window->ServiceMovie();
+        if (game.window) game.window->ShowSettledMovie();
         return platform.grabWindow();
     });
     std::string played;

@@ -68,11 +68,11 @@ void MoveSprite(GameWindow& w, bool isX, const std::string& inner, double value)
 }  // namespace
 
 // The memory budget's share of the window: the field's text, what the
-// sockets hold to send and of what they receive, the library's decoded
-// sprite pictures (which the sprites made from them share) and every
+// sockets hold to send and of what they receive, the movie's decoded
+// frames, the library's decoded sprite pictures (which the sprites made from them share) and every
 // sprite's prepared picture.
 size_t GameWindow::HeldBytes() const {
-    size_t n = win.field().textSize() + GameSockets.HeldBytes();
+    size_t n = win.field().textSize() + GameSockets.HeldBytes() + (movie.TheMovie ? movie.TheMovie->heldBytes() : 0);
     for (const auto& s : sprites.Sprites)
         if (s) n += s->DecodedBytes();
     for (const auto& s : sprites.GameSprites)

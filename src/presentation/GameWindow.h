@@ -186,6 +186,9 @@ public:
     // ServiceMovie redraws it when its frame or its bar changed.
     void DrawMovie();
     void ServiceMovie();
+    // The same, once the frame of this moment is decoded (a screenshot, a
+    // state record): waits a little for a movie decoded on a thread.
+    void ShowSettledMovie();
     // A press on the controller bar (claimed), a drag of its slider.
     bool MovieControllerPress(int x, int y);
     void MovieControllerDrag(int x);

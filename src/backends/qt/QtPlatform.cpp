@@ -493,7 +493,8 @@ std::unique_ptr<SoundPlayer> QtPlatform::createSound(const std::string& name, co
 std::unique_ptr<SoundPlayer> QtPlatform::createMovieAudio(const PcmSound& pcm) { return PcmSoundOf(pcm); }
 
 std::unique_ptr<MoviePlayer> QtPlatform::createMoviePlayer() {
-    auto movie = MakeDecodedMovie(*this);
+    // Decoded ahead on a thread: the window's thread only shows the frame due.
+    auto movie = MakeDecodedMovie(*this, MovieDecoding::Ahead);
     if (!transcript()) return movie;
     return RecordedMovie(std::move(movie), [this](const Json& r) { record("movie", r); });
 }

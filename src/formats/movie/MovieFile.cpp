@@ -237,11 +237,13 @@ Decoded<std::unique_ptr<MovieFile>> MovieFile::Open(MovieBytes bytes) {
     return m;
 }
 
+Decoded<std::unique_ptr<MovieFile>> MovieFile::Reopen() const { return Open(impl_->bytes); }
+
 bool MovieFile::decodeNextVideoFrame() {
     Impl& d = *impl_;
     const LibAv& c = *d.av.codec;
     d.readAny = true;
-    while (!d.videoEnded) {
+    while (!d.videoEnded && !interrupted()) {
         int e = c.receive_frame(d.vdec, d.pending);
         if (e >= 0) {
             const AVStream* s = d.fmt->streams[video_];
@@ -333,6 +335,13 @@ const Picture* MovieFile::frameAt(double t) {
     return haveFrame_ ? &frame_ : nullptr;
 }
 
+std::optional<double> MovieFile::nextFrameTime() {
+    if (video_ < 0) return std::nullopt;
+    Impl& d = *impl_;
+    if (!d.havePending && !decodeNextVideoFrame()) return std::nullopt;
+    return d.pendingPts;
+}
+
 Decoded<PcmSound> MovieFile::soundTrack(double maxSeconds) {
     if (audio_ < 0) return Refuse(audioCodec_.empty() ? "the movie has no sound track" : "no decoder for " + audioCodec_);
     Impl& d = *impl_;
@@ -381,6 +390,10 @@ Decoded<PcmSound> MovieFile::soundTrack(double maxSeconds) {
         if (pcm.samples.size() / size_t(channels) >= maxFrames) full = true;
     };
     while (!ended && !full && failure.empty() && frame) {
+        if (interrupted()) {
+            failure = "stopped";
+            break;
+        }
         int e = c.receive_frame(d.adec, frame);
         if (e >= 0) {
             take(frame);

@@ -4,9 +4,11 @@
 // exactly these samples; kestrelite-tool sound writes the same samples.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -47,6 +49,8 @@ public:
     // Opens the movie; the reason when FFmpeg cannot (not a movie, no track
     // it can decode, the libraries are not installed).
     static Decoded<std::unique_ptr<MovieFile>> Open(MovieBytes bytes);
+    // The same movie opened again, at its start (its bytes shared).
+    Decoded<std::unique_ptr<MovieFile>> Reopen() const;
 
     bool hasVideo() const { return video_ >= 0; }
     bool hasAudio() const { return audio_ >= 0; }
@@ -62,6 +66,17 @@ public:
     // starts at or before it (the first frame before that). Null when the
     // movie has no picture or none of it can be decoded.
     const Picture* frameAt(double seconds);
+    // The start of the frame frameAt gave last, in seconds.
+    double frameTime() const { return framePts_; }
+    // The start of the frame that follows it (decoded already, so that
+    // frameAt of that moment gives it at once); nothing at the track's end.
+    std::optional<double> nextFrameTime();
+
+    // While *flag is set, decoding stops at the next packet (frameAt gives
+    // what it has, nextFrameTime nothing, soundTrack a refusal), so that
+    // another thread can end a long decode promptly. The flag outlives the
+    // movie or is set back to null.
+    void setInterrupt(const std::atomic<bool>* flag) { interrupt_ = flag; }
 
     // The first sound track from its beginning, as 16-bit samples at its own
     // rate, mono or stereo (more channels are mixed down to two); at most
@@ -84,6 +99,8 @@ private:
     Picture frame_;
     bool haveFrame_ = false;
     double framePts_ = 0;  // seconds of the frame in frame_ (or of the candidate)
+    const std::atomic<bool>* interrupt_ = nullptr;
+    bool interrupted() const { return interrupt_ && interrupt_->load(std::memory_order_relaxed); }
 };
 
 }  // namespace kl
