@@ -17,6 +17,8 @@
 #include "backends/qt/LibraryRun.h"
 #include "backends/qt/QtDebugger.h"
 #include "backends/qt/QtDialogs.h"
+#include "backends/qt/QtSourceWatch.h"
+#include "formats/gamesource/GameSource.h"
 #include "backends/qt/QtInput.h"
 #include "backends/qt/QtPlatform.h"
 #include "backends/qt/QtScale.h"
@@ -92,6 +94,15 @@ int RunWindow(int& argc, char** argv, const CommandLine& cl) {
     // --debug: the debugger window takes the stops, from the opening on.
     std::unique_ptr<QtDebugger> debugger;
     if (cl.debug) debugger = std::make_unique<QtDebugger>(platform, game, *breaks.stops());
+    // --watch: the source folder played again as it changes.
+    std::unique_ptr<QtSourceWatch> watch;
+    if (cl.watch) {
+        if (!source::IsGameSource(cl.game)) {
+            WriteNote("--watch plays a game source folder (one that holds game.json): " + cl.game);
+            return 2;
+        }
+        watch = std::make_unique<QtSourceWatch>(platform, game, cl.game);
+    }
     WindowObserver observer(transcript, platform);
     game.observer = &observer;
     QtInput input(platform);
@@ -163,6 +174,7 @@ int RunWindow(int& argc, char** argv, const CommandLine& cl) {
         scale.restorePlace();
         if (game.window) {
             if (debugger) debugger->start();
+            if (watch) watch->start();
             OpenDroppedGames(platform);
             fullScreen.install();
             keyboard.install();

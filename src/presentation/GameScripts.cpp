@@ -41,8 +41,9 @@ const char* const kCardSuffixes[] = {
 
 std::vector<GameScript> GameScripts(const Game& game) {
     std::vector<GameScript> out;
-    auto add = [&out](std::string location, const std::string& text, std::vector<std::string> also = {}) {
-        if (!text.empty()) out.push_back({std::move(location), text, std::move(also)});
+    int owner = 0;
+    auto add = [&out, &owner](std::string location, const std::string& text, std::vector<std::string> also = {}) {
+        if (!text.empty()) out.push_back({std::move(location), text, std::move(also), owner});
     };
     for (size_t s = 0; s < game.GlobalScripts.size() && s < std::size(kGlobal); ++s) {
         if (!kGlobal[s].first) continue;
@@ -56,6 +57,7 @@ std::vector<GameScript> GameScripts(const Game& game) {
         if (!w->Cards[c]) continue;
         const KLCard& card = *w->Cards[c];
         const std::string name = "Card " + std::to_string(c);
+        owner = int(c);
         for (size_t s = 0; s < card.Scripts.size() && s < std::size(kCardSuffixes); ++s)
             if (kCardSuffixes[s]) add(name + kCardSuffixes[s], card.Scripts[s]);
         for (int b = 1; b <= card.NumButtons && b < int(card.Buttons.size()); ++b)
@@ -63,6 +65,7 @@ std::vector<GameScript> GameScripts(const Game& game) {
         for (size_t a = 1; a < card.ClickAreas.size(); ++a)
             if (const auto& ca = card.ClickAreas[a]) add(name + ", Click-Area " + Str(double(ca->clicknum)), ca->Script);
     }
+    owner = 0;
     for (size_t m = 1; m < game.Methods.size(); ++m)
         if (const auto& method = game.Methods[m])
             add(method->Name + (method->ReturnType == 0 ? " Method" : " Function"), method->Script);

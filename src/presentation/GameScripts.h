@@ -17,6 +17,7 @@ struct GameScript {
     // The other location the same script runs at (a global slot that a menu
     // item and a click area's menu action both run).
     std::vector<std::string> also;
+    int card = 0;  // the card the script belongs to (0: none, a global script's, a method's)
 };
 
 // In that order; empty scripts are left out.

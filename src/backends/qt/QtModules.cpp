@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -28,30 +29,47 @@ QString ProgramFolder() {
     return target.isEmpty() ? QString() : QFileInfo(target).absolutePath();
 }
 
-// The module's entry, or nullptr with the reason in error. dlopen is called
-// from the program itself, so that a name without a folder is looked for by
-// the program's own run path.
+// The folders the system's loader would search for a library of the
+// program's (its run path, LD_LIBRARY_PATH, the system's): asked of the
+// loader and tried by full path, since a dlopen by bare name searches the
+// run path of its caller, which a sanitizer's interceptor is not.
+std::vector<std::string> LibraryFolders() {
+    std::vector<std::string> out;
+    void* self = ::dlopen(nullptr, RTLD_NOW);
+    Dl_serinfo size{};
+    if (!self || ::dlinfo(self, RTLD_DI_SERINFOSIZE, &size) != 0 || size.dls_size < sizeof(Dl_serinfo)) return out;
+    std::vector<std::max_align_t> buf(size.dls_size / sizeof(std::max_align_t) + 1);
+    auto* info = reinterpret_cast<Dl_serinfo*>(buf.data());
+    *info = size;
+    if (::dlinfo(self, RTLD_DI_SERINFO, info) != 0) return out;
+    for (unsigned i = 0; i < info->dls_cnt; ++i)
+        if (info->dls_serpath[i].dls_name) out.emplace_back(info->dls_serpath[i].dls_name);
+    return out;
+}
+
+// The module's entry, or nullptr with the reason in error.
 void* LoadEntry(const char* file, const char* entry, std::string& error) {
-    const QString here = ProgramFolder();
-    std::vector<std::string> tries;
-    if (!here.isEmpty()) {
-        const std::string folder = here.toStdString();
-        for (std::string path : {folder + "/" + KL_QT_MODULE_DIR + "/" + file, folder + "/" + file})
-            if (QFileInfo::exists(QString::fromStdString(path))) tries.push_back(path);
+    std::vector<std::string> folders;
+    if (const QString here = ProgramFolder(); !here.isEmpty()) {
+        folders.push_back(here.toStdString() + "/" + KL_QT_MODULE_DIR);
+        folders.push_back(here.toStdString());
     }
-    tries.push_back(file);
-    for (const std::string& path : tries) {
+    for (std::string& f : LibraryFolders()) folders.push_back(std::move(f));
+    for (const std::string& folder : folders) {
+        const std::string path = folder + "/" + file;
+        if (!QFileInfo::exists(QString::fromStdString(path))) continue;
         void* lib = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!lib) {
             const char* why = ::dlerror();
             error = why ? why : path + " does not load";
-            if (path.find('/') != std::string::npos) return nullptr;  // found but broken
-            continue;
+            return nullptr;
         }
         if (void* f = ::dlsym(lib, entry)) return f;
         error = path + " has no " + entry;
         return nullptr;
     }
+    error = std::string(file) + " is in none of " + std::to_string(folders.size()) + " folders (the first " +
+            (folders.empty() ? std::string("?") : folders.front()) + ")";
     return nullptr;
 }
 

@@ -148,6 +148,7 @@ int DrawBuiltInText(Canvas& cv, int x, int y, std::string_view text) {
     for (unsigned char c : text) {
         if (cov.empty() || cv.exhausted()) break;
         const Glyph& g = glyphOf(c);
+        if (c > 126 || (c < 32 && c != '\r' && c != '\n')) NoteCharacterWithoutGlyph();  // drawn as another
         for (int gy = 0; gy < g.h; ++gy) {
             const double py = y - (g.top - gy) * s;
             const double slant = italic ? (g.top - gy) * s / 4 : 0;

@@ -168,6 +168,10 @@ int DrawText(Canvas& cv, int x, int y, std::string_view text);
 // The same with the built-in bitmap font, when no font file can be opened
 // (PictBitmapFont.cpp).
 int DrawBuiltInText(Canvas& cv, int x, int y, std::string_view text);
+// How many characters have been drawn without a glyph of their own (a
+// font's missing-glyph box, the built-in font's '?') in this run.
+size_t TextCharactersWithoutGlyph();
+void NoteCharacterWithoutGlyph();
 
 // QuickTime-compressed images (PictQuickTime.cpp). True when the image was
 // drawn; false when it could not be (the data is read past either way, and

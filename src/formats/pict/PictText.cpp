@@ -6,6 +6,7 @@
 // Up to the largest classic bitmap size (24 pixels) glyphs are one bit a
 // pixel, as the bitmap fonts were; larger ones are smoothed.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "formats/font/FontFace.h"
@@ -53,7 +54,12 @@ Coverage dilate(const Coverage& c, int r, int dx, int dy) {
     return out;
 }
 
+std::atomic<size_t> withoutGlyph{0};
+
 }  // namespace
+
+size_t TextCharactersWithoutGlyph() { return withoutGlyph.load(); }
+void NoteCharacterWithoutGlyph() { ++withoutGlyph; }
 
 int DrawText(Canvas& cv, int x, int y, std::string_view text) {
     auto& st = cv.st;
@@ -101,6 +107,7 @@ int DrawText(Canvas& cv, int x, int y, std::string_view text) {
         if (code < 0x20) continue;  // other control characters have no glyph
         fonts::FontFace* f = font;
         if (!font->has(code) && fallback && fallback->has(code)) f = fallback;
+        if (!f->has(code)) NoteCharacterWithoutGlyph();
         const fonts::GlyphImage& g = f->glyph(code, mono, slant, false);
         glyphs.push_back({f, code, int(std::clamp<int64_t>(pen, INT32_MIN / 2, INT32_MAX / 2)),
                           int(std::clamp<int64_t>(lines.back().y, INT32_MIN / 2, INT32_MAX / 2))});

@@ -10,6 +10,7 @@
 
 #include "formats/pict/PictWriter.h"
 #include "formats/pict/Pict.h"
+#include "formats/pict/PictCanvas.h"
 
 namespace kl {
 namespace {
@@ -123,8 +124,11 @@ TEST(PictSamplesTest, RealPicturesDecodeAndDrawWhatTheyHold) {
     for (const auto& s : samples) {
         const std::string data = readSample(dir / s.file);
         ASSERT_GT(data.size(), 512u) << s.file;
+        const size_t unglyphed = pict::TextCharactersWithoutGlyph();
         auto pic = DecodePict(std::string_view(data).substr(512));
         ASSERT_TRUE(pic) << s.file << ": " << pic.error().text;
+        // Every character of its text is drawn as itself (no '?', no missing-glyph box).
+        EXPECT_EQ(pict::TextCharactersWithoutGlyph(), unglyphed) << s.file;
         EXPECT_EQ(pic->width(), s.width) << s.file;
         EXPECT_EQ(pic->height(), s.height) << s.file;
         for (auto [x, y, colour] : s.pixels)

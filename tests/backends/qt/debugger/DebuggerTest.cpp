@@ -37,7 +37,7 @@ struct Debugged : QtGame {
         b.Script = Script("LETN a = 1\nADD 2\nLETN b = a + total");
         w().Cards[1]->NumButtons = 1;
         w().ChangeCard(1);
-        QTest::qWait(5);  // the start-up timer
+        EXPECT_TRUE(QTest::qWaitFor([&] { return w().timers.ScriptTimer.mode() == 0; }, 5000));  // the start-up timer
         w().engine.tracer = &stops;
         dbg = std::make_unique<QtDebugger>(platform, game, stops);
         dbg->start();
