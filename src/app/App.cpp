@@ -136,7 +136,7 @@ std::string App::FindDataFile(const FileSystem& fs, const std::string& gameArg) 
     return kl::FindDataFile(fs, gameArg);
 }
 
-std::shared_ptr<const std::string_view> App::PackedSource(const std::string& sourceDir) {
+std::shared_ptr<const std::string_view> App::PackedSource(const std::string& sourceDir, std::string* error) {
     struct Packed {
         std::string bytes;
         std::string_view view;
@@ -147,7 +147,8 @@ std::shared_ptr<const std::string_view> App::PackedSource(const std::string& sou
         packed->view = packed->bytes;
         return {packed, &packed->view};
     } catch (const std::exception& e) {
-        std::cerr << "kestrelite: " << sourceDir << ": " << e.what() << "\n";
+        if (error) *error = e.what();
+        else std::cerr << "kestrelite: " << sourceDir << ": " << e.what() << "\n";
         return nullptr;
     }
 }

@@ -24,8 +24,9 @@ std::string FindDataFile(const FileSystem& fs, const std::string& gameArg);
 // Tools::RunGame. On a fatal condition it shows the alert and quits.
 void Open(Game& game, const std::string& gameArg);
 // A game source folder packed in memory as a data file's bytes; nothing
-// (and the fault on standard error) when it cannot be packed.
-std::shared_ptr<const std::string_view> PackedSource(const std::string& sourceDir);
+// when it cannot be packed, and the fault in *error when given, else on
+// standard error.
+std::shared_ptr<const std::string_view> PackedSource(const std::string& sourceDir, std::string* error = nullptr);
 // Builds the game model from the records of the file, in the loader's order,
 // without running anything. Throws DataError for a damaged card.
 void LoadModel(Game& game, const DataFile& f);

@@ -49,6 +49,14 @@ void give(std::vector<uint32_t>&& store) noexcept {
     }
 }
 
+void clear() noexcept {
+    std::vector<std::vector<uint32_t>> gone;
+    Pool& p = pool();
+    std::lock_guard<std::mutex> hold(p.lock);
+    gone.swap(p.stores);
+    p.pixels = 0;
+}
+
 size_t kept() {
     Pool& p = pool();
     std::lock_guard<std::mutex> hold(p.lock);

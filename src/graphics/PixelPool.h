@@ -24,6 +24,9 @@ std::vector<uint32_t> take(size_t n);
 // Keeps the store for later when it is large enough and there is room in
 // the pool; frees it otherwise.
 void give(std::vector<uint32_t>&& store) noexcept;
+// Frees every store kept (a movie's frames are gone, and with them the
+// reason to keep stores of their size).
+void clear() noexcept;
 // The number of stores kept now.
 size_t kept();
 

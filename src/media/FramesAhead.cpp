@@ -4,6 +4,7 @@
 #include <new>
 
 #include "formats/movie/MovieFile.h"
+#include "graphics/PixelPool.h"
 #include "media/MovieSound.h"
 
 namespace kl {
@@ -41,6 +42,9 @@ FramesAhead::~FramesAhead() {
     }
     wake_.notify_all();
     if (thread_.joinable()) thread_.join();
+    queue_.clear();
+    shown_ = Frame{};
+    PixelPool::clear();  // the frames' stores do not outlive the movie
 }
 
 void FramesAhead::goTo(double t) {

@@ -8,7 +8,6 @@
 #include "backends/headless/HeadlessPlatform.h"
 #include "events/RuntimeMenu.h"
 #include "formats/datafile/DataFile.h"
-#include "formats/datafile/DataFileWriter.h"
 #include "formats/io/ByteReader.h"
 #include "formats/gamesource/GameSource.h"
 #include "formats/gamesource/SourceCheck.h"
@@ -26,24 +25,6 @@
 namespace kl {
 
 namespace {
-
-// A data file's bytes, held for the cards' pictures as App::PackedSource holds them.
-struct Packed {
-    std::string bytes;
-    std::string_view view;
-};
-
-std::shared_ptr<const std::string_view> Pack(const std::string& dir, std::string& error) {
-    try {
-        auto packed = std::make_shared<Packed>();
-        packed->bytes = EncodeDataFile(source::PackSource(dir).file);
-        packed->view = packed->bytes;
-        return {packed, &packed->view};
-    } catch (const std::exception& e) {
-        error = e.what();
-        return nullptr;
-    }
-}
 
 // What the player would report of the game's scripts, read without running
 // them, as `kestrelite-tool check` reads them (the player is built without
@@ -114,7 +95,7 @@ SourceReload::SourceReload(Game& game, std::string sourceDir) : game_(game), dir
 
 void SourceReload::start() {
     std::string error;
-    auto bytes = Pack(dir_, error);
+    auto bytes = App::PackedSource(dir_, &error);
     known_.clear();
     if (bytes)
         for (std::string& f : Findings(dir_, bytes)) known_.insert(std::move(f));
@@ -123,7 +104,7 @@ void SourceReload::start() {
 SourceReload::Outcome SourceReload::reload() {
     Outcome out;
     std::string error;
-    auto bytes = Pack(dir_, error);
+    auto bytes = App::PackedSource(dir_, &error);
     if (!bytes) {
         out.findings.push_back(error);
         return out;
