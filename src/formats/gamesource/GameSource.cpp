@@ -70,7 +70,7 @@ constexpr uint64_t kMaxItemBytes = uint64_t(1) << 30;
 // file with a second name (a hard link, which may be a file of anywhere on
 // the same disk: the player refuses such files in a game's places too) and
 // a file too large for a data file, before anything is read.
-std::string ReadInside(const fs::path& dir, const std::string& rel) {
+std::string ReadInside(const fs::path& dir, const std::string& rel, const char* folder = "the source folder") {
     const std::string shown = (dir / rel).string();
     int root = ::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (root < 0) throw SourceError("cannot read " + shown);
@@ -79,7 +79,7 @@ std::string ReadInside(const fs::path& dir, const std::string& rel) {
     ::close(root);
     if (fd < 0) {
         if (error == EXDEV || error == ELOOP)
-            throw SourceError(shown + " is a link that leads out of the source folder: refused");
+            throw SourceError(shown + " is a link that leads out of " + folder + ": refused");
         throw SourceError("cannot read " + shown);
     }
     struct stat st {};
@@ -87,8 +87,8 @@ std::string ReadInside(const fs::path& dir, const std::string& rel) {
     try {
         if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) throw SourceError("cannot read " + shown);
         if (st.st_nlink > 1)
-            throw SourceError(shown + " has a second name (a hard link, perhaps to a file outside the source "
-                                      "folder): refused; copy it instead");
+            throw SourceError(shown + " has a second name (a hard link, perhaps to a file outside " + folder +
+                              "): refused; copy it instead");
         if (uint64_t(st.st_size) > kMaxItemBytes)
             throw SourceError(shown + " is larger than a data file may hold (" + std::to_string(st.st_size) +
                               " bytes; 1 GiB at most)");
@@ -510,7 +510,7 @@ public:
                 std::optional<std::string> bytes;
                 if (StaysInside(s.fileName) && fs::is_regular_file(beside, ec)) {
                     try {
-                        bytes = ReadInside(data_, s.fileName);
+                        bytes = ReadInside(data_, s.fileName, "the game's folder");
                     } catch (const SourceError& e) {
                         std::cerr << "kestrelite-tool: warning: " << e.what() << "\n";
                     }
