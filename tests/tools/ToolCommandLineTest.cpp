@@ -243,3 +243,32 @@ TEST(ToolCommandLine, InfoWritesUtf8AndNoControlCharacters) {
     EXPECT_NE(info.out.find("Game: Caf\xC3\xA9\\x1b[2J\n"), std::string::npos) << info.out;
     EXPECT_EQ(info.out.find('\x1b'), std::string::npos);
 }
+
+// The checker finds nothing in the project's own games, as source folders and
+// as the packed demo, and names a source's game.json faults before its scripts'.
+TEST(ToolCommandLine, CheckFindsNothingInTheProjectsGames) {
+#ifdef KL_NO_TOOL
+    GTEST_SKIP() << "this build has no kestrelite-tool";
+#endif
+    const std::string tool = std::string(KL_BINARY_DIR) + "/kestrelite-tool check ";
+    for (const std::string& game : {std::string(KL_SOURCE_DIR) + "/examples/demo", std::string(KL_SOURCE_DIR) + "/examples/chat",
+                                   std::string(KL_BINARY_DIR) + "/examples/Demo.app"}) {
+        kl::test::ProcessRun r = kl::test::RunCommand(tool + game, true);
+        EXPECT_EQ(r.status, 0) << game << "\n" << r.out;
+        EXPECT_EQ(r.out, "0 findings\n") << game;
+    }
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(KL_BINARY_DIR) / "tool_check_source";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "scripts");
+    std::ofstream(dir / "scripts/open.txt") << "IFL 1 = 1 THEN LETN n = 5\n";
+    std::ofstream(dir / "game.json") << R"({"format": "kestrelite-game-source 1",
+        "globalScripts": {"openGame": "scripts/open.txt"},
+        "cards": [{"buttons": [{"caption": "Go", "gotoCard": 1}]}]})";
+    kl::test::ProcessRun r = kl::test::RunCommand(tool + dir.string(), true);
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_EQ(r.out.rfind("game.json: cards[0].buttons[0].gotoCard: unknown key \"gotoCard\"; did you mean goToCard?", 0), 0u) << r.out;
+    EXPECT_NE(r.out.find("Global Open Game Event, line 1: LETN without its separator {RS}"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("2 findings\n"), std::string::npos) << r.out;
+    fs::remove_all(dir);
+}
