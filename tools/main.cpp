@@ -28,7 +28,7 @@
 #include "formats/gamesource/GameSource.h"
 #include "formats/gamesource/SourceCheck.h"
 #include "tools/check/CheckReport.h"
-#include "tools/check/GameCheck.h"
+#include "app/GameCheck.h"
 #include "tools/golden/GoldenTests.h"
 #include "tools/NewGame.h"
 #include "backends/headless/HeadlessPlatform.h"
@@ -179,7 +179,7 @@ int Check(const std::string& game, bool json) {
         std::cerr << "kestrelite-tool: a card holds more than 8 buttons\n";
         return 2;
     }
-    auto findings = kl::tool::CheckGame(g);
+    auto findings = kl::CheckGame(g);
     if (kl::source::IsGameSource(game)) {
         // What the packer passed over in silence comes first, with its place in game.json.
         std::vector<kl::script::Finding> notes;

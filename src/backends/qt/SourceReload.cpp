@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/App.h"
+#include "app/GameCheck.h"
 #include "backends/headless/HeadlessPlatform.h"
 #include "events/RuntimeMenu.h"
 #include "formats/datafile/DataFile.h"
@@ -20,34 +21,10 @@
 #include "script/VariableStores.h"
 #include "media/Sound.h"
 #include "presentation/Sprite.h"
-#include "script/ScriptCheck.h"
 
 namespace kl {
 
 namespace {
-
-// What the player would report of the game's scripts, read without running
-// them, as `kestrelite-tool check` reads them (the player is built without
-// the tool: this is its walk over GameScripts).
-std::vector<script::Finding> ScriptFindings(Game& g) {
-    std::vector<script::Finding> out;
-    GameWindow& w = *g.window;
-    script::CheckContext base;
-    base.cards = g.settings.numcards;
-    for (size_t i = 1; i < w.sounds.Sounds.size(); ++i)
-        if (w.sounds.Sounds[i]) base.sounds.push_back(w.sounds.Sounds[i]->name);
-    for (size_t i = 1; i < w.sprites.Sprites.size(); ++i)
-        if (w.sprites.Sprites[i]) base.sprites.push_back(w.sprites.Sprites[i]->Name);
-    const std::vector<GameScript> scripts = GameScripts(g);
-    for (const GameScript& s : scripts) script::CollectArrays(w.engine, s.text, base.arrays);
-    for (const GameScript& s : scripts) {
-        script::CheckContext here = base;
-        if (s.card > 0 && size_t(s.card) < w.Cards.size() && w.Cards[size_t(s.card)])
-            here.buttons = w.Cards[size_t(s.card)]->NumButtons;
-        script::CheckScript(w.engine, s.text, s.location, here, out);
-    }
-    return out;
-}
 
 // The notes on game.json and the findings on the scripts of a packed
 // version, each one line; a version that does not load gives why.
@@ -66,7 +43,7 @@ std::vector<std::string> Findings(const std::string& dir, const std::shared_ptr<
         out.push_back("the game cannot be loaded");
         return out;
     }
-    for (const script::Finding& f : ScriptFindings(g))
+    for (const script::Finding& f : CheckGame(g))
         out.push_back(f.location + ", line " + std::to_string(f.line) + ": " + f.message);
     return out;
 }

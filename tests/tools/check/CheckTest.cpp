@@ -7,7 +7,7 @@
 #include "script/Method.h"
 #include "support/TestGame.h"
 #include "tools/check/CheckReport.h"
-#include "tools/check/GameCheck.h"
+#include "app/GameCheck.h"
 
 namespace kl::test {
 namespace {
@@ -67,7 +67,7 @@ TEST(Check, EveryMistakeIsFoundAtItsScriptAndLine) {
     item->script = Script("IFL k = 1 THEN NEXT\nLETS t$ = LOOKUP$(1)");
     g.game.GameMenuItems.push_back(item);
 
-    auto findings = tool::CheckGame(g.game);
+    auto findings = CheckGame(g.game);
     const Expected expected[] = {
         {"Global Mouse Down Event", 1, "unknown command FROB"},
         {"Global Mouse Down Event", 2, "IF without END IF"},
@@ -135,7 +135,7 @@ TEST(Check, TheSilentTrapsAreFoundOnceEach) {
         {"LABEL$ Function", 2, "RETURN inside FOR gives the caller \"\""},
         {"GREET Method", 1, "a second method named GREET (passed over in silence: every call runs the first"},
     };
-    ExpectFindings(tool::CheckGame(g.game), expected);
+    ExpectFindings(CheckGame(g.game), expected);
 }
 
 TEST(Check, ALineNestedDeepAroundALongTextIsReadInItsOwnSize) {
@@ -156,7 +156,7 @@ TEST(Check, ALineNestedDeepAroundALongTextIsReadInItsOwnSize) {
     deepNumber += "1" + std::string(300000, '0') + std::string(400, ')');
     g.card(1).Scripts[kCardClose] = Script("BEEP\nLETN N = LEN(\"abc\")\n" + deepNumber);
     g.w().engine.memoryBudget = size_t(64) << 20;
-    auto findings = tool::CheckGame(g.game);
+    auto findings = CheckGame(g.game);
     std::ostringstream report;
     tool::WriteFindings(findings, report);
     ASSERT_EQ(findings.size(), 1u) << report.str();
@@ -173,7 +173,7 @@ TEST(Check, CorrectScriptsHaveNoFindings) {
         "DIM board(9)\nLETN board(2) = DOUBLE(4) + LEN(\"abc\")\nIF board(2) > 3 THEN\nGREET NAME$()\nELSE\n"
         "SELECT CASE 2\nCASE 1\nBEEP\nELSE\nBEEP\nEND SELECT\nEND IF\nFOR i = 1 to 2\nIFL i = 2 THEN GOTOCARD 2\nNEXT\n"
         "ON TIMER 10\nBEEP\nEND TIMER\nPRINT MID$(\"abc\", 2, 1) + STR$(3)");
-    auto findings = tool::CheckGame(g.game);
+    auto findings = CheckGame(g.game);
     std::ostringstream report;
     tool::WriteFindings(findings, report);
     EXPECT_TRUE(findings.empty()) << report.str();

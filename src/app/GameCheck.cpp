@@ -1,4 +1,4 @@
-#include "tools/check/GameCheck.h"
+#include "app/GameCheck.h"
 
 #include "media/Sound.h"
 #include "presentation/Game.h"
@@ -9,7 +9,7 @@
 #include "script/Numbers.h"
 #include "script/Text.h"
 
-namespace kl::tool {
+namespace kl {
 
 namespace {
 
@@ -108,4 +108,4 @@ std::vector<script::Finding> CheckGame(Game& game) {
     return out;
 }
 
-}  // namespace kl::tool
+}  // namespace kl

@@ -1,4 +1,5 @@
-// kestrelite-tool check: every script of a game read without running it.
+// Every script of a loaded game read without running it: what
+// `kestrelite-tool check` lists and what `--watch` holds a new version to.
 #pragma once
 
 #include <vector>
@@ -9,12 +10,9 @@ namespace kl {
 
 struct Game;
 
-namespace tool {
-
 // The findings of every script of a loaded game (its window made, nothing
 // run): global scripts, card scripts, buttons, click areas, methods and game
 // menu items, in that order, each named as the player names it.
 std::vector<script::Finding> CheckGame(Game& game);
 
-}  // namespace tool
 }  // namespace kl
